@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/result.h"
+#include "config/app_config.h"
+
+namespace saldovyn {
+
+// The per-profile config.json.
+struct UserConfig {
+    std::optional<std::string> password_hash;
+    bool encrypted = false;
+    bool operator==(const UserConfig&) const = default;
+};
+
+// Checks a proposed profile name; the error is the refusal text.
+Status validate_username(std::string_view name);
+
+// <data dir>/users/<name>. Refuses any name that would not stay one folder
+// inside users; touches nothing on disk. The folder need not exist.
+Result<std::filesystem::path> get_user_dir(const AppConfig& config, std::string_view name);
+Result<std::filesystem::path> get_transactions_path(const AppConfig& config, std::string_view name);
+
+// get_user_dir, then the folder is created (owner-only) when missing and any
+// interrupted password change inside it is finished or discarded. Every
+// operation that works inside a profile folder goes through this.
+Result<std::filesystem::path> open_user_dir(const AppConfig& config, std::string_view name);
+
+// Parsing and the exact text layout of config.json.
+Result<UserConfig> parse_user_config(std::string_view text);
+std::string serialize_user_config(const UserConfig& config);
+
+// The default config when config.json is absent.
+Result<UserConfig> read_user_config(const AppConfig& config, std::string_view name);
+// The profile folder must exist; the file is replaced atomically, owner-only.
+Status write_user_config(const AppConfig& config, std::string_view name, const UserConfig& user_config);
+
+Result<std::string> get_data_directory(const AppConfig& config);
+Result<std::vector<std::string>> list_users(const AppConfig& config);
+Status rename_user(const AppConfig& config, std::string_view old_name, std::string_view new_name);
+Status delete_user(const AppConfig& config, std::string_view name);
+Result<bool> has_password(const AppConfig& config, std::string_view name);
+
+}  // namespace saldovyn
