@@ -1,0 +1,37 @@
+#pragma once
+
+// The handlers behind the command table, grouped by the module that owns them.
+
+#include "app/commands.h"
+
+namespace saldovyn {
+
+// Profiles and protected storage.
+Result<json> cmd_list_users(const CommandContext&, const CommandArgs&);
+Result<json> cmd_delete_user(const CommandContext&, const CommandArgs&);
+Result<json> cmd_rename_user(const CommandContext&, const CommandArgs&);
+Result<json> cmd_has_password(const CommandContext&, const CommandArgs&);
+Result<json> cmd_get_data_directory(const CommandContext&, const CommandArgs&);
+Result<json> cmd_verify_user_password(const CommandContext&, const CommandArgs&);
+Result<json> cmd_read_finance_data(const CommandContext&, const CommandArgs&);
+Result<json> cmd_write_finance_data(const CommandContext&, const CommandArgs&);
+Result<json> cmd_read_transaction_data(const CommandContext&, const CommandArgs&);
+Result<json> cmd_write_transaction_data(const CommandContext&, const CommandArgs&);
+Result<json> cmd_set_user_password(const CommandContext&, const CommandArgs&);
+Result<json> cmd_change_user_password(const CommandContext&, const CommandArgs&);
+Result<json> cmd_remove_user_password(const CommandContext&, const CommandArgs&);
+
+// Demo profile.
+Result<json> cmd_load_demo_user(const CommandContext&, const CommandArgs&);
+
+// Application configuration.
+Result<json> cmd_get_ui_config(const CommandContext&, const CommandArgs&);
+Result<json> cmd_set_show_transactions(const CommandContext&, const CommandArgs&);
+Result<json> cmd_get_app_config(const CommandContext&, const CommandArgs&);
+Result<json> cmd_reset_app_config(const CommandContext&, const CommandArgs&);
+Result<json> cmd_get_app_config_path(const CommandContext&, const CommandArgs&);
+
+// Fallback for a command whose module is not built yet.
+Result<json> not_implemented(const char* command);
+
+}  // namespace saldovyn

@@ -1,0 +1,171 @@
+#include "app/commands.h"
+
+#include <array>
+#include <exception>
+
+#include "app/command_handlers.h"
+
+namespace saldovyn {
+
+const std::string& CommandArgs::text(const std::string& key) const {
+    return std::get<std::string>(values_.at(key));
+}
+
+const std::optional<std::string>& CommandArgs::optional_text(const std::string& key) const {
+    return std::get<std::optional<std::string>>(values_.at(key));
+}
+
+bool CommandArgs::boolean(const std::string& key) const { return std::get<bool>(values_.at(key)); }
+
+Result<json> not_implemented(const char* command) {
+    return fail(std::string("command ") + command + " is not implemented yet");
+}
+
+namespace {
+
+Result<json> cmd_greet(const CommandContext&, const CommandArgs& args) {
+    return json("Hello, " + args.text("name") + "! You've been greeted from Saldovyn.");
+}
+
+constexpr ArgSpec kUserName[] = {{"userName", ArgType::Text}};
+constexpr ArgSpec kRename[] = {{"oldName", ArgType::Text}, {"newName", ArgType::Text}};
+constexpr ArgSpec kVerify[] = {{"userName", ArgType::Text}, {"password", ArgType::Text}};
+constexpr ArgSpec kRead[] = {{"userName", ArgType::Text}, {"password", ArgType::OptionalText}};
+constexpr ArgSpec kWrite[] = {{"userName", ArgType::Text},
+                              {"data", ArgType::Text},
+                              {"password", ArgType::OptionalText}};
+constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
+                               {"currentPassword", ArgType::Text},
+                               {"newPassword", ArgType::Text}};
+constexpr ArgSpec kRemove[] = {{"userName", ArgType::Text}, {"currentPassword", ArgType::Text}};
+constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
+constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
+
+const std::array kTable{
+    CommandSpec{"list_users", {}, cmd_list_users},
+    CommandSpec{"delete_user", kUserName, cmd_delete_user},
+    CommandSpec{"rename_user", kRename, cmd_rename_user},
+    CommandSpec{"has_password", kUserName, cmd_has_password},
+    CommandSpec{"get_data_directory", {}, cmd_get_data_directory},
+    CommandSpec{"verify_user_password", kVerify, cmd_verify_user_password},
+    CommandSpec{"read_finance_data", kRead, cmd_read_finance_data},
+    CommandSpec{"write_finance_data", kWrite, cmd_write_finance_data},
+    CommandSpec{"read_transaction_data", kRead, cmd_read_transaction_data},
+    CommandSpec{"write_transaction_data", kWrite, cmd_write_transaction_data},
+    CommandSpec{"set_user_password", kVerify, cmd_set_user_password},
+    CommandSpec{"change_user_password", kChange, cmd_change_user_password},
+    CommandSpec{"remove_user_password", kRemove, cmd_remove_user_password},
+    CommandSpec{"load_demo_user", {}, cmd_load_demo_user},
+    CommandSpec{"get_ui_config", {}, cmd_get_ui_config},
+    CommandSpec{"set_show_transactions", kEnabled, cmd_set_show_transactions},
+    CommandSpec{"get_app_config", {}, cmd_get_app_config},
+    CommandSpec{"reset_app_config", {}, cmd_reset_app_config},
+    CommandSpec{"get_app_config_path", {}, cmd_get_app_config_path},
+    CommandSpec{"greet", kName, cmd_greet},
+};
+
+// Describes a JSON value the way the reader's type errors do: "integer `5`".
+std::string describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return std::string("boolean `") + (v.get<bool>() ? "true" : "false") + "`";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "integer `" + v.dump() + "`";
+        case json::value_t::number_float:
+            return "floating point `" + v.dump() + "`";
+        case json::value_t::string:
+            return "string " + v.dump();
+        case json::value_t::array:
+            return "sequence";
+        case json::value_t::object:
+            return "map";
+        default:
+            return "value";
+    }
+}
+
+std::string arg_error(const CommandSpec& spec, const ArgSpec& arg, const std::string& reason) {
+    return std::string("invalid args `") + arg.key + "` for command `" + spec.name + "`: " + reason;
+}
+
+Result<CommandArgs> read_args(const CommandSpec& spec, const json& args) {
+    CommandArgs out;
+    for (const ArgSpec& arg : spec.args) {
+        if (!args.is_object()) {
+            return fail(arg_error(spec, arg,
+                                  "invalid type: " + describe(args) + ", expected a JSON object"));
+        }
+        const auto it = args.find(arg.key);
+        const bool present = it != args.end();
+        switch (arg.type) {
+            case ArgType::Text:
+                if (!present) {
+                    return fail(arg_error(spec, arg,
+                                          std::string("command ") + spec.name +
+                                              " missing required key " + arg.key));
+                }
+                if (!it->is_string()) {
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a string"));
+                }
+                out.set(arg.key, it->get<std::string>());
+                break;
+            case ArgType::OptionalText:
+                if (!present || it->is_null()) {
+                    out.set(arg.key, std::optional<std::string>{});
+                } else if (it->is_string()) {
+                    out.set(arg.key, std::optional<std::string>{it->get<std::string>()});
+                } else {
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a string"));
+                }
+                break;
+            case ArgType::Boolean:
+                if (!present) {
+                    return fail(arg_error(spec, arg,
+                                          std::string("command ") + spec.name +
+                                              " missing required key " + arg.key));
+                }
+                if (!it->is_boolean()) {
+                    return fail(arg_error(
+                        spec, arg, "invalid type: " + describe(*it) + ", expected a boolean"));
+                }
+                out.set(arg.key, it->get<bool>());
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() { return kTable; }
+
+std::string command_not_found(std::string_view name) {
+    return "command " + std::string(name) + " not found";
+}
+
+Result<json> dispatch(const CommandContext& ctx, std::string_view name, const json& args) {
+    const CommandSpec* spec = nullptr;
+    for (const CommandSpec& candidate : kTable) {
+        if (name == candidate.name) {
+            spec = &candidate;
+            break;
+        }
+    }
+    if (spec == nullptr) return fail(command_not_found(name));
+    try {
+        auto converted = read_args(*spec, args);
+        if (!converted) return converted.take_error();
+        return spec->handler(ctx, *converted);
+    } catch (const std::exception& e) {
+        return fail(std::string("Unexpected failure in command ") + spec->name + ": " + e.what());
+    } catch (...) {
+        return fail(std::string("Unexpected failure in command ") + spec->name);
+    }
+}
+
+}  // namespace saldovyn

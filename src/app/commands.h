@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/result.h"
+#include "config/app_config.h"
+
+namespace saldovyn {
+
+using json = nlohmann::json;
+
+// What every command gets besides its arguments: the configuration it works
+// with (the process-wide one in the application, a test's own in tests).
+struct CommandContext {
+    const AppConfig& config;
+};
+
+enum class ArgType { Text, OptionalText, Boolean };
+
+struct ArgSpec {
+    const char* key;
+    ArgType type;
+};
+
+// The arguments of one call after the dispatcher has checked and converted them.
+class CommandArgs {
+public:
+    using Value = std::variant<std::string, std::optional<std::string>, bool>;
+
+    void set(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
+    const std::string& text(const std::string& key) const;
+    const std::optional<std::string>& optional_text(const std::string& key) const;
+    bool boolean(const std::string& key) const;
+
+private:
+    std::map<std::string, Value> values_;
+};
+
+using CommandHandler = Result<json> (*)(const CommandContext&, const CommandArgs&);
+
+struct CommandSpec {
+    const char* name;
+    std::span<const ArgSpec> args;
+    CommandHandler handler;
+};
+
+// The fixed command table, in the order the commands are documented.
+std::span<const CommandSpec> command_table();
+
+// Checks the arguments of a call against the table and runs the command. Never
+// throws: an unexpected exception inside a command becomes its error text.
+Result<json> dispatch(const CommandContext& ctx, std::string_view name, const json& args);
+
+// The not-found text for a command name that is not in the table.
+std::string command_not_found(std::string_view name);
+
+}  // namespace saldovyn

@@ -1,0 +1,36 @@
+#include "app/command_handlers.h"
+#include "storage/file_io.h"
+
+namespace saldovyn {
+
+Result<json> cmd_get_ui_config(const CommandContext&, const CommandArgs&) {
+    auto config = AppConfig::load();
+    if (!config) return config.take_error();
+    return to_json(config->ui);
+}
+
+Result<json> cmd_set_show_transactions(const CommandContext&, const CommandArgs& args) {
+    if (auto set = AppConfig::set_show_transactions(args.boolean("enabled")); !set) {
+        return set.take_error();
+    }
+    return json(nullptr);
+}
+
+Result<json> cmd_get_app_config(const CommandContext& ctx, const CommandArgs&) {
+    return to_json(ctx.config);
+}
+
+Result<json> cmd_reset_app_config(const CommandContext&, const CommandArgs&) {
+    if (auto saved = AppConfig{}.save(); !saved) return saved.take_error();
+    return json(nullptr);
+}
+
+Result<json> cmd_get_app_config_path(const CommandContext&, const CommandArgs&) {
+    auto path = AppConfig::config_path();
+    if (!path) return path.take_error();
+    const std::string text = path->string();
+    if (!is_valid_utf8(text)) return fail("Could not convert path to string");
+    return json(text);
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/result.h"
+
+namespace saldovyn {
+
+// The system's description of an errno value, e.g. "No such file or directory".
+std::string errno_text(int err);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool is_valid_utf8(std::string_view bytes);
+
+// Reads a whole file that must hold UTF-8 text. Errors carry the system's text,
+// or "stream did not contain valid UTF-8" for other bytes.
+Result<std::string> read_text_file(const std::filesystem::path& path);
+
+// Replaces the file's contents in one step: the text goes to a temporary file in
+// the same folder, is flushed to disk and renamed over the target, so a failed
+// write never leaves a truncated file behind. The folder must exist. Errors carry
+// the system's text.
+Status write_file_atomic(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace saldovyn

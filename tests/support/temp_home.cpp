@@ -1,0 +1,43 @@
+#include "support/temp_home.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace saldovyn::test {
+
+TempHome::TempHome() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "saldovyn-home-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    if (const char* old = std::getenv("HOME")) old_home_ = old;
+    ::setenv("HOME", path_.c_str(), 1);
+}
+
+TempHome::~TempHome() {
+    if (old_home_) {
+        ::setenv("HOME", old_home_->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void spit(const std::filesystem::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace saldovyn::test

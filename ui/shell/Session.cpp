@@ -1,0 +1,48 @@
+#include "shell/Session.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace saldovyn {
+
+namespace {
+constexpr auto kCurrentUserKey = "currentUser";
+
+void wipe(std::optional<std::string>& secret) {
+    if (secret) {
+        std::fill(secret->begin(), secret->end(), '\0');
+        secret.reset();
+    }
+}
+}  // namespace
+
+Session::Session(QSettings& store) : store_(store) {}
+
+Session::~Session() { wipe(password_); }
+
+std::string Session::storedUser() const {
+    return store_.value(kCurrentUserKey).toString().toStdString();
+}
+
+std::string Session::getCurrentUser() const {
+    std::string name = storedUser();
+    return name.empty() ? "default" : name;
+}
+
+void Session::setCurrentUser(const std::string& name) {
+    store_.setValue(kCurrentUserKey, QString::fromStdString(name));
+    store_.sync();
+}
+
+void Session::setSessionPassword(std::optional<std::string> password) {
+    wipe(password_);
+    password_ = std::move(password);
+}
+
+void Session::clearSessionPassword() { wipe(password_); }
+
+nlohmann::json Session::passwordArg() const {
+    return password_ ? nlohmann::json(*password_) : nlohmann::json(nullptr);
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+class QSettings;
+
+namespace saldovyn {
+
+// The open profile's name (persistent, key `currentUser`) and its password
+// (memory only; never written anywhere).
+class Session {
+public:
+    explicit Session(QSettings& store);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The stored name, or "default" when nothing (or an empty text) is stored.
+    std::string getCurrentUser() const;
+    // The stored name as it is, empty when nothing is stored (for display).
+    std::string storedUser() const;
+    void setCurrentUser(const std::string& name);
+
+    const std::optional<std::string>& getSessionPassword() const { return password_; }
+    void setSessionPassword(std::optional<std::string> password);
+    void clearSessionPassword();
+
+    // The password as a command argument: a JSON string, or null when there is none.
+    nlohmann::json passwordArg() const;
+
+private:
+    QSettings& store_;
+    std::optional<std::string> password_;
+};
+
+}  // namespace saldovyn

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/BackendClient.h"
+#include "shell/Session.h"
+
+namespace saldovyn {
+
+// What a document store needs for one operation: the way to the backend and
+// the session whose profile name and password address the document.
+struct StoreContext {
+    BackendClient& client;
+    const Session& session;
+};
+
+}  // namespace saldovyn

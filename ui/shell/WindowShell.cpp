@@ -1,0 +1,84 @@
+#include "shell/WindowShell.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+#include <cstdio>
+
+#include "config/app_config.h"
+#include "logging/logging.h"
+#include "shell/AppWindow.h"
+#include "shell/BackendClient.h"
+#include "shell/Session.h"
+
+namespace saldovyn {
+
+namespace {
+
+// Qt's own diagnostics (and the views' "Failed to …" console lines) join the
+// application log under the filter and format of every other record.
+void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    LogLevel level = LogLevel::Debug;
+    switch (type) {
+        case QtDebugMsg:
+            level = LogLevel::Debug;
+            break;
+        case QtInfoMsg:
+            level = LogLevel::Info;
+            break;
+        case QtWarningMsg:
+            level = LogLevel::Warn;
+            break;
+        case QtCriticalMsg:
+        case QtFatalMsg:
+            level = LogLevel::Error;
+            break;
+    }
+    const char* category = context.category != nullptr ? context.category : "qt";
+    const std::string target = std::string("saldovyn_ui::") + category;
+    log_record(level, target, message.toStdString());
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+void installSwedish(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_sv", "qt_sv"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), dir)) {
+            QApplication::installTranslator(translator);
+            break;
+        }
+        delete translator;
+    }
+}
+
+}  // namespace
+
+int runWindowShell(int argc, char** argv) {
+    qInstallMessageHandler(routeQtMessage);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Saldovyn");
+    QApplication::setApplicationVersion(SALDOVYN_VERSION);
+    QApplication::setOrganizationName("kronvik");
+    QApplication::setOrganizationDomain("kronvik.com");
+    installSwedish(app);
+
+    QSettings settings;
+    Session session(settings);
+    InProcessClient client(get_config());
+    AppWindow window(client, session);
+    window.show();
+    const int status = QApplication::exec();
+    if (status != 0) {
+        std::fprintf(stderr, "error while running Saldovyn application: event loop ended with status %d\n",
+                     status);
+    }
+    return status;
+}
+
+}  // namespace saldovyn
