@@ -1,0 +1,133 @@
+#include "networth/FinanceStore.h"
+
+#include <algorithm>
+
+namespace saldovyn {
+
+using nlohmann::json;
+
+Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx) {
+    auto reply = ctx.client.callCommand(
+        "read_finance_data",
+        json{{"userName", ctx.session.getCurrentUser()}, {"password", ctx.session.passwordArg()}});
+    if (!reply) return reply.take_error();
+    if (!reply->is_string()) return fail("Invalid finance data: the backend returned no text");
+    return financeDataFromText(reply->get_ref<const std::string&>());
+}
+
+FinanceData loadFinanceData(const StoreContext& ctx) {
+    auto data = loadFinanceDataStrict(ctx);
+    return data ? std::move(*data) : FinanceData{};
+}
+
+Status saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
+    auto reply = ctx.client.callCommand("write_finance_data",
+                                        json{{"userName", ctx.session.getCurrentUser()},
+                                             {"data", financeDataToText(data)},
+                                             {"password", ctx.session.passwordArg()}});
+    if (!reply) return reply.take_error();
+    return {};
+}
+
+Status createInitialFinanceData(BackendClient& client, const std::string& userName,
+                                std::chrono::year_month_day today) {
+    auto reply = client.callCommand(
+        "write_finance_data", json{{"userName", userName},
+                                   {"data", financeDataBareText(initialFinanceData(today))},
+                                   {"password", nullptr}});
+    if (!reply) return reply.take_error();
+    return {};
+}
+
+void putAccount(FinanceData& data, const Account& account) {
+    auto it = std::find_if(data.accounts.begin(), data.accounts.end(),
+                           [&](const Account& a) { return a.id == account.id; });
+    if (it != data.accounts.end())
+        *it = account;
+    else
+        data.accounts.push_back(account);
+}
+
+void removeAccount(FinanceData& data, const std::string& accountId) {
+    std::erase_if(data.accounts, [&](const Account& a) { return a.id == accountId; });
+    std::erase_if(data.balances, [&](const json& element) {
+        if (!element.is_object()) return false;
+        const auto it = element.find("accountId");
+        return it != element.end() && it->is_string() &&
+               it->get_ref<const std::string&>() == accountId;
+    });
+    for (auto& snapshot : data.snapshots)
+        std::erase_if(snapshot.balances,
+                      [&](const BalanceEntry& e) { return e.accountId == accountId; });
+}
+
+void putSnapshotByDate(FinanceData& data, const Snapshot& snapshot) {
+    auto it = std::find_if(data.snapshots.begin(), data.snapshots.end(),
+                           [&](const Snapshot& s) { return s.date == snapshot.date; });
+    if (it != data.snapshots.end())
+        *it = snapshot;
+    else
+        data.snapshots.push_back(snapshot);
+    sortSnapshots(data.snapshots);
+}
+
+Status replaceSnapshot(FinanceData& data, const Snapshot& snapshot) {
+    auto it = std::find_if(data.snapshots.begin(), data.snapshots.end(),
+                           [&](const Snapshot& s) { return s.id == snapshot.id; });
+    if (it == data.snapshots.end()) return fail("Snapshot not found");
+    *it = snapshot;
+    sortSnapshots(data.snapshots);
+    return {};
+}
+
+void removeSnapshot(FinanceData& data, const std::string& snapshotId) {
+    std::erase_if(data.snapshots, [&](const Snapshot& s) { return s.id == snapshotId; });
+}
+
+namespace {
+
+// Read strictly, change, write: a document that could not be read is never
+// replaced by one built from nothing.
+template <class Change>
+Status modify(const StoreContext& ctx, Change&& change) {
+    auto data = loadFinanceDataStrict(ctx);
+    if (!data) return data.take_error();
+    if (Status s = change(*data); !s) return s;
+    return saveFinanceData(ctx, *data);
+}
+
+}  // namespace
+
+Status saveAccount(const StoreContext& ctx, const Account& account) {
+    return modify(ctx, [&](FinanceData& d) {
+        putAccount(d, account);
+        return Status{};
+    });
+}
+
+Status deleteAccount(const StoreContext& ctx, const std::string& accountId) {
+    return modify(ctx, [&](FinanceData& d) {
+        removeAccount(d, accountId);
+        return Status{};
+    });
+}
+
+Status saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot) {
+    return modify(ctx, [&](FinanceData& d) {
+        putSnapshotByDate(d, snapshot);
+        return Status{};
+    });
+}
+
+Status updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot) {
+    return modify(ctx, [&](FinanceData& d) { return replaceSnapshot(d, snapshot); });
+}
+
+Status deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId) {
+    return modify(ctx, [&](FinanceData& d) {
+        removeSnapshot(d, snapshotId);
+        return Status{};
+    });
+}
+
+}  // namespace saldovyn
