@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace saldovyn {
+
+// The money text of every view: whole kronor (halves away from zero), digits
+// grouped by three with U+00A0, then U+00A0 "kr"; negatives start with U+2212,
+// also when they round to 0. 1234567 → "1 234 567 kr", −0.4 → "−0 kr".
+std::string formatMoney(double amount);
+
+// The short form of chart axes: "1.5 Mkr", "2 kkr", "999 kr", "-3 kkr"; no
+// grouping, ASCII hyphen-minus, halves away from zero.
+std::string formatMoneyShort(double amount);
+
+}  // namespace saldovyn
