@@ -1,19 +1,76 @@
 #include "app/command_handlers.h"
+#include "profiles/passwords.h"
+#include "profiles/profiles.h"
+#include "storage/data_files.h"
 
 namespace saldovyn {
 
-Result<json> cmd_list_users(const CommandContext&, const CommandArgs&) { return not_implemented("list_users"); }
-Result<json> cmd_delete_user(const CommandContext&, const CommandArgs&) { return not_implemented("delete_user"); }
-Result<json> cmd_rename_user(const CommandContext&, const CommandArgs&) { return not_implemented("rename_user"); }
-Result<json> cmd_has_password(const CommandContext&, const CommandArgs&) { return not_implemented("has_password"); }
-Result<json> cmd_get_data_directory(const CommandContext&, const CommandArgs&) { return not_implemented("get_data_directory"); }
-Result<json> cmd_verify_user_password(const CommandContext&, const CommandArgs&) { return not_implemented("verify_user_password"); }
-Result<json> cmd_read_finance_data(const CommandContext&, const CommandArgs&) { return not_implemented("read_finance_data"); }
-Result<json> cmd_write_finance_data(const CommandContext&, const CommandArgs&) { return not_implemented("write_finance_data"); }
-Result<json> cmd_read_transaction_data(const CommandContext&, const CommandArgs&) { return not_implemented("read_transaction_data"); }
-Result<json> cmd_write_transaction_data(const CommandContext&, const CommandArgs&) { return not_implemented("write_transaction_data"); }
-Result<json> cmd_set_user_password(const CommandContext&, const CommandArgs&) { return not_implemented("set_user_password"); }
-Result<json> cmd_change_user_password(const CommandContext&, const CommandArgs&) { return not_implemented("change_user_password"); }
-Result<json> cmd_remove_user_password(const CommandContext&, const CommandArgs&) { return not_implemented("remove_user_password"); }
+namespace {
+
+Result<json> nothing(const Status& status) {
+    if (!status.ok()) return status.take_error();
+    return json(nullptr);
+}
+
+template <class T>
+Result<json> value(Result<T>&& result) {
+    if (!result.ok()) return result.take_error();
+    return json(std::move(*result));
+}
+
+}  // namespace
+
+Result<json> cmd_list_users(const CommandContext& ctx, const CommandArgs&) { return value(list_users(ctx.config)); }
+
+Result<json> cmd_delete_user(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(delete_user(ctx.config, args.text("userName")));
+}
+
+Result<json> cmd_rename_user(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(rename_user(ctx.config, args.text("oldName"), args.text("newName")));
+}
+
+Result<json> cmd_has_password(const CommandContext& ctx, const CommandArgs& args) {
+    return value(has_password(ctx.config, args.text("userName")));
+}
+
+Result<json> cmd_get_data_directory(const CommandContext& ctx, const CommandArgs&) {
+    return value(get_data_directory(ctx.config));
+}
+
+Result<json> cmd_verify_user_password(const CommandContext& ctx, const CommandArgs& args) {
+    return value(verify_user_password(ctx.config, args.text("userName"), args.text("password")));
+}
+
+Result<json> cmd_read_finance_data(const CommandContext& ctx, const CommandArgs& args) {
+    return value(read_finance_data(ctx.config, args.text("userName"), args.optional_text("password")));
+}
+
+Result<json> cmd_write_finance_data(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(
+        write_finance_data(ctx.config, args.text("userName"), args.text("data"), args.optional_text("password")));
+}
+
+Result<json> cmd_read_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
+    return value(read_transaction_data(ctx.config, args.text("userName"), args.optional_text("password")));
+}
+
+Result<json> cmd_write_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(
+        write_transaction_data(ctx.config, args.text("userName"), args.text("data"), args.optional_text("password")));
+}
+
+Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(set_user_password(ctx.config, args.text("userName"), args.text("password")));
+}
+
+Result<json> cmd_change_user_password(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(change_user_password(ctx.config, args.text("userName"), args.text("currentPassword"),
+                                        args.text("newPassword")));
+}
+
+Result<json> cmd_remove_user_password(const CommandContext& ctx, const CommandArgs& args) {
+    return nothing(remove_user_password(ctx.config, args.text("userName"), args.text("currentPassword")));
+}
 
 }  // namespace saldovyn

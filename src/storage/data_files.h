@@ -34,5 +34,10 @@ Status write_transaction_data(const AppConfig& config, std::string_view user, st
 // folder, fsync, rename, fsync of the folder) and leaves it readable by its
 // owner only. Any failure leaves the old file as it was and no temporary file.
 Status write_private_file(const std::filesystem::path& path, std::string_view text);
+// True when something is at the path (following links); false when nothing
+// is; the system's error text for anything else.
+Result<bool> file_exists(const std::filesystem::path& path);
+// fsync of a folder, so that renames and removals inside it are durable.
+Status sync_directory(const std::filesystem::path& dir);
 
 }  // namespace saldovyn

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/result.h"
+
+namespace saldovyn {
+
+inline constexpr std::uint32_t kCurrentDocumentVersion = 1;
+
+// Brings a stored document up to the current version envelope
+// {"version":1,"data":...}. A current document comes back byte for byte;
+// everything else comes back as compact JSON with keys sorted at every depth.
+Result<std::string> migrate_finance_data(std::string_view text);
+Result<std::string> migrate_transaction_data(std::string_view text);
+
+}  // namespace saldovyn

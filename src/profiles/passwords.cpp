@@ -1,0 +1,131 @@
+#include "profiles/passwords.h"
+
+#include <vector>
+
+#include "crypto/encryption.h"
+#include "crypto/password_hash.h"
+#include "crypto/secure_wipe.h"
+#include "logging/logging.h"
+#include "profiles/profiles.h"
+#include "storage/data_files.h"
+#include "storage/file_io.h"
+#include "storage/profile_commit.h"
+
+namespace saldovyn {
+
+namespace {
+
+// Builds the new text of every existing data file in memory, so that nothing
+// on disk changes until all of them are ready.
+template <class Convert>
+Status stage_data_files(const std::filesystem::path& dir, std::vector<StagedFile>& staged, Convert convert) {
+    for (const auto name : {kFinanceFileName, kTransactionFileName}) {
+        const auto path = dir / name;
+        auto exists = file_exists(path);
+        if (!exists.ok()) return exists.take_error();
+        if (!*exists) continue;
+        auto stored = read_text_file(path);
+        if (!stored.ok()) return stored.take_error();
+        auto converted = convert(*stored);
+        if (!converted.ok()) return converted.take_error();
+        staged.push_back({std::string(name), std::move(*converted)});
+    }
+    return {};
+}
+
+// Wipes the staged texts also when the operation stops early.
+struct StagedGuard {
+    std::vector<StagedFile> files;
+    ~StagedGuard() {
+        for (auto& f : files) wipe(f.text);
+    }
+};
+
+Result<bool> check_current_password(const UserConfig& user_config, std::string_view password) {
+    if (!user_config.password_hash) return fail("User has no password set");
+    return verify_password_hash(password, *user_config.password_hash);
+}
+
+}  // namespace
+
+Result<bool> verify_user_password(const AppConfig& config, std::string_view name, std::string_view password) {
+    auto user_config = read_user_config(config, name);
+    if (!user_config.ok()) return user_config.take_error();
+    if (!user_config->password_hash) return true;
+    auto matches = verify_password_hash(password, *user_config->password_hash);
+    if (!matches.ok()) return matches;
+    if (!*matches) log::warn("Failed password verification attempt for user: " + std::string(name));
+    return matches;
+}
+
+Status set_user_password(const AppConfig& config, std::string_view name, std::string_view password) {
+    auto dir = open_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+    auto user_config = read_user_config(config, name);
+    if (!user_config.ok()) return user_config.take_error();
+    if (user_config->encrypted) return fail("User already has a password. Use change_password instead.");
+    auto hash = hash_password(password);
+    if (!hash.ok()) return hash.take_error();
+
+    StagedGuard staged;
+    auto s = stage_data_files(*dir, staged.files, [&](std::string& plain) {
+        auto blob = encrypt_data(plain, password);
+        wipe(plain);
+        return blob;
+    });
+    if (!s.ok()) return s;
+    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
+    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+    log::info("Password set for user: " + std::string(name));
+    return {};
+}
+
+Status change_user_password(const AppConfig& config, std::string_view name, std::string_view current_password,
+                            std::string_view new_password) {
+    auto user_config = read_user_config(config, name);
+    if (!user_config.ok()) return user_config.take_error();
+    auto matches = check_current_password(*user_config, current_password);
+    if (!matches.ok()) return matches.take_error();
+    if (!*matches) {
+        log::warn("Failed password change attempt for user: " + std::string(name));
+        return fail("Incorrect password");
+    }
+    auto hash = hash_password(new_password);
+    if (!hash.ok()) return hash.take_error();
+    auto dir = get_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+
+    StagedGuard staged;
+    auto s = stage_data_files(*dir, staged.files, [&](const std::string& blob) -> Result<std::string> {
+        auto plain = decrypt_data(blob, current_password);
+        if (!plain.ok()) return plain;
+        WipeOnExit wipe_plain(*plain);
+        return encrypt_data(*plain, new_password);
+    });
+    if (!s.ok()) return s;
+    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
+    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+    log::info("Password changed for user: " + std::string(name));
+    return {};
+}
+
+Status remove_user_password(const AppConfig& config, std::string_view name, std::string_view current_password) {
+    auto user_config = read_user_config(config, name);
+    if (!user_config.ok()) return user_config.take_error();
+    auto matches = check_current_password(*user_config, current_password);
+    if (!matches.ok()) return matches.take_error();
+    if (!*matches) return fail("Incorrect password");
+    auto dir = get_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+
+    StagedGuard staged;
+    auto s = stage_data_files(*dir, staged.files,
+                              [&](const std::string& blob) { return decrypt_data(blob, current_password); });
+    if (!s.ok()) return s;
+    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({std::nullopt, false})});
+    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+    log::info("Password removed for user: " + std::string(name));
+    return {};
+}
+
+}  // namespace saldovyn

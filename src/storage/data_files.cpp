@@ -1,0 +1,95 @@
+#include "storage/data_files.h"
+
+#include "crypto/encryption.h"
+#include "crypto/secure_wipe.h"
+#include "migrations/migrate.h"
+#include "profiles/profiles.h"
+#include "storage/file_io.h"
+
+namespace saldovyn {
+
+namespace {
+
+struct DocumentKind {
+    std::string_view file;
+    std::string_view empty;
+    Result<std::string> (*migrate)(std::string_view);
+    // Only the finance document checks the profile name on writing.
+    bool check_name;
+};
+
+constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &migrate_finance_data, true};
+constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData, &migrate_transaction_data, false};
+
+Status write_document(const DocumentKind& kind, const AppConfig& config, std::string_view user, std::string_view data,
+                      const std::optional<std::string>& password) {
+    if (kind.check_name) {
+        if (auto s = validate_username(user); !s.ok()) return s;
+    }
+    auto dir = open_user_dir(config, user);
+    if (!dir.ok()) return dir.take_error();
+    auto user_config = read_user_config(config, user);
+    if (!user_config.ok()) return user_config.take_error();
+    if (!user_config->encrypted) return write_private_file(*dir / kind.file, data);
+    if (!password) return fail("Password required for encrypted user");
+    auto blob = encrypt_data(data, *password);
+    if (!blob.ok()) return blob.take_error();
+    return write_private_file(*dir / kind.file, *blob);
+}
+
+Result<std::string> read_document(const DocumentKind& kind, const AppConfig& config, std::string_view user,
+                                  const std::optional<std::string>& password) {
+    auto dir = open_user_dir(config, user);
+    if (!dir.ok()) return dir.take_error();
+    const auto path = *dir / kind.file;
+    auto exists = file_exists(path);
+    if (!exists.ok()) return exists.take_error();
+    if (!*exists) return std::string(kind.empty);
+
+    auto stored = read_text_file(path);
+    if (!stored.ok()) return stored.take_error();
+    auto user_config = read_user_config(config, user);
+    if (!user_config.ok()) return user_config.take_error();
+
+    std::string text;
+    WipeOnExit wipe_text(text);
+    if (user_config->encrypted) {
+        if (!password) return fail("Password required for encrypted user");
+        auto plain = decrypt_data(*stored, *password);
+        if (!plain.ok()) return plain.take_error();
+        text = std::move(*plain);
+    } else {
+        text = std::move(*stored);
+    }
+
+    auto migrated = kind.migrate(text);
+    if (!migrated.ok()) return migrated.take_error();
+    if (*migrated != text) {
+        if (auto s = write_document(kind, config, user, *migrated, password); !s.ok()) return s.take_error();
+    }
+    return migrated;
+}
+
+}  // namespace
+
+Result<std::string> read_finance_data(const AppConfig& config, std::string_view user,
+                                      const std::optional<std::string>& password) {
+    return read_document(kFinance, config, user, password);
+}
+
+Status write_finance_data(const AppConfig& config, std::string_view user, std::string_view data,
+                          const std::optional<std::string>& password) {
+    return write_document(kFinance, config, user, data, password);
+}
+
+Result<std::string> read_transaction_data(const AppConfig& config, std::string_view user,
+                                          const std::optional<std::string>& password) {
+    return read_document(kTransactions, config, user, password);
+}
+
+Status write_transaction_data(const AppConfig& config, std::string_view user, std::string_view data,
+                              const std::optional<std::string>& password) {
+    return write_document(kTransactions, config, user, data, password);
+}
+
+}  // namespace saldovyn
