@@ -161,6 +161,8 @@ void apply_filter(bool colour) {
     // Loggers made later take the registry's formatter; make it ours.
     spdlog::set_formatter(std::make_unique<LineFormatter>(colour));
     spdlog::set_level(spdlog::level::info);
+    // Every record reaches the disk promptly; the flush runs on the writer thread.
+    spdlog::flush_on(spdlog::level::trace);
     if (const char* filter = std::getenv(kFilterVariable); filter != nullptr && *filter != '\0') {
         spdlog::cfg::helpers::load_levels(filter);
     }

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "config/app_config.h"
+#include "support/process.h"
+#include "support/temp_home.h"
+
+namespace saldovyn {
+namespace {
+
+TEST(CommandRunner, PrintsResultOnStdoutAndCreatesTheDefaultConfig) {
+    test::TempHome home;
+    auto r = test::run_app({"call", "get_ui_config"}, home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"show_transactions\":false}\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::slurp(home.data_dir() / "config.toml"), AppConfig{}.to_toml());
+}
+
+TEST(CommandRunner, ExitCodesAndStreams) {
+    test::TempHome home;
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int exit_code;
+        std::string out;
+        std::string err_start;
+    };
+    const std::vector<Case> cases = {
+        {{"call", "greet", "-"}, R"({"name":"Åsa"})", 0, "", ""},
+        {{"call", "set_show_transactions", R"({"enabled":"true"})"}, "", 1, "",
+         "invalid args `enabled` for command `set_show_transactions`"},
+        {{"call", "Greet", "{}"}, "", 1, "", "command Greet not found\n"},
+        {{"call"}, "", 2, "", "usage: saldovyn call"},
+        {{"call", "greet", "[1,2]"}, "", 2, "", "usage: saldovyn call"},
+        {{"call", "greet", "-"}, "not json", 2, "", "usage: saldovyn call"},
+        {{"--version"}, "", 0, "Saldovyn 1.0.0\n", ""},
+    };
+    for (const Case& c : cases) {
+        auto r = test::run_app(c.args, home.path(), c.input);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        if (c.exit_code == 0 && c.out.empty()) {
+            EXPECT_EQ(r.out.rfind("\"Hello, Åsa!", 0), 0u) << r.out;
+        } else {
+            EXPECT_EQ(r.out, c.out);
+        }
+        EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << r.err;
+    }
+    // The refused call left the configuration as it was.
+    EXPECT_EQ(test::slurp(home.data_dir() / "config.toml"), AppConfig{}.to_toml());
+}
+
+TEST(CommandRunner, BrokenConfigWarnsAndFallsBackToDefaults) {
+    test::TempHome home;
+    test::spit(home.data_dir() / "config.toml", "[paths\n");
+    auto r = test::run_app({"call", "get_app_config"}, home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("Warning: Failed to initialize config: Failed to parse config file: ", 0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(". Using defaults.\n"), std::string::npos) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["paths"]["data_directory"], "~/.kronvik");
+    // Loading never repairs a broken file.
+    EXPECT_EQ(test::slurp(home.data_dir() / "config.toml"), "[paths\n");
+}
+
+TEST(CommandRunner, UnusableLogDirectoryWarnsAndLogsToStderr) {
+    test::TempHome home;
+    test::spit(home.path() / "blocker", "a file, not a folder");
+    test::spit(home.data_dir() / "config.toml",
+               "[paths]\ndata_directory = \"~/blocker/data\"\n\n[window]\ndefault_width = "
+               "1\ndefault_height = 2\n");
+    auto r = test::run_app({"call", "get_ui_config"}, home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"show_transactions\":false}\n");
+    EXPECT_EQ(r.err.rfind("Warning: Failed to initialize logging: Failed to create log directory: ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(". Logging to stderr only.\n"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace saldovyn

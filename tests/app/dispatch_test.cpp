@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "support/temp_home.h"
+
+namespace saldovyn {
+namespace {
+
+struct ArgCase {
+    const char* command;
+    const char* args;
+    const char* error;
+};
+
+class DispatchTest : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(DispatchTest, RefusesBadArgumentsBeforeTheCommandRuns) {
+    test::TempHome home;
+    const AppConfig config = home.config();
+    const ArgCase& c = GetParam();
+    auto result = dispatch(CommandContext{config}, c.command, json::parse(c.args));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.error);
+    // Nothing ran, so nothing was created on disk.
+    EXPECT_FALSE(std::filesystem::exists(home.data_dir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DispatchTest,
+    ::testing::Values(
+        ArgCase{"set_show_transactions", R"({"enabled":"true"})",
+                "invalid args `enabled` for command `set_show_transactions`: invalid type: string "
+                "\"true\", expected a boolean"},
+        ArgCase{"set_show_transactions", R"({})",
+                "invalid args `enabled` for command `set_show_transactions`: command "
+                "set_show_transactions missing required key enabled"},
+        ArgCase{"delete_user", R"({})",
+                "invalid args `userName` for command `delete_user`: command delete_user missing "
+                "required key userName"},
+        ArgCase{"delete_user", R"({"userName":null})",
+                "invalid args `userName` for command `delete_user`: invalid type: null, expected a "
+                "string"},
+        ArgCase{"delete_user", R"("Anna")",
+                "invalid args `userName` for command `delete_user`: invalid type: string \"Anna\", "
+                "expected a JSON object"},
+        // `data` is read before `password`, so its absence is reported first.
+        ArgCase{"write_finance_data", R"({"userName":"a","password":5})",
+                "invalid args `data` for command `write_finance_data`: command write_finance_data "
+                "missing required key data"},
+        ArgCase{"read_finance_data", R"({"userName":"a","password":5})",
+                "invalid args `password` for command `read_finance_data`: invalid type: integer "
+                "`5`, expected a string"},
+        ArgCase{"rename_user", R"({"oldName":"a","newName":["b"]})",
+                "invalid args `newName` for command `rename_user`: invalid type: sequence, "
+                "expected a string"},
+        ArgCase{"List_users", R"({})", "command List_users not found"},
+        ArgCase{"greet ", R"({})", "command greet  not found"}));
+
+TEST(Dispatch, GreetIgnoresUnknownKeys) {
+    test::TempHome home;
+    const AppConfig config = home.config();
+    auto result = dispatch(CommandContext{config}, "greet", json{{"name", "Åsa"}, {"extra", 1}});
+    ASSERT_TRUE(result.ok()) << result.error();
+    const std::string text = result->get<std::string>();
+    EXPECT_EQ(text.rfind("Hello, Åsa!", 0), 0u) << text;
+}
+
+TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
+    test::TempHome home;
+    const AppConfig config = home.config();
+    for (const CommandSpec& spec : command_table()) {
+        auto result = dispatch(CommandContext{config}, spec.name, json::object());
+        if (!result.ok()) {
+            EXPECT_EQ(result.error().find("not found"), std::string::npos) << spec.name;
+        }
+    }
+    EXPECT_EQ(command_table().size(), 20u);
+}
+
+}  // namespace
+}  // namespace saldovyn
