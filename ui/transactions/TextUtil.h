@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace saldovyn::text {
+
+// True for the characters a JavaScript-style trim removes: ASCII white space,
+// line breaks, the no-break spaces and the byte-order mark among others.
+bool isUnicodeSpace(char32_t c);
+
+// Removes white space (in the wide sense above) at both ends of UTF-8 text.
+std::string_view trim(std::string_view s);
+// Removes every white-space character of UTF-8 text.
+std::string removeSpaces(std::string_view s);
+// Full Unicode lower case of UTF-8 text; plain ASCII stays on a fast path.
+std::string toLower(std::string_view s);
+
+// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes decode as
+// themselves (one byte each) so nothing is silently swallowed.
+char32_t decodeUtf8(std::string_view s, size_t& i);
+
+}  // namespace saldovyn::text
