@@ -66,7 +66,7 @@ std::uint64_t demo_random(std::uint64_t seed) {
 
 json generate_balances(chr::year_month_day today) {
     static constexpr std::array<std::string_view, 4> kIds{"acc-lonekonto", "acc-sparkonto",
-                                                         "acc-isk", "acc-bolan"};
+                                                          "acc-isk", "acc-bolan"};
     json accounts = json::array({
         account(kIds[0], "Lönekonto", "asset", "cash"),
         account(kIds[1], "Sparkonto", "asset", "cash"),
@@ -82,11 +82,10 @@ json generate_balances(chr::year_month_day today) {
     json snapshots = json::array();
     for (std::uint64_t r = 0; r <= 17; ++r) {
         if (r > 0) {
-            salary = std::clamp<std::int64_t>(salary + draw(1001 + 127 * r, 10001) - 4000, 8000,
-                                              45000);
+            salary =
+                std::clamp<std::int64_t>(salary + draw(1001 + 127 * r, 10001) - 4000, 8000, 45000);
             savings += draw(2003 + 251 * r, 3001) + 500;
-            isk = std::clamp<std::int64_t>(isk + draw(3001 + 509 * r, 13001) - 5000, 80000,
-                                           200000);
+            isk = std::clamp<std::int64_t>(isk + draw(3001 + 509 * r, 13001) - 5000, 80000, 200000);
             mortgage -= draw(4007 + 1021 * r, 4001) + 3000;
         }
         const auto ym = month_back(today, 17 - static_cast<int>(r));
@@ -164,11 +163,20 @@ json generate_transactions(chr::year_month_day today) {
 
             std::string description(kind.description);
             switch (kind.text) {
-                case Text::Fixed: break;
-                case Text::Salary: description += month_name(ym.month()); break;
-                case Text::Rent: description += month_name((ym + chr::months{1}).month()); break;
-                case Text::Groceries: description = kGroceries[k % 3]; break;
-                case Text::Streaming: description = kStreaming[k % 3]; break;
+                case Text::Fixed:
+                    break;
+                case Text::Salary:
+                    description += month_name(ym.month());
+                    break;
+                case Text::Rent:
+                    description += month_name((ym + chr::months{1}).month());
+                    break;
+                case Text::Groceries:
+                    description = kGroceries[k % 3];
+                    break;
+                case Text::Streaming:
+                    description = kStreaming[k % 3];
+                    break;
             }
             const std::int64_t amount =
                 kind.base_amount > 0 ? kind.base_amount + drawn : kind.base_amount - drawn;

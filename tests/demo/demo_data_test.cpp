@@ -38,7 +38,8 @@ struct DateCase {
 };
 
 void PrintTo(const DateCase& c, std::ostream* os) {
-    *os << int(c.today.year()) << '-' << unsigned(c.today.month()) << '-' << unsigned(c.today.day());
+    *os << int(c.today.year()) << '-' << unsigned(c.today.month()) << '-'
+        << unsigned(c.today.day());
 }
 
 class DemoDates : public ::testing::TestWithParam<DateCase> {};
@@ -176,22 +177,21 @@ TEST_P(DemoDates, TransactionsStopAtTodayAndKeepTheirAmounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calendar, DemoDates,
-    ::testing::Values(
-        DateCase{ymd(2025, 3, 10), "snap-2025-03", "snap-2023-10", 155, "LÖN NOVEMBER",
-                 "2023-11-25", "HYRA DECEMBER"},
-        // January: the oldest record lies in the year before last.
-        DateCase{ymd(2025, 1, 15), "snap-2025-01", "snap-2023-08", 157, "LÖN SEPTEMBER",
-                 "2023-09-25", "HYRA OKTOBER"},
-        // Before the 5th the current month adds nothing; its record is dated ahead.
-        DateCase{ymd(2024, 12, 1), "snap-2024-12", "snap-2023-07", 153, "LÖN AUGUSTI",
-                 "2023-08-25", "HYRA SEPTEMBER"},
-        DateCase{ymd(2025, 6, 4), "snap-2025-06", "snap-2024-01", 153, "LÖN FEBRUARI",
-                 "2024-02-25", "HYRA MARS"},
-        // From the 28th on all nine of the current month are there.
-        DateCase{ymd(2024, 2, 28), "snap-2024-02", "snap-2022-09", 162, "LÖN OKTOBER",
-                 "2022-10-25", "HYRA NOVEMBER"},
-        DateCase{ymd(2025, 12, 31), "snap-2025-12", "snap-2024-07", 162, "LÖN AUGUSTI",
-                 "2024-08-25", "HYRA SEPTEMBER"}));
+    ::testing::Values(DateCase{ymd(2025, 3, 10), "snap-2025-03", "snap-2023-10", 155,
+                               "LÖN NOVEMBER", "2023-11-25", "HYRA DECEMBER"},
+                      // January: the oldest record lies in the year before last.
+                      DateCase{ymd(2025, 1, 15), "snap-2025-01", "snap-2023-08", 157,
+                               "LÖN SEPTEMBER", "2023-09-25", "HYRA OKTOBER"},
+                      // Before the 5th the current month adds nothing; its record is dated ahead.
+                      DateCase{ymd(2024, 12, 1), "snap-2024-12", "snap-2023-07", 153, "LÖN AUGUSTI",
+                               "2023-08-25", "HYRA SEPTEMBER"},
+                      DateCase{ymd(2025, 6, 4), "snap-2025-06", "snap-2024-01", 153, "LÖN FEBRUARI",
+                               "2024-02-25", "HYRA MARS"},
+                      // From the 28th on all nine of the current month are there.
+                      DateCase{ymd(2024, 2, 28), "snap-2024-02", "snap-2022-09", 162, "LÖN OKTOBER",
+                               "2022-10-25", "HYRA NOVEMBER"},
+                      DateCase{ymd(2025, 12, 31), "snap-2025-12", "snap-2024-07", 162,
+                               "LÖN AUGUSTI", "2024-08-25", "HYRA SEPTEMBER"}));
 
 TEST(DemoTransactions, NewestOfTenthOfMarch) {
     const json txs = generate_transactions(ymd(2025, 3, 10)).at("transactions");
