@@ -159,17 +159,20 @@ TEST(LoadDemoUser, ReadsBackUpgradedAndReplacesEverythingOnTheNextLoad) {
     }
 }
 
-TEST(LoadDemoUser, CommandWritesTheDemoForTodaysLocalMonth) {
+TEST(LoadDemoUser, CommandWritesTheDemoForTodaysLocalDate) {
     test::TempHome home;
     const AppConfig config = home.config();
+    auto before = local_today();
     auto result = dispatch(CommandContext{config}, "load_demo_user", json::object());
+    auto after = local_today();
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(result->is_null());
 
-    auto today = local_today();
-    ASSERT_TRUE(today.ok());
-    const json written = json::parse(test::slurp(demo_dir(home) / "balances.json"));
-    EXPECT_EQ(written, generate_balances(*today));
+    ASSERT_TRUE(before.ok() && after.ok());
+    const json written = json::parse(test::slurp(demo_dir(home) / "transactions.json"));
+    // Midnight may pass during the call.
+    EXPECT_TRUE(written == generate_transactions(*before) ||
+                written == generate_transactions(*after));
 }
 
 TEST(LoadDemoUser, FailuresReportWhatFailedAndKeepTheRest) {
