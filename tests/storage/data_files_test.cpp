@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "crypto/encryption.h"
+#include "profiles/passwords.h"
+#include "storage/data_files.h"
+#include "support/temp_home.h"
+
+namespace saldovyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFiles : public ::testing::Test {
+protected:
+    test::TempHome home;
+    AppConfig config = home.config();
+    CommandContext ctx{config};
+    fs::path users = home.data_dir() / "users";
+
+    Result<json> call(const std::string& name, json args) { return dispatch(ctx, name, args); }
+    Result<json> read(const std::string& command, const std::string& user, json password = nullptr) {
+        return call(command, {{"userName", user}, {"password", password}});
+    }
+    Result<json> write(const std::string& command, const std::string& user, const std::string& data,
+                       json password = nullptr) {
+        return call(command, {{"userName", user}, {"data", data}, {"password", password}});
+    }
+    static unsigned mode(const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+    }
+    std::vector<std::string> files_of(const std::string& user) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(users / user)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(DataFiles, MissingFilesReadAsEmptyDocumentsAndCreateTheProfile) {
+    EXPECT_EQ(read("read_finance_data", "anna").value(),
+              json(R"({"version":1,"data":{"accounts":[],"balances":[],"snapshots":[]}})"));
+    EXPECT_EQ(call("read_transaction_data", {{"userName", "anna"}}).value(),
+              json(R"({"version":1,"data":{"accounts":[],"transactions":[],"categories":[]}})"));
+    EXPECT_EQ(mode(users / "anna"), 0700u);
+    EXPECT_TRUE(files_of("anna").empty());
+    EXPECT_EQ(call("list_users", json::object()).value(), json({"anna"}));
+}
+
+TEST_F(DataFiles, PlainProfilesStoreTheTextAsGiven) {
+    const std::string doc = "{ \"version\": 1,\n  \"data\": {\"accounts\": [], \"x\": 5.0} }";
+    ASSERT_TRUE(write("write_finance_data", "anna", doc, "ignored").ok());
+    EXPECT_EQ(test::slurp(users / "anna" / "balances.json"), doc);
+    EXPECT_EQ(mode(users / "anna" / "balances.json"), 0600u);
+    // Version 1 comes back byte for byte whatever password is passed, and is not rewritten.
+    const auto before = fs::last_write_time(users / "anna" / "balances.json");
+    EXPECT_EQ(read("read_finance_data", "anna", "wrong").value(), json(doc));
+    EXPECT_EQ(fs::last_write_time(users / "anna" / "balances.json"), before);
+
+    ASSERT_TRUE(write("write_transaction_data", "anna", "not json").ok());
+    auto bad = read("read_transaction_data", "anna");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().rfind("Failed to parse transaction data: ", 0), 0u) << bad.error();
+}
+
+TEST_F(DataFiles, OlderDocumentsAreUpgradedAndStoredBack) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\n  \"snapshots\": [],\n  \"accounts\": [],\n  \"balances\": []\n}",
+         R"({"data":{"accounts":[],"balances":[],"snapshots":[]},"version":1})"},
+        {R"({"version": "1", "data": {"b": 2, "a": 1}})", R"({"data":{"a":1,"b":2},"version":"1"})"},
+        {"{\"version\": 2,\n \"data\": {\"n\": 5.0}}", R"({"data":{"n":5.0},"version":2})"},
+    };
+    for (const auto& [stored, upgraded] : cases) {
+        test::spit(users / "anna" / "balances.json", stored);
+        EXPECT_EQ(read("read_finance_data", "anna").value(), json(upgraded));
+        EXPECT_EQ(test::slurp(users / "anna" / "balances.json"), upgraded);
+    }
+}
+
+TEST_F(DataFiles, OnlyTheFinanceDocumentChecksTheProfileName) {
+    fs::create_directories(users / "a.b");
+    ASSERT_TRUE(write("write_transaction_data", "a.b", "{}").ok());
+    EXPECT_EQ(write("write_finance_data", "a.b", "{}").error(), "Username cannot contain '.'");
+    // A finance read that must store an upgrade fails there and keeps the file.
+    test::spit(users / "a.b" / "balances.json", "{}");
+    EXPECT_EQ(read("read_finance_data", "a.b").error(), "Username cannot contain '.'");
+    EXPECT_EQ(test::slurp(users / "a.b" / "balances.json"), "{}");
+    EXPECT_EQ(write("write_finance_data", "../x", "{}").error(), "Username cannot contain '..'");
+}
+
+TEST_F(DataFiles, AFailedWriteLeavesNoTemporaryFile) {
+    fs::create_directories(users / "anna" / "balances.json" / "blocker");
+    EXPECT_FALSE(write("write_finance_data", "anna", "{}").ok());
+    EXPECT_EQ(files_of("anna"), std::vector<std::string>{"balances.json"});
+    EXPECT_TRUE(fs::is_directory(users / "anna" / "balances.json"));
+}
+
+TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {
+    ASSERT_TRUE(set_user_password(config, "anna", "pw").ok());
+    // Nothing stored yet: the empty document needs no password.
+    EXPECT_TRUE(read("read_finance_data", "anna").ok());
+    EXPECT_EQ(write("write_finance_data", "anna", "{}").error(), "Password required for encrypted user");
+    EXPECT_FALSE(fs::exists(users / "anna" / "balances.json"));
+
+    const std::string doc = R"({"version":1,"data":{"accounts":[]}})";
+    ASSERT_TRUE(write("write_finance_data", "anna", doc, "pw").ok());
+    const auto stored = test::slurp(users / "anna" / "balances.json");
+    EXPECT_EQ(stored.find("accounts"), std::string::npos);
+    EXPECT_EQ(mode(users / "anna" / "balances.json"), 0600u);
+    EXPECT_EQ(read("read_finance_data", "anna").error(), "Password required for encrypted user");
+    EXPECT_EQ(read("read_finance_data", "anna", "nope").error(), "Decryption failed - incorrect password");
+    EXPECT_EQ(read("read_finance_data", "anna", "pw").value(), json(doc));
+
+    // An upgrade is stored back encrypted under a fresh salt and nonce.
+    ASSERT_TRUE(write("write_transaction_data", "anna", "{\"transactions\": []}", "pw").ok());
+    const auto bare = test::slurp(users / "anna" / "transactions.json");
+    const std::string upgraded = R"({"data":{"transactions":[]},"version":1})";
+    EXPECT_EQ(read("read_transaction_data", "anna", "pw").value(), json(upgraded));
+    const auto rewritten = test::slurp(users / "anna" / "transactions.json");
+    EXPECT_NE(rewritten, bare);
+    EXPECT_EQ(decrypt_data(rewritten, "pw").value(), upgraded);
+}
+
+}  // namespace
+}  // namespace saldovyn
