@@ -1,24 +1,47 @@
 #include "shell/AppWindow.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "shell/Dialogs.h"
+#include "shell/Session.h"
+#include "shell/ShellRoot.h"
+#include "shell/Theme.h"
 
 namespace saldovyn {
 
 AppWindow::AppWindow(BackendClient& client, Session& session, QWidget* parent)
-    : QMainWindow(parent), client_(client), session_(session) {
-    setWindowTitle("Saldovyn");
+    : QMainWindow(parent),
+      client_(client),
+      session_(session),
+      ownDialogs_(std::make_unique<QtDialogs>()),
+      dialogs_(*ownDialogs_) {
+    buildRoot();
+}
+
+AppWindow::AppWindow(BackendClient& client, Session& session, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), client_(client), session_(session), dialogs_(dialogs) {
+    buildRoot();
+}
+
+AppWindow::~AppWindow() = default;
+
+void AppWindow::buildRoot() {
+    setWindowTitle(QStringLiteral("Saldovyn"));
     resize(1400, 800);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->addStretch();
-    for (const char* text : {"Norrlyse", "Saldovy", "Analys - Prognos - Admin"}) {
-        auto* label = new QLabel(QString::fromUtf8(text), central);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
+    theme::applyTheme(this);
+    auto* root = new ShellRoot(client_, session_, dialogs_, this);
+    connect(root, &ShellRoot::reloadRequested, this, &AppWindow::reloadUi);
+    setCentralWidget(root);
+}
+
+ShellRoot* AppWindow::root() const { return qobject_cast<ShellRoot*>(centralWidget()); }
+
+void AppWindow::reloadUi() {
+    session_.clearSessionPassword();
+    if (QWidget* old = takeCentralWidget()) {
+        // Deferred: the old root may still be on the call stack.
+        old->hide();
+        old->deleteLater();
     }
-    layout->addStretch();
-    setCentralWidget(central);
+    buildRoot();
 }
 
 }  // namespace saldovyn

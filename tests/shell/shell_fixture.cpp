@@ -1,0 +1,101 @@
+#include "shell_fixture.h"
+
+#include <QTimer>
+
+#include "shell/NewUserDialog.h"
+
+namespace saldovyn::test {
+
+namespace {
+
+// One QApplication for the whole test program.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_shell";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+ShellTest::ShellTest() {
+    settings = std::make_unique<QSettings>(QString::fromStdString((home.path() / "settings.ini").string()),
+                                           QSettings::IniFormat);
+    session = std::make_unique<Session>(*settings);
+    client = std::make_unique<InProcessClient>(home.config());
+}
+
+ShellTest::~ShellTest() {
+    window_.reset();
+    settle();
+}
+
+AppWindow& ShellTest::open() {
+    window_ = std::make_unique<AppWindow>(*client, *session, dialogs);
+    window_->show();
+    settle();
+    return *window_;
+}
+
+void ShellTest::click(const QString& name) {
+    auto* button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
+    button->click();
+    settle();
+}
+
+void ShellTest::type(const QString& name, const QString& text) {
+    auto* field = find<QLineEdit>(name);
+    ASSERT_NE(field, nullptr) << "no visible field " << name.toStdString();
+    QTest::keyClicks(field, text);
+}
+
+void ShellTest::pressEnter(const QString& name) {
+    auto* field = find<QLineEdit>(name);
+    ASSERT_NE(field, nullptr) << "no visible field " << name.toStdString();
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+}
+
+QString ShellTest::text(const QString& labelName) {
+    auto* label = find<QLabel>(labelName);
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(labelName);
+}
+
+void ShellTest::createProfile(const QString& name) {
+    const Status status = saldovyn::createProfile(*client, name);
+    ASSERT_TRUE(status.ok()) << status.error();
+}
+
+void ShellTest::protect(const QString& name, const std::string& password) {
+    const Status status =
+        client->callVoid("set_user_password", {{"userName", name.toStdString()}, {"password", password}});
+    ASSERT_TRUE(status.ok()) << status.error();
+}
+
+void ShellTest::signIn(const QString& name, const QString& password) {
+    click(QStringLiteral("profile:") + name);
+    if (password.isEmpty()) return;
+    type(QStringLiteral("passwordField"), password);
+    pressEnter(QStringLiteral("passwordField"));
+}
+
+}  // namespace saldovyn::test

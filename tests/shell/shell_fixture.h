@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <memory>
+
+#include "shell/AppWindow.h"
+#include "shell/BackendClient.h"
+#include "shell/OverlayDialog.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/Session.h"
+#include "shell/ShellRoot.h"
+#include "support/temp_home.h"
+
+namespace saldovyn::test {
+
+// Runs the posted events (deferred loads, deferred deletes) until none are left.
+void settle();
+
+// A fresh home with the real backend behind a real main window, offscreen.
+// Widgets are found by objectName; only visible ones count, so what a test
+// finds is what a user would see.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest();
+    ~ShellTest() override;
+
+    // Builds and shows the main window (after the test has prepared the disk).
+    AppWindow& open();
+    ShellRoot& root() { return *window_->root(); }
+
+    template <class T = QWidget>
+    T* find(const QString& name) {
+        for (T* w : window_->findChildren<T*>(name)) {
+            if (w->isVisible()) return w;
+        }
+        return nullptr;
+    }
+    // Asserts that the button is there and enabled, clicks it and settles.
+    void click(const QString& name);
+    // Types into the visible field (keeps what is already there).
+    void type(const QString& name, const QString& text);
+    void pressEnter(const QString& name);
+    QString text(const QString& labelName);
+    // The open overlay dialog of that objectName, or null.
+    OverlayDialog* dialog(const QString& name) { return find<OverlayDialog>(name); }
+
+    // Backend set-up through the real commands.
+    void createProfile(const QString& name);
+    void protect(const QString& name, const std::string& password);
+    // Start page, click the profile, sign in when asked.
+    void signIn(const QString& name, const QString& password = {});
+
+    TempHome home;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<BackendClient> client;
+    ScriptedDialogs dialogs;
+
+private:
+    std::unique_ptr<AppWindow> window_;
+};
+
+}  // namespace saldovyn::test

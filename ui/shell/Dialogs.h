@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "app/result.h"
+
+class QWidget;
+
+namespace saldovyn {
+
+// One entry of a save dialog's type list, e.g. {"CSV", {"csv"}}.
+struct FileFilter {
+    QString name;
+    QStringList extensions;
+};
+
+// The seam through which views reach the system's modal boxes and files: the
+// application shows real boxes, tests answer from a script. Views never call
+// QMessageBox or QFileDialog themselves.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A notice with one OK button.
+    virtual void notify(QWidget* parent, const QString& text) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool askOkCancel(QWidget* parent, const QString& text) = 0;
+    // The path the user chose, or none when the dialog was cancelled.
+    virtual std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
+                                                  const QList<FileFilter>& filters) = 0;
+    // Writes the text as UTF-8, replacing the file's contents.
+    virtual Status writeTextFile(const QString& path, const std::string& text) = 0;
+};
+
+// The application's implementation: QMessageBox, QFileDialog and an atomic write.
+class QtDialogs : public Dialogs {
+public:
+    void notify(QWidget* parent, const QString& text) override;
+    bool askOkCancel(QWidget* parent, const QString& text) override;
+    std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
+                                          const QList<FileFilter>& filters) override;
+    Status writeTextFile(const QString& path, const std::string& text) override;
+};
+
+}  // namespace saldovyn

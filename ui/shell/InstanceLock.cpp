@@ -1,0 +1,32 @@
+#include "shell/InstanceLock.h"
+
+#include <QDir>
+#include <QLockFile>
+
+namespace saldovyn {
+
+InstanceLock::InstanceLock(std::unique_ptr<QLockFile> file) : file_(std::move(file)) {}
+
+InstanceLock::~InstanceLock() = default;
+
+InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
+    if (!QDir().mkpath(dataDirectory)) {
+        return {Outcome::Failed, nullptr,
+                QStringLiteral("cannot create data directory %1").arg(dataDirectory)};
+    }
+    auto file = std::make_unique<QLockFile>(QDir(dataDirectory).filePath("saldovyn.lock"));
+    // Never stale by age: a long-running owner keeps its lock. A dead owner's
+    // lock is still recognised by its process id and taken over.
+    file->setStaleLockTime(0);
+    if (file->tryLock(0)) return {Outcome::Acquired, std::unique_ptr<InstanceLock>(new InstanceLock(std::move(file))), {}};
+    switch (file->error()) {
+        case QLockFile::LockFailedError:
+            return {Outcome::HeldByOther, nullptr, {}};
+        case QLockFile::PermissionError:
+            return {Outcome::Failed, nullptr, QStringLiteral("no permission to create the lock file")};
+        default:
+            return {Outcome::Failed, nullptr, QStringLiteral("cannot create the lock file")};
+    }
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace saldovyn {
+
+// Keeps a second window of the application off a data directory that another
+// running instance uses: both would run read-change-write cycles on the same
+// files and one would lose the other's changes. The lock is a file in the data
+// directory holding the owner's process id; a file left by a process that no
+// longer runs is taken over. Released when the object goes.
+class InstanceLock {
+public:
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    enum class Outcome { Acquired, HeldByOther, Failed };
+    struct Attempt {
+        Outcome outcome;
+        std::unique_ptr<InstanceLock> lock;  // set when acquired
+        QString error;                        // English, for the log, when failed
+    };
+
+    // Tries once, without waiting. Creates the data directory when missing.
+    static Attempt acquire(const QString& dataDirectory);
+
+    // The notice shown to the user when another instance holds the lock.
+    static QString runningNotice() { return QStringLiteral("Saldovyn körs redan."); }
+
+private:
+    explicit InstanceLock(std::unique_ptr<QLockFile> file);
+    std::unique_ptr<QLockFile> file_;
+};
+
+}  // namespace saldovyn

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/OverlayDialog.h"
+#include "shell/ViewContext.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace saldovyn {
+
+// "Ange lösenord": asks for the password of a protected profile and checks it
+// with the backend before the profile opens.
+class PasswordPrompt : public OverlayDialog {
+    Q_OBJECT
+public:
+    PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName);
+
+signals:
+    // The password was right and is now the session password.
+    void signedIn(const QString& userName);
+
+private:
+    void signIn();
+    void setBusy(bool busy);
+    void updateButton();
+
+    ViewContext ctx_;
+    QString userName_;
+    QLineEdit* field_;
+    QLabel* error_;
+    QPushButton* cancel_;
+    QPushButton* signInButton_;
+    bool busy_ = false;
+};
+
+}  // namespace saldovyn

@@ -1,0 +1,30 @@
+#include "shell/ScriptedDialogs.h"
+
+namespace saldovyn {
+
+void ScriptedDialogs::notify(QWidget*, const QString& text) { notices << text; }
+
+bool ScriptedDialogs::askOkCancel(QWidget*, const QString& text) {
+    questions << text;
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::chooseSavePath(QWidget*, const QString& defaultPath,
+                                                       const QList<FileFilter>& filters) {
+    saveRequests.append({defaultPath, filters});
+    if (savePaths.isEmpty()) return std::nullopt;
+    const QString path = savePaths.takeFirst();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+Status ScriptedDialogs::writeTextFile(const QString& path, const std::string& text) {
+    if (writeError) return fail(*writeError);
+    files[path] = text;
+    return {};
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,311 @@
+#include "shell/SettingsView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/Console.h"
+#include "shell/SettingsDialogs.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+
+namespace saldovyn {
+
+namespace {
+
+QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
+
+QLabel* pathBox(const QString& path, const char* name) {
+    auto* box = makeLabel(path, "mono");
+    box->setObjectName(QString::fromLatin1(name));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setWordWrap(true);
+    return box;
+}
+
+// Buttons in a row, left-aligned.
+QWidget* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(10);
+    for (QPushButton* button : buttons) layout->addWidget(button);
+    layout->addStretch();
+    return row;
+}
+
+}  // namespace
+
+SettingsView::SettingsView(const ViewContext& ctx, QWidget* parent)
+    : LoadingView(parent), ctx_(ctx) {
+    userName_ = qs(ctx_.session.storedUser());
+}
+
+void SettingsView::load() {
+    // One after the other; the first failure ends the loading and the rest keep
+    // their initial values.
+    auto run = [this]() -> Status {
+        auto dir = ctx_.client.callText("get_data_directory");
+        if (!dir) return dir.take_error();
+        dataDirectory_ = qs(*dir);
+        auto configPath = ctx_.client.callText("get_app_config_path");
+        if (!configPath) return configPath.take_error();
+        configPath_ = qs(*configPath);
+        auto users = ctx_.client.listUsers();
+        if (!users) return users.take_error();
+        profiles_.clear();
+        for (const std::string& user : *users) profiles_ << qs(user);
+        auto isProtected = ctx_.client.hasPassword(ss(userName_));
+        if (!isProtected) return isProtected.take_error();
+        protected_ = *isProtected;
+        auto ui = ctx_.client.callCommand("get_ui_config");
+        if (!ui) return ui.take_error();
+        if (!ui->is_object() || !ui->contains("show_transactions") ||
+            !(*ui)["show_transactions"].is_boolean()) {
+            return fail("Unexpected answer from get_ui_config: " + ui->dump());
+        }
+        transactionsEnabled_ = (*ui)["show_transactions"].get<bool>();
+        return {};
+    };
+    const Status status = run();
+    if (!status) {
+        logFailure("Failed to get settings:", status.error());
+        dataDirectory_ = QStringLiteral("Kunde inte hämta sökväg");
+    }
+    render();
+}
+
+QWidget* SettingsView::buildContent() {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = makeCentredColumn(column, 900);
+    column->addWidget(makeHeading(QStringLiteral("Inställningar")));
+    column->addWidget(dataSection());
+    column->addWidget(featureSection());
+    column->addWidget(passwordSection());
+    column->addWidget(configSection());
+    column->addWidget(renameSection());
+    column->addWidget(deleteSection());
+    column->addStretch();
+    return content;
+}
+
+QWidget* SettingsView::dataSection() {
+    auto* panel = new Panel(QStringLiteral("Datalagring"));
+    auto* body = panel->body();
+    const QString base = dataDirectory_ + QStringLiteral("/users/") + userName_;
+    body->addWidget(makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), "muted"));
+    body->addWidget(pathBox(base + QStringLiteral("/balances.json"), "financePath"));
+    body->addSpacing(4);
+    body->addWidget(makeLabel(QStringLiteral("Transaktionsdata:"), "muted"));
+    body->addWidget(pathBox(base + QStringLiteral("/transactions.json"), "transactionsPath"));
+    body->addSpacing(4);
+    body->addWidget(makeLabel(
+        QStringLiteral("Dessa filer innehåller all data för användaren %1.").arg(quoted(userName_)),
+        "small"));
+    return panel;
+}
+
+QWidget* SettingsView::featureSection() {
+    auto* panel = new Panel(QStringLiteral("Funktioner"));
+    auto* check = new QCheckBox(QStringLiteral("Visa transaktionshantering"));
+    check->setObjectName(QStringLiteral("transactionsCheck"));
+    theme::setRole(check, "switch");
+    check->setCursor(Qt::PointingHandCursor);
+    check->setChecked(transactionsEnabled_);
+    // clicked, not toggled: only the user's tick changes the setting.
+    connect(check, &QCheckBox::clicked, this, &SettingsView::toggleTransactions);
+    panel->body()->addWidget(check);
+    panel->body()->addWidget(makeLabel(
+        QStringLiteral("Aktivera för att spåra utgifter och kategorisera transaktioner per konto. "
+                       "Detta lägger till en \"Transaktioner\"-flik i navigeringsmenyn där du kan "
+                       "registrera och analysera dina transaktioner."),
+        "small"));
+    return panel;
+}
+
+QWidget* SettingsView::passwordSection() {
+    auto* panel = new Panel(QStringLiteral("Lösenordsskydd"));
+    auto* body = panel->body();
+    if (protected_) {
+        body->addWidget(makeLabel(
+            QStringLiteral("Denna användare är lösenordsskyddad. All data är krypterad."), "body"));
+        auto* change = makeButton(QStringLiteral("Ändra lösenord"), "primary");
+        change->setObjectName(QStringLiteral("changePasswordButton"));
+        auto* remove = makeButton(QStringLiteral("Ta bort lösenordsskydd"), "danger");
+        remove->setObjectName(QStringLiteral("removePasswordButton"));
+        connect(change, &QPushButton::clicked, this, &SettingsView::openPasswordDialog);
+        connect(remove, &QPushButton::clicked, this, &SettingsView::confirmRemovePassword);
+        body->addWidget(buttonRow({change, remove}));
+    } else {
+        body->addWidget(makeLabel(
+            QStringLiteral("Skydda din data med ett lösenord. All data kommer att krypteras."),
+            "body"));
+        body->addWidget(makeLabel(
+            QStringLiteral("Varning: Om du glömmer lösenordet finns ingen återställning."),
+            "warning"));
+        auto* set = makeButton(QStringLiteral("Ställ in lösenord"), "primary");
+        set->setObjectName(QStringLiteral("setPasswordButton"));
+        connect(set, &QPushButton::clicked, this, &SettingsView::openPasswordDialog);
+        body->addWidget(buttonRow({set}));
+    }
+    return panel;
+}
+
+QWidget* SettingsView::configSection() {
+    auto* panel = new Panel(QStringLiteral("Konfigurationsfil"));
+    auto* body = panel->body();
+    body->addWidget(makeLabel(
+        QStringLiteral("Här kan du anpassa UI-inställningar som datakatalog och fönsterstorlek."),
+        "body"));
+    body->addWidget(makeLabel(QStringLiteral("Konfigurationsfil:"), "muted"));
+    body->addWidget(
+        pathBox(configPath_.isEmpty() ? QStringLiteral("Laddar...") : configPath_, "configPath"));
+    body->addWidget(makeLabel(QStringLiteral("Redigera denna fil för att ändra "
+                                             "användarinställningar. Starta om appen efter "
+                                             "ändringar."),
+                              "small"));
+    auto* reset = makeButton(QStringLiteral("Återställ konfiguration till standard"), "secondary");
+    reset->setObjectName(QStringLiteral("resetConfigButton"));
+    connect(reset, &QPushButton::clicked, this, &SettingsView::confirmResetConfig);
+    body->addWidget(buttonRow({reset}));
+    return panel;
+}
+
+QWidget* SettingsView::renameSection() {
+    auto* panel = new Panel(QStringLiteral("Byt namn på användare"));
+    panel->body()->addWidget(makeLabel(
+        QStringLiteral("Byt namn på användaren %1.").arg(quoted(userName_)), "body"));
+    auto* rename = makeButton(QStringLiteral("Byt namn på användare"), "primary");
+    rename->setObjectName(QStringLiteral("renameButton"));
+    connect(rename, &QPushButton::clicked, this, &SettingsView::openRenameDialog);
+    panel->body()->addWidget(buttonRow({rename}));
+    return panel;
+}
+
+QWidget* SettingsView::deleteSection() {
+    auto* panel = new Panel(QStringLiteral("Ta bort användare"), nullptr, true);
+    const bool last = profiles_.size() <= 1;
+    QString text = QStringLiteral("Ta bort användaren %1 och all tillhörande data permanent.")
+                       .arg(quoted(userName_));
+    if (last) text += QStringLiteral(" Du kan inte ta bort den sista användaren.");
+    auto* description = makeLabel(text, "body");
+    description->setObjectName(QStringLiteral("deleteDescription"));
+    panel->body()->addWidget(description);
+    auto* remove =
+        makeButton(QStringLiteral("Ta bort användare %1").arg(quoted(userName_)), "danger");
+    remove->setObjectName(QStringLiteral("deleteUserButton"));
+    remove->setEnabled(!last);
+    connect(remove, &QPushButton::clicked, this, &SettingsView::confirmDelete);
+    panel->body()->addWidget(buttonRow({remove}));
+    return panel;
+}
+
+void SettingsView::endSession() {
+    ctx_.session.clearSessionPassword();
+    ctx_.signOut();
+}
+
+void SettingsView::toggleTransactions() {
+    const bool enabled = !transactionsEnabled_;
+    const Status status = ctx_.client.callVoid("set_show_transactions", {{"enabled", enabled}});
+    if (!status) {
+        logFailure("Failed to update setting:", status.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte uppdatera inställning: ") +
+                                      qs(status.error()));
+        render();
+        return;
+    }
+    transactionsEnabled_ = enabled;
+    ctx_.reloadUi();
+}
+
+void SettingsView::openPasswordDialog() {
+    auto* dialog = new PasswordDialog(this, ctx_, userName_, protected_);
+    connect(dialog, &PasswordDialog::saved, this, &SettingsView::endSession);
+    dialog->open();
+}
+
+void SettingsView::confirmRemovePassword() {
+    auto* dialog = new ConfirmDialog(
+        this, QStringLiteral("Ta bort lösenordsskydd"),
+        QStringLiteral("Är du säker på att du vill ta bort lösenordsskyddet? Din data kommer att "
+                       "dekrypteras och sparas utan kryptering."),
+        QStringLiteral("Ta bort skydd"));
+    dialog->setObjectName(QStringLiteral("removePasswordDialog"));
+    connect(dialog, &ConfirmDialog::confirmed, this, [this, dialog] {
+        dialog->setError(QString());
+        const auto& password = ctx_.session.getSessionPassword();
+        if (!password) {
+            dialog->setError(QStringLiteral("Inget lösenord i sessionen"));
+            return;
+        }
+        const Status status = ctx_.client.callVoid(
+            "remove_user_password", {{"userName", ss(userName_)}, {"currentPassword", *password}});
+        if (!status) {
+            logFailure("Failed to remove password:", status.error());
+            dialog->setError(qs(status.error()));
+            return;
+        }
+        dialog->closeDialog();
+        protected_ = false;
+        ctx_.session.clearSessionPassword();
+        render();
+    });
+    dialog->open();
+}
+
+void SettingsView::confirmResetConfig() {
+    auto* dialog = new ConfirmDialog(
+        this, QStringLiteral("Återställ konfiguration"),
+        QStringLiteral("Är du säker på att du vill återställa konfigurationen till "
+                       "standardinställningar? Detta kommer att återställa datakatalog och "
+                       "fönsterstorlek till ursprungliga värden."),
+        QStringLiteral("Återställ"));
+    dialog->setObjectName(QStringLiteral("resetConfigDialog"));
+    connect(dialog, &ConfirmDialog::confirmed, this, [this, dialog] {
+        const Status status = ctx_.client.callVoid("reset_app_config");
+        if (!status) {
+            logFailure("Failed to reset config:", status.error());
+            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte återställa konfigurationen: ") +
+                                          qs(status.error()));
+            return;
+        }
+        dialog->closeDialog();
+        ctx_.dialogs.notify(this, QStringLiteral("Konfigurationen har återställts till "
+                                                 "standardinställningar. Starta om appen för att "
+                                                 "tillämpa ändringarna."));
+    });
+    dialog->open();
+}
+
+void SettingsView::openRenameDialog() {
+    auto* dialog = new RenameDialog(this, ctx_, userName_);
+    connect(dialog, &RenameDialog::renamed, this, [this] { ctx_.signOut(); });
+    dialog->open();
+}
+
+void SettingsView::confirmDelete() {
+    auto* dialog = new ConfirmDialog(
+        this, QStringLiteral("Ta bort användare"),
+        QStringLiteral("Är du säker på att du vill ta bort användaren %1? All data kommer att "
+                       "raderas permanent.")
+            .arg(quoted(userName_)),
+        QStringLiteral("Ta bort"));
+    dialog->setObjectName(QStringLiteral("deleteUserDialog"));
+    connect(dialog, &ConfirmDialog::confirmed, this, [this, dialog] {
+        const Status status = ctx_.client.deleteUser(ss(userName_));
+        if (!status) {
+            logFailure("Failed to delete user:", status.error());
+            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ta bort användare: ") +
+                                          qs(status.error()));
+            return;
+        }
+        dialog->closeDialog();
+        endSession();
+    });
+    dialog->open();
+}
+
+}  // namespace saldovyn

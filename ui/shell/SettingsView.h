@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+
+#include "shell/LoadingView.h"
+#include "shell/ViewContext.h"
+
+namespace saldovyn {
+
+// "Inställningar": the open profile's data files, the transactions feature, the
+// password, the configuration file, renaming and deleting the profile.
+class SettingsView : public LoadingView {
+    Q_OBJECT
+public:
+    explicit SettingsView(const ViewContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    void load() override;
+    QWidget* buildContent() override;
+
+private:
+    QWidget* dataSection();
+    QWidget* featureSection();
+    QWidget* passwordSection();
+    QWidget* configSection();
+    QWidget* renameSection();
+    QWidget* deleteSection();
+
+    void toggleTransactions();
+    void openPasswordDialog();
+    void confirmRemovePassword();
+    void confirmResetConfig();
+    void openRenameDialog();
+    void confirmDelete();
+    void endSession();
+
+    ViewContext ctx_;
+    QString userName_;
+    QString dataDirectory_;
+    QString configPath_;
+    QStringList profiles_;
+    bool protected_ = false;
+    bool transactionsEnabled_ = false;
+};
+
+}  // namespace saldovyn

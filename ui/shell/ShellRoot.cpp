@@ -1,0 +1,108 @@
+#include "shell/ShellRoot.h"
+
+#include <QStackedLayout>
+
+#include "shell/Console.h"
+#include "shell/MainLayout.h"
+#include "shell/OverlayDialog.h"
+#include "shell/Sidebar.h"
+#include "shell/StartPage.h"
+#include "shell/ViewFactory.h"
+
+namespace saldovyn {
+
+ShellRoot::ShellRoot(BackendClient& client, Session& session, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), client_(client), session_(session), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("shellRoot"));
+    OverlayDialog::markOverlayHost(this);
+
+    startPage_ = new StartPage(viewContext(), this);
+    main_ = new MainLayout(this);
+    stack_ = new QStackedLayout(this);
+    stack_->addWidget(startPage_);
+    stack_->addWidget(main_);
+
+    connect(startPage_, &StartPage::enterProfile, this, &ShellRoot::enterProfile);
+    connect(startPage_, &StartPage::profilesChanged, this, &ShellRoot::reloadProfiles);
+    Sidebar* sidebar = main_->sidebar();
+    connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
+    connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::showStartPage);
+
+    sidebar->setUserName(QString::fromStdString(session_.storedUser()));
+    showStartPage();
+    reloadProfiles();
+    loadUiConfig();
+}
+
+ViewContext ShellRoot::viewContext() {
+    ViewContext ctx{client_, session_, dialogs_};
+    ctx.navigate = [this](ViewKey key) { navigate(key); };
+    ctx.signOut = [this] { signOut(); };
+    // Queued: the old interface, the caller included, is deleted by the reload.
+    ctx.reloadUi = [this] { QMetaObject::invokeMethod(this, &ShellRoot::reloadRequested,
+                                                      Qt::QueuedConnection); };
+    return ctx;
+}
+
+bool ShellRoot::startPageShown() const { return stack_->currentWidget() == startPage_; }
+
+void ShellRoot::reloadProfiles() {
+    auto users = client_.listUsers();
+    if (!users) {
+        logFailure("Failed to load users:", users.error());
+        return;
+    }
+    profiles_.clear();
+    for (const std::string& name : *users) profiles_ << QString::fromStdString(name);
+    startPage_->setProfiles(profiles_);
+}
+
+void ShellRoot::loadUiConfig() {
+    auto config = client_.callCommand("get_ui_config");
+    const nlohmann::json* flag = nullptr;
+    if (config && config->is_object()) {
+        auto it = config->find("show_transactions");
+        if (it != config->end() && it->is_boolean()) flag = &*it;
+    }
+    if (!flag) {
+        logFailure("Failed to load UI config:",
+                   config ? "unexpected answer: " + config->dump() : config.error());
+        return;
+    }
+    transactionsEnabled_ = flag->get<bool>();
+    main_->sidebar()->setTransactionsVisible(transactionsEnabled_);
+    // The fallback rule applies whenever either value changes.
+    if (current_ == ViewKey::Transactions && !transactionsEnabled_) navigate(ViewKey::Overview);
+}
+
+void ShellRoot::showStartPage() {
+    main_->clearView();
+    stack_->setCurrentWidget(startPage_);
+}
+
+void ShellRoot::enterProfile(const QString& name) {
+    session_.setCurrentUser(name.toStdString());
+    main_->sidebar()->setUserName(name);
+    stack_->setCurrentWidget(main_);
+    openView(ViewKey::Overview);
+}
+
+void ShellRoot::navigate(ViewKey key) {
+    if (key == ViewKey::Transactions && !transactionsEnabled_) key = ViewKey::Overview;
+    if (key == current_ && main_->view()) return;
+    openView(key);
+}
+
+void ShellRoot::openView(ViewKey key) {
+    if (key == ViewKey::Transactions && !transactionsEnabled_) key = ViewKey::Overview;
+    current_ = key;
+    main_->sidebar()->setCurrent(key);
+    main_->setView(createView(key, viewContext()));
+}
+
+void ShellRoot::signOut() {
+    showStartPage();
+    reloadProfiles();
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,169 @@
+#include "shell/StartPage.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/Console.h"
+#include "shell/NewUserDialog.h"
+#include "shell/PasswordPrompt.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+
+namespace saldovyn {
+
+StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("startPage"));
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("startCard"));
+    theme::setRole(card, "startCard");
+    card->setMaximumWidth(480);
+    card->setMinimumWidth(360);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(40);
+    shadow->setOffset(0, 10);
+    shadow->setColor(QColor(0, 0, 0, 110));
+    card->setGraphicsEffect(shadow);
+
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(40, 36, 40, 36);
+    column->setSpacing(0);
+
+    auto* brand = makeLabel(QStringLiteral("Norrlyse"), "startBrand", card);
+    QFont brandFont = brand->font();
+    brandFont.setCapitalization(QFont::AllUppercase);
+    brand->setFont(brandFont);
+    setLetterSpacing(brand, 4);
+    auto* title = makeLabel(QStringLiteral("Saldovy"), "startTitle", card);
+    auto* subtitle = makeLabel(QStringLiteral("Analys - Prognos - Admin"), "startSubtitle", card);
+    auto* heading = makeLabel(QStringLiteral("Välj användare"), "startHeading", card);
+    for (QLabel* label : {brand, title, subtitle, heading}) label->setAlignment(Qt::AlignCenter);
+    column->addWidget(brand);
+    column->addSpacing(6);
+    column->addWidget(title);
+    column->addSpacing(4);
+    column->addWidget(subtitle);
+    column->addSpacing(28);
+    column->addWidget(heading);
+    column->addSpacing(14);
+
+    list_ = new QWidget(card);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(8);
+    column->addWidget(list_);
+    column->addSpacing(22);
+
+    auto* newUser = makeButton(QStringLiteral("+ Ny användare"), "primary", card);
+    newUser->setObjectName(QStringLiteral("newUserButton"));
+    auto* demo = makeButton(QStringLiteral("Ladda demo"), "outline", card);
+    demo->setObjectName(QStringLiteral("demoButton"));
+    column->addWidget(newUser);
+    column->addSpacing(10);
+    column->addWidget(demo);
+    connect(newUser, &QPushButton::clicked, this, &StartPage::openNewUserDialog);
+    connect(demo, &QPushButton::clicked, this, &StartPage::loadDemo);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addWidget(card, 0, Qt::AlignCenter);
+
+    rebuildList();
+}
+
+void StartPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+    gradient.setColorAt(0, theme::kSidebar);
+    gradient.setColorAt(1, theme::kSidebarEnd);
+    painter.fillRect(rect(), gradient);
+}
+
+void StartPage::setProfiles(const QStringList& names) {
+    names_ = names;
+    // Until every check is done each profile shows as unprotected; the marks
+    // are then replaced at once.
+    QMap<QString, bool> marks;
+    for (const QString& name : names) {
+        auto protectedProfile = ctx_.client.hasPassword(ss(name));
+        marks[name] = protectedProfile.ok() && *protectedProfile;
+    }
+    marks_ = marks;
+    rebuildList();
+}
+
+void StartPage::rebuildList() {
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (names_.isEmpty()) {
+        auto* empty = makeLabel(QStringLiteral("Inga användare finns ännu."), "muted", list_);
+        empty->setObjectName(QStringLiteral("noUsersLabel"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(0, 8, 0, 8);
+        listLayout_->addWidget(empty);
+        return;
+    }
+    for (const QString& name : names_) {
+        const QString icon = marks_.value(name, false) ? QStringLiteral("🔒") : QStringLiteral("👤");
+        auto* button = makeButton(icon + QStringLiteral("   ") + name, "profile", list_);
+        button->setObjectName(QStringLiteral("profile:") + name);
+        connect(button, &QPushButton::clicked, this, [this, name] { openProfile(name); });
+        listLayout_->addWidget(button);
+    }
+}
+
+void StartPage::openProfile(const QString& name) {
+    // Checked again on the click: the marks may be older than the profile's
+    // password, and a protected profile must never open without one.
+    bool isProtected = marks_.value(name, false);
+    auto fresh = ctx_.client.hasPassword(ss(name));
+    if (fresh.ok()) {
+        isProtected = *fresh;
+    } else {
+        logFailure("Failed to check password:", fresh.error());
+    }
+    if (marks_.value(name, false) != isProtected) {
+        marks_[name] = isProtected;
+        rebuildList();
+    }
+    if (isProtected) {
+        auto* prompt = new PasswordPrompt(this, ctx_, name);
+        connect(prompt, &PasswordPrompt::signedIn, this, &StartPage::enterProfile);
+        prompt->open();
+        return;
+    }
+    ctx_.session.setSessionPassword(std::nullopt);
+    emit enterProfile(name);
+}
+
+void StartPage::openNewUserDialog() {
+    auto* dialog = new NewUserDialog(this, ctx_);
+    connect(dialog, &NewUserDialog::created, this, [this](const QString& name) {
+        emit profilesChanged();
+        ctx_.session.setSessionPassword(std::nullopt);
+        emit enterProfile(name);
+    });
+    dialog->open();
+}
+
+void StartPage::loadDemo() {
+    const Status status = ctx_.client.callVoid("load_demo_user");
+    if (!status) {
+        logFailure("Failed to load demo user:", status.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ladda demo-användare"));
+        return;
+    }
+    emit profilesChanged();
+    ctx_.session.setSessionPassword(std::nullopt);
+    emit enterProfile(QStringLiteral("demo"));
+}
+
+}  // namespace saldovyn

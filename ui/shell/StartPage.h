@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+#include "shell/ViewContext.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace saldovyn {
+
+// The first page after every start and sign-out: the profiles with their
+// protection marks, sign-in, new profile and the demo profile.
+class StartPage : public QWidget {
+    Q_OBJECT
+public:
+    StartPage(const ViewContext& ctx, QWidget* parent = nullptr);
+
+    // Takes a new list of profile names and checks which are protected.
+    void setProfiles(const QStringList& names);
+    bool isMarkedProtected(const QString& name) const { return marks_.value(name, false); }
+
+signals:
+    void enterProfile(const QString& userName);
+    void profilesChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildList();
+    void openProfile(const QString& name);
+    void openNewUserDialog();
+    void loadDemo();
+
+    ViewContext ctx_;
+    QStringList names_;
+    QMap<QString, bool> marks_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
+};
+
+}  // namespace saldovyn

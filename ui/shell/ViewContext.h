@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/BackendClient.h"
+#include "shell/Dialogs.h"
+#include "shell/Session.h"
+#include "shell/StoreContext.h"
+
+namespace saldovyn {
+
+// The views of the main layout, by their navigation keys.
+enum class ViewKey { Overview, Transactions, Accounts, Import, Help, Settings };
+
+// What every view is handed: the way to the backend, the session and the
+// dialog seam, plus the root's operations that a view may call.
+struct ViewContext {
+    BackendClient& client;
+    Session& session;
+    Dialogs& dialogs;
+    // Makes another view the current one (the overview's buttons use it).
+    std::function<void(ViewKey)> navigate = [](ViewKey) {};
+    // Reloads the profile names and shows the start page (settings).
+    std::function<void()> signOut = [] {};
+    // Reloads the whole interface: start page, no session password (settings).
+    std::function<void()> reloadUi = [] {};
+
+    StoreContext store() const { return StoreContext{client, session}; }
+};
+
+}  // namespace saldovyn

@@ -1,0 +1,87 @@
+#include "shell/Widgets.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/Theme.h"
+
+namespace saldovyn {
+
+QPushButton* makeButton(const QString& text, const char* role, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    theme::setRole(button, role);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(const QString& text, const char* role, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    theme::setRole(label, role);
+    return label;
+}
+
+QLabel* makeRichLabel(const QString& html, const char* role, QWidget* parent) {
+    auto* label = new QLabel(html, parent);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    theme::setRole(label, role);
+    return label;
+}
+
+QLabel* makeHeading(const QString& text, QWidget* parent) {
+    auto* label = makeLabel(text, "heading", parent);
+    label->setObjectName(QStringLiteral("viewHeading"));
+    label->setWordWrap(false);
+    return label;
+}
+
+QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(placeholder);
+    if (secret) field->setEchoMode(QLineEdit::Password);
+    theme::setRole(field, "field");
+    return field;
+}
+
+QLabel* makeErrorLine(QWidget* parent) {
+    auto* label = makeLabel(QString(), "error", parent);
+    return label;
+}
+
+void setLetterSpacing(QLabel* label, qreal pixels) {
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
+    label->setFont(font);
+}
+
+QWidget* makeCentredColumn(QVBoxLayout*& column, int maxWidth) {
+    auto* wrapper = new QWidget;
+    auto* row = new QHBoxLayout(wrapper);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget(wrapper);
+    inner->setMaximumWidth(maxWidth);
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    row->addStretch(1);
+    row->addWidget(inner, 1000);
+    row->addStretch(1);
+    return wrapper;
+}
+
+Panel::Panel(const QString& title, QWidget* parent, bool danger) : QFrame(parent) {
+    theme::setRole(this, danger ? "dangerPanel" : "panel");
+    body_ = new QVBoxLayout(this);
+    body_->setContentsMargins(24, 20, 24, 22);
+    body_->setSpacing(10);
+    auto* heading = makeLabel(title, danger ? "dangerTitle" : "panelTitle", this);
+    body_->addWidget(heading);
+    body_->addSpacing(2);
+}
+
+}  // namespace saldovyn

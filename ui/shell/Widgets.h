@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace saldovyn {
+
+// Small building blocks shared by every view, so texts, colours and spacing
+// look the same everywhere. Labels are plain text unless said otherwise: names
+// come from folder names on disk and must never be read as markup.
+
+// Roles: "primary" (blue), "secondary" (grey), "danger" (red), "outline".
+QPushButton* makeButton(const QString& text, const char* role, QWidget* parent = nullptr);
+// A plain-text label with a style role ("muted", "error", "mono", "body", ...).
+QLabel* makeLabel(const QString& text, const char* role = "body", QWidget* parent = nullptr);
+// A label that shows simple markup (<b>…</b>); callers escape what they insert.
+QLabel* makeRichLabel(const QString& html, const char* role = "body", QWidget* parent = nullptr);
+// The big heading at the top of a view.
+QLabel* makeHeading(const QString& text, QWidget* parent = nullptr);
+// A single-line field; `secret` hides what is typed.
+QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent = nullptr);
+// The red line under a dialog's fields that shows why an action was refused.
+QLabel* makeErrorLine(QWidget* parent = nullptr);
+// Sets a font's letter spacing in pixels (the style sheet cannot).
+void setLetterSpacing(QLabel* label, qreal pixels);
+
+// A column at most `maxWidth` wide, centred in the returned wrapper; `column`
+// receives the layout to fill.
+QWidget* makeCentredColumn(QVBoxLayout*& column, int maxWidth);
+
+// A white rounded section with a heading, as used by the settings view.
+class Panel : public QFrame {
+public:
+    explicit Panel(const QString& title, QWidget* parent = nullptr, bool danger = false);
+    QVBoxLayout* body() const { return body_; }
+
+private:
+    QVBoxLayout* body_;
+};
+
+}  // namespace saldovyn
