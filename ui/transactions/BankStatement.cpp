@@ -16,28 +16,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
 
-// Replaces every occurrence of `what` (ASCII, compared without regard to case)
-// in one left-to-right pass.
-std::string removeAllIgnoringCase(std::string_view s, std::string_view what) {
-    std::string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        bool match = i + what.size() <= s.size();
-        for (size_t k = 0; match && k < what.size(); ++k) {
-            char c = s[i + k];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            match = c == what[k];
-        }
-        if (match) {
-            i += what.size();
-        } else {
-            out.push_back(s[i++]);
-        }
-    }
-    return out;
-}
-
 int findColumn(const std::vector<std::string>& header, bool (*matches)(std::string_view)) {
     for (size_t i = 0; i < header.size(); ++i) {
         if (matches(header[i])) return static_cast<int>(i);
@@ -61,27 +39,43 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
-std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
-    std::vector<std::string> fields;
-    std::string field;
+namespace {
+
+// splitCsvLine into `fields`, reusing its strings' buffers from line to line;
+// returns the number of fields.
+size_t splitInto(std::string_view line, char separator, std::vector<std::string>& fields) {
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == fields.size()) fields.emplace_back();
+        std::string& f = fields[count++];
+        f.clear();
+        return f;
+    };
+    std::string* field = &next();
     bool inQuotes = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '"') {
             if (inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
-                field.push_back('"');
+                field->push_back('"');
                 ++i;
             } else {
                 inQuotes = !inQuotes;
             }
         } else if (c == separator && !inQuotes) {
-            fields.push_back(std::move(field));
-            field.clear();
+            field = &next();
         } else {
-            field.push_back(c);
+            field->push_back(c);
         }
     }
-    fields.push_back(std::move(field));
+    return count;
+}
+
+}  // namespace
+
+std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    fields.resize(splitInto(line, separator, fields));
     return fields;
 }
 
@@ -118,12 +112,20 @@ std::optional<double> parseCsvAmount(std::string_view text) {
         negative = true;
         s = s.substr(1, s.size() - 2);
     }
-    std::string t = text::removeSpaces(s);
-    if (auto comma = t.find(','); comma != t.npos) t[comma] = '.';
-    t = removeAllIgnoringCase(t, "kr");
-    t = removeAllIgnoringCase(t, "sek");
-    t = removeAllIgnoringCase(t, ":-");
-    std::erase_if(t, [](char c) { return !isDigit(c) && c != '.'; });
+    // White space, "kr", "SEK" and ":-" are removed before everything but
+    // digits and points is, so one pass keeping digits and points, with the
+    // first comma read as a point, gives the same text.
+    std::string t;
+    t.reserve(s.size());
+    bool commaSeen = false;
+    for (char c : s) {
+        if (isDigit(c) || c == '.') {
+            t.push_back(c);
+        } else if (c == ',' && !commaSeen) {
+            commaSeen = true;
+            t.push_back('.');
+        }
+    }
 
     // Digits, optionally a point and digits, or a point and digits; a second
     // point ends the number.
@@ -150,33 +152,30 @@ std::optional<double> parseCsvAmount(std::string_view text) {
 BankCsvResult parseBankCsv(std::string_view text) {
     BankCsvResult result;
 
-    std::vector<std::string_view> lines;
-    std::string normalized;
-    normalized.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            normalized.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    // CR LF, a lone CR and LF all end a line; lines are read in place.
+    size_t pos = 0;
+    bool more = true;
+    auto nextLine = [&]() -> std::string_view {
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        if (end == text.size()) end = text.npos;
+        std::string_view line = text.substr(pos, end == text.npos ? text.npos : end - pos);
+        if (end == text.npos) {
+            more = false;
+            pos = text.size();
         } else {
-            normalized.push_back(text[i]);
+            pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         }
-    }
-    {
-        std::string_view rest = normalized;
-        for (;;) {
-            size_t nl = rest.find('\n');
-            lines.push_back(rest.substr(0, nl));
-            if (nl == rest.npos) break;
-            rest.remove_prefix(nl + 1);
-        }
-    }
-    if (lines.size() < 2) {
+        return line;
+    };
+    const std::string_view headerLine = nextLine();
+    if (!more) {
         result.errors.push_back("CSV-filen verkar vara tom eller saknar data");
         return result;
     }
 
-    const char separator = lines[0].find(';') != std::string_view::npos ? ';' : ',';
-    std::vector<std::string> header = splitCsvLine(lines[0], separator);
+    const char separator = headerLine.find(';') != std::string_view::npos ? ';' : ',';
+    std::vector<std::string> header = splitCsvLine(headerLine, separator);
     for (auto& field : header) field = std::string(text::trim(text::toLower(field)));
 
     const int dateCol = findColumn(header, isDateHeader);
@@ -196,32 +195,53 @@ BankCsvResult parseBankCsv(std::string_view text) {
     }
     const size_t maxCol = static_cast<size_t>(std::max({dateCol, amountCol, textCol}));
 
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string rowLabel = "Rad " + std::to_string(i + 1) + ": ";
-        const std::string_view line = text::trim(lines[i]);
+    result.transactions.reserve(static_cast<size_t>(std::count(text.begin() + pos, text.end(), '\n')) + 1);
+    std::vector<std::string> fields;
+    for (size_t row = 2; more; ++row) {
+        auto rowLabel = [row] { return "Rad " + std::to_string(row) + ": "; };
+        const std::string_view line = text::trim(nextLine());
         if (line.empty()) continue;
-        const std::vector<std::string> fields = splitCsvLine(line, separator);
-        if (fields.size() <= maxCol) {
-            result.errors.push_back(rowLabel + "För få kolumner");
+        if (splitInto(line, separator, fields) <= maxCol) {
+            result.errors.push_back(rowLabel() + "För få kolumner");
             continue;
         }
         const std::string_view dateField = text::trim(fields[dateCol]);
         auto date = parseCsvDate(dateField);
         if (!date) {
-            result.errors.push_back(rowLabel + "Ogiltigt datumformat " + quoted(dateField));
+            result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + quoted(dateField));
             continue;
         }
         const std::string_view amountField = text::trim(fields[amountCol]);
         auto amount = parseCsvAmount(amountField);
         if (!amount) {
-            result.errors.push_back(rowLabel + "Ogiltigt belopp " + quoted(amountField));
+            result.errors.push_back(rowLabel() + "Ogiltigt belopp " + quoted(amountField));
             continue;
         }
         result.transactions.push_back(
             ParsedRow{std::move(*date), *amount, std::string(text::trim(fields[textCol]))});
     }
-    std::stable_sort(result.transactions.begin(), result.transactions.end(),
-                     [](const ParsedRow& a, const ParsedRow& b) { return a.date > b.date; });
+    auto& rows = result.transactions;
+    const auto newerFirst = [](const ParsedRow& a, const ParsedRow& b) { return a.date > b.date; };
+    // Exports usually come sorted already; otherwise sort positions, not rows.
+    if (!std::is_sorted(rows.begin(), rows.end(), newerFirst)) {
+        // Every date here is YYYY-MM-DD, so its eight digits as a number sort
+        // exactly as the text does.
+        std::vector<std::pair<uint32_t, uint32_t>> order;
+        order.reserve(rows.size());
+        for (size_t k = 0; k < rows.size(); ++k) {
+            uint32_t key = 0;
+            for (char c : rows[k].date) {
+                if (isDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
+            }
+            order.emplace_back(key, static_cast<uint32_t>(k));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<ParsedRow> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& k : order) sorted.push_back(std::move(rows[k.second]));
+        rows = std::move(sorted);
+    }
     return result;
 }
 

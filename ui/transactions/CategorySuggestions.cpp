@@ -121,14 +121,6 @@ std::optional<std::string> suggestCategory(const Transaction& t,
 
 namespace {
 
-struct IntVectorHash {
-    size_t operator()(const std::vector<int>& v) const {
-        size_t h = v.size();
-        for (int x : v) h = h * 1000003u ^ static_cast<size_t>(x);
-        return h;
-    }
-};
-
 // A description as the similarity sees it: its distinct words (interned,
 // sorted) with how often each occurs.
 struct WordBag {
@@ -143,23 +135,43 @@ struct CandidateGroup {
     size_t size = 0;
 };
 
-// Each description tokenized once, its words interned as numbers.
-std::vector<WordBag> wordBags(const std::vector<Transaction>& all,
-                              std::unordered_map<std::string, int>& wordIds) {
-    std::vector<WordBag> bags(all.size());
+// Each description's words, interned as numbers; descriptions that give the
+// same words share one bag.
+struct Bags {
+    std::vector<WordBag> unique;
+    std::vector<uint32_t> of;  // transaction index -> bag
+    const WordBag& operator[](size_t transaction) const { return unique[of[transaction]]; }
+};
+
+Bags wordBags(const std::vector<Transaction>& all, std::unordered_map<std::string, int>& wordIds) {
+    Bags bags;
+    bags.of.resize(all.size());
+    // Digits vanish in tokenizing, so texts that differ only in their digits
+    // (the same shop on another day or card) are tokenized once.
+    std::unordered_map<std::string, uint32_t> seen;
+    std::string key;
     for (size_t i = 0; i < all.size(); ++i) {
+        key.clear();
+        for (char c : all[i].description) {
+            if (c < '0' || c > '9') key.push_back(c);
+        }
+        auto [it, fresh] = seen.try_emplace(key, static_cast<uint32_t>(bags.unique.size()));
+        bags.of[i] = it->second;
+        if (!fresh) continue;
         std::vector<int> ids;
-        for (auto& w : tokenizeDescription(all[i].description)) {
+        for (auto& w : tokenizeDescription(key)) {
             ids.push_back(wordIds.try_emplace(std::move(w), static_cast<int>(wordIds.size()))
                               .first->second);
         }
         std::sort(ids.begin(), ids.end());
+        WordBag bag;
         for (size_t k = 0; k < ids.size();) {
             size_t e = k;
             while (e < ids.size() && ids[e] == ids[k]) ++e;
-            bags[i].words.emplace_back(ids[k], static_cast<int>(e - k));
+            bag.words.emplace_back(ids[k], static_cast<int>(e - k));
             k = e;
         }
+        bags.unique.push_back(std::move(bag));
     }
     return bags;
 }
@@ -190,7 +202,7 @@ double bagSimilarity(const WordBag& a, const WordBag& b) {
 std::unordered_map<std::string, std::string> suggestCategoriesPairwise(
     const std::vector<Transaction>& all) {
     std::unordered_map<std::string, int> wordIds;
-    const std::vector<WordBag> bags = wordBags(all, wordIds);
+    const Bags bags = wordBags(all, wordIds);
     std::unordered_map<std::string, std::string> out;
     for (size_t i = 0; i < all.size(); ++i) {
         const Transaction& t = all[i];
@@ -214,30 +226,40 @@ std::unordered_map<std::string, std::string> suggestCategories(
     std::unordered_map<std::string, int> wordIds;
     std::unordered_map<std::string, int> categoryIds;
     std::vector<std::string> categoryNames;
-    const std::vector<WordBag> bags = wordBags(all, wordIds);
+    const Bags bags = wordBags(all, wordIds);
 
+    // A transaction is never its own candidate. Only where an uncategorised
+    // and a categorised transaction share an id does that need a correction.
+    std::unordered_set<std::string_view> uncategorisedIds;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].categoryId && !bags[i].words.empty()) uncategorisedIds.insert(all[i].id);
+    }
+    std::unordered_multimap<std::string_view, size_t> twins;
+
+    // Candidates with the same words on the same side of zero score alike
+    // against every query, so they are compared once, as a group.
     std::vector<CandidateGroup> groups;
-    std::unordered_map<std::vector<int>, int, IntVectorHash> groupOf;
+    std::array<std::vector<int>, 2> groupOf;  // per side: bag -> group
     std::array<std::vector<std::vector<int>>, 2> postings;  // per side: word id -> groups
-    for (auto& p : postings) p.resize(wordIds.size());
-    std::unordered_multimap<std::string_view, size_t> categorisedById;
-
+    for (int side = 0; side < 2; ++side) {
+        groupOf[side].assign(bags.unique.size(), -1);
+        postings[side].resize(wordIds.size());
+    }
     for (size_t i = 0; i < all.size(); ++i) {
         const Transaction& v = all[i];
         if (!v.categoryId || bags[i].words.empty()) continue;
-        categorisedById.emplace(v.id, i);
+        if (uncategorisedIds.contains(v.id)) twins.emplace(v.id, i);
         const int side = belowZero(v) ? 1 : 0;
-        std::vector<int> key{side};
-        for (auto [w, n] : bags[i].words) key.push_back(w);
-        auto [it, inserted] = groupOf.try_emplace(std::move(key), static_cast<int>(groups.size()));
-        if (inserted) {
+        int& group = groupOf[side][bags.of[i]];
+        if (group < 0) {
+            group = static_cast<int>(groups.size());
             groups.push_back(CandidateGroup{bags[i].words.size(), {}, 0});
-            for (auto [w, n] : bags[i].words) postings[side][w].push_back(it->second);
+            for (auto [w, n] : bags[i].words) postings[side][w].push_back(group);
         }
         auto [cat, newCat] = categoryIds.try_emplace(*v.categoryId,
                                                      static_cast<int>(categoryNames.size()));
         if (newCat) categoryNames.push_back(*v.categoryId);
-        CandidateGroup& g = groups[it->second];
+        CandidateGroup& g = groups[group];
         countCategory(g.categoryCounts, cat->second);
         ++g.size;
     }
@@ -245,7 +267,11 @@ std::unordered_map<std::string, std::string> suggestCategories(
     std::vector<int> sharedCount(groups.size(), 0);
     std::vector<int> sharedWords(groups.size(), 0);
     std::vector<int> touched;
-    std::unordered_map<std::vector<int>, std::optional<int>, IntVectorHash> answered;
+    // Per side and bag: the answer once known (kUnknown before, kNone for none).
+    constexpr int kUnknown = -2;
+    constexpr int kNone = -1;
+    std::array<std::vector<int>, 2> answered;
+    for (auto& a : answered) a.assign(bags.unique.size(), kUnknown);
     std::unordered_map<std::string, std::string> out;
 
     for (size_t i = 0; i < all.size(); ++i) {
@@ -253,16 +279,11 @@ std::unordered_map<std::string, std::string> suggestCategories(
         if (t.categoryId || bags[i].words.empty()) continue;
         const int side = belowZero(t) ? 1 : 0;
         const WordBag& bag = bags[i];
-        const bool hasTwin = categorisedById.contains(t.id);
-
-        std::vector<int> queryKey{side};
-        for (auto [w, n] : bag.words) {
-            queryKey.push_back(w);
-            queryKey.push_back(n);
-        }
+        const bool hasTwin = !twins.empty() && twins.contains(t.id);
         if (!hasTwin) {
-            if (auto hit = answered.find(queryKey); hit != answered.end()) {
-                if (hit->second) out[t.id] = categoryNames[*hit->second];
+            const int known = answered[side][bags.of[i]];
+            if (known != kUnknown) {
+                if (known != kNone) out[t.id] = categoryNames[known];
                 continue;
             }
         }
@@ -299,7 +320,7 @@ std::unordered_map<std::string, std::string> suggestCategories(
         if (hasTwin) {
             // A categorised transaction with the same id is not a candidate
             // for itself: take it back out where it was counted.
-            auto [from, to] = categorisedById.equal_range(t.id);
+            auto [from, to] = twins.equal_range(t.id);
             for (auto it = from; it != to; ++it) {
                 const size_t j = it->second;
                 if (belowZero(all[j]) != belowZero(t)) continue;
@@ -313,7 +334,7 @@ std::unordered_map<std::string, std::string> suggestCategories(
         }
 
         const std::optional<int> proposal = decide(counts, candidates);
-        if (!hasTwin) answered.emplace(std::move(queryKey), proposal);
+        if (!hasTwin) answered[side][bags.of[i]] = proposal ? *proposal : kNone;
         if (proposal) out[t.id] = categoryNames[*proposal];
     }
     return out;

@@ -66,7 +66,19 @@ size_t spaceBefore(std::string_view s, size_t end) {
 
 }  // namespace
 
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::string_view trim(std::string_view s) {
+    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
+    if (s.empty() || (static_cast<unsigned char>(s.front()) < 0x80 &&
+                      static_cast<unsigned char>(s.back()) < 0x80)) {
+        return s;
+    }
     size_t begin = 0;
     while (begin < s.size()) {
         size_t i = begin;
@@ -82,33 +94,25 @@ std::string_view trim(std::string_view s) {
     return s.substr(begin, end - begin);
 }
 
-std::string removeSpaces(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t start = i;
-        if (!isUnicodeSpace(decodeUtf8(s, i))) out.append(s.substr(start, i - start));
+std::string toLower(std::string_view s) {
+    // ASCII and the Latin-1 capitals (À to Þ, but not ×) are lowered here,
+    // which covers Swedish text; anything else goes through Qt's full mapping.
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 0x80) {
+            if (b >= 'A' && b <= 'Z') out[i] = static_cast<char>(b + 0x20);
+            continue;
+        }
+        const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
+        if (b == 0xC3 && (next & 0xC0) == 0x80) {
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+            continue;
+        }
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toStdString();
     }
     return out;
-}
-
-std::string toLower(std::string_view s) {
-    bool ascii = true;
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        std::string out(s);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return out;
-    }
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toStdString();
 }
 
 }  // namespace saldovyn::text

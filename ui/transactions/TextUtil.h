@@ -11,8 +11,6 @@ bool isUnicodeSpace(char32_t c);
 
 // Removes white space (in the wide sense above) at both ends of UTF-8 text.
 std::string_view trim(std::string_view s);
-// Removes every white-space character of UTF-8 text.
-std::string removeSpaces(std::string_view s);
 // Full Unicode lower case of UTF-8 text; plain ASCII stays on a fast path.
 std::string toLower(std::string_view s);
 
