@@ -26,28 +26,22 @@ std::string describe_symbol(unsigned char c, std::size_t offset, const char* wha
 std::string base64_encode(std::string_view bytes, bool padded) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    std::string out;
-    out.reserve((n + 2) / 3 * 4);
+    const std::size_t rest = n % 3;
+    std::string out(n / 3 * 4 + (rest == 0 ? 0 : padded ? 4 : rest + 1), '=');
+    char* dst = out.data();
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back(kAlphabet[v & 63]);
+        *dst++ = kAlphabet[(v >> 18) & 63];
+        *dst++ = kAlphabet[(v >> 12) & 63];
+        *dst++ = kAlphabet[(v >> 6) & 63];
+        *dst++ = kAlphabet[v & 63];
     }
-    const std::size_t rest = n - i;
-    if (rest == 1) {
-        const std::uint32_t v = std::uint32_t{in[i]} << 16;
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        if (padded) out.append("==");
-    } else if (rest == 2) {
-        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8);
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        if (padded) out.push_back('=');
+    if (rest != 0) {
+        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0);
+        *dst++ = kAlphabet[(v >> 18) & 63];
+        *dst++ = kAlphabet[(v >> 12) & 63];
+        if (rest == 2) *dst = kAlphabet[(v >> 6) & 63];
     }
     return out;
 }
@@ -64,41 +58,46 @@ Result<std::string> base64_decode(std::string_view text, bool padded) {
     } else if (text.size() % 4 == 1) {
         return fail("Invalid input length.");
     }
-    for (std::size_t i = 0; i < body; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (kReverse[c] < 0) {
-            if (c == '=') return fail("Invalid padding.");
-            return fail(describe_symbol(c, i, "Invalid symbol"));
-        }
-    }
     if (body % 4 == 1) return fail("Invalid padding.");
 
-    std::string out;
-    out.reserve(body / 4 * 3 + 2);
+    std::string out(body / 4 * 3 + (body % 4 == 0 ? 0 : body % 4 - 1), '\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    auto bad_symbol = [&](std::size_t from) -> Error {
+        for (std::size_t k = from; k < body; ++k) {
+            if (kReverse[in[k]] < 0) {
+                if (in[k] == '=') return fail("Invalid padding.");
+                return fail(describe_symbol(in[k], k, "Invalid symbol"));
+            }
+        }
+        return fail("Invalid input.");
+    };
     std::size_t i = 0;
     for (; i + 4 <= body; i += 4) {
-        const std::uint32_t v = (std::uint32_t(kReverse[static_cast<unsigned char>(text[i])]) << 18) |
-                                (std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 1])]) << 12) |
-                                (std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 2])]) << 6) |
-                                std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 3])]);
-        out.push_back(static_cast<char>(v >> 16));
-        out.push_back(static_cast<char>((v >> 8) & 0xFF));
-        out.push_back(static_cast<char>(v & 0xFF));
+        const int a = kReverse[in[i]], b = kReverse[in[i + 1]], c = kReverse[in[i + 2]], d = kReverse[in[i + 3]];
+        if ((a | b | c | d) < 0) return bad_symbol(i);
+        const auto v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) | std::uint32_t(d);
+        *dst++ = static_cast<unsigned char>(v >> 16);
+        *dst++ = static_cast<unsigned char>(v >> 8);
+        *dst++ = static_cast<unsigned char>(v);
+    }
+    for (std::size_t k = i; k < body; ++k) {
+        if (kReverse[in[k]] < 0) return bad_symbol(k);
     }
     const std::size_t rest = body - i;
     if (rest == 2) {
         const std::uint32_t a = std::uint32_t(kReverse[static_cast<unsigned char>(text[i])]);
         const std::uint32_t b = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 1])]);
         if ((b & 0x0F) != 0) return fail(describe_symbol(static_cast<unsigned char>(text[i + 1]), i + 1, "Invalid last symbol"));
-        out.push_back(static_cast<char>((a << 2) | (b >> 4)));
+        *dst = static_cast<unsigned char>((a << 2) | (b >> 4));
     } else if (rest == 3) {
         const std::uint32_t a = std::uint32_t(kReverse[static_cast<unsigned char>(text[i])]);
         const std::uint32_t b = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 1])]);
         const std::uint32_t c = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 2])]);
         if ((c & 0x03) != 0) return fail(describe_symbol(static_cast<unsigned char>(text[i + 2]), i + 2, "Invalid last symbol"));
         const std::uint32_t v = (a << 18) | (b << 12) | (c << 6);
-        out.push_back(static_cast<char>(v >> 16));
-        out.push_back(static_cast<char>((v >> 8) & 0xFF));
+        dst[0] = static_cast<unsigned char>(v >> 16);
+        dst[1] = static_cast<unsigned char>(v >> 8);
     }
     return out;
 }

@@ -1,6 +1,9 @@
 #include "migrations/migrate.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "storage/file_io.h"
 
 namespace saldovyn {
 
@@ -68,7 +71,203 @@ private:
     bool next_is_version_ = false;
 };
 
+// A strict RFC 8259 scan that also reads the top-level version, several times
+// faster than the general parser. It answers only when it is sure: anything
+// unusual (escapes in a top-level key, \u surrogates, bad input) is left to the
+// full parser, which then gives the authoritative answer and error text.
+class QuickScan {
+public:
+    explicit QuickScan(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool has_version = false;
+    std::uint32_t version = 0;
+
+    bool run() {
+        enum class Next { Value, Key, AfterValue };
+        Next next = Next::Value;
+        for (;;) {
+            skip_space();
+            switch (next) {
+                case Next::Value:
+                    if (p_ == end_) return false;
+                    if (*p_ == '{' || *p_ == '[') {
+                        take_version(0);
+                        stack_.push_back(*p_++);
+                        skip_space();
+                        if (p_ < end_ && *p_ == (stack_.back() == '{' ? '}' : ']')) {
+                            ++p_;
+                            stack_.pop_back();
+                            next = Next::AfterValue;
+                        } else {
+                            next = stack_.back() == '{' ? Next::Key : Next::Value;
+                        }
+                        continue;
+                    }
+                    if (!scalar()) return false;
+                    next = Next::AfterValue;
+                    continue;
+                case Next::Key: {
+                    if (p_ == end_ || *p_ != '"') return false;
+                    const char* start = p_ + 1;
+                    bool escaped = false;
+                    if (!string(escaped)) return false;
+                    if (stack_.size() == 1) {
+                        if (escaped) return false;
+                        version_next_ = std::string_view(start, static_cast<std::size_t>(p_ - 1 - start)) == "version";
+                        if (version_next_) has_version = true;
+                    }
+                    skip_space();
+                    if (p_ == end_ || *p_ != ':') return false;
+                    ++p_;
+                    next = Next::Value;
+                    continue;
+                }
+                case Next::AfterValue:
+                    if (stack_.empty()) return p_ == end_;
+                    if (p_ == end_) return false;
+                    if (*p_ == ',') {
+                        ++p_;
+                        next = stack_.back() == '{' ? Next::Key : Next::Value;
+                    } else if (*p_ == (stack_.back() == '{' ? '}' : ']')) {
+                        ++p_;
+                        stack_.pop_back();
+                    } else {
+                        return false;
+                    }
+                    continue;
+            }
+        }
+    }
+
+private:
+    void skip_space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    void take_version(std::uint32_t v) {
+        if (version_next_ && stack_.size() == 1) version = v;
+        version_next_ = false;
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        take_version(0);
+        return true;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool scalar() {
+        switch (*p_) {
+            case '"': {
+                bool escaped = false;
+                take_version(0);
+                return string(escaped);
+            }
+            case 't': return literal("true");
+            case 'f': return literal("false");
+            case 'n': return literal("null");
+            default: return number();
+        }
+    }
+
+    bool number() {
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !digit(*p_)) return false;
+        std::uint64_t value = 0;
+        bool overflow = false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ < end_ && digit(*p_)) {
+                const auto d = static_cast<std::uint64_t>(*p_++ - '0');
+                if (value > (UINT64_MAX - d) / 10) overflow = true;
+                value = value * 10 + d;
+            }
+        }
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ < end_ && digit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ < end_ && digit(*p_)) ++p_;
+        }
+        // Whole numbers beyond 64 bits and negative ones count as version 0,
+        // as they do for the full parser (a double, or a negative integer).
+        take_version(!negative && integral && !overflow ? static_cast<std::uint32_t>(value) : 0);
+        return true;
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // At the opening quote; leaves p_ after the closing one.
+    bool string(bool& escaped) {
+        ++p_;
+        while (p_ < end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                escaped = true;
+                if (end_ - p_ < 2) return false;
+                const char e = p_[1];
+                if (e == 'u') {
+                    if (end_ - p_ < 6) return false;
+                    int cp = 0;
+                    for (int i = 2; i < 6; ++i) {
+                        const int h = hex(p_[i]);
+                        if (h < 0) return false;
+                        cp = cp * 16 + h;
+                    }
+                    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+                    p_ += 6;
+                } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+                           e == 't') {
+                    p_ += 2;
+                } else {
+                    return false;
+                }
+                continue;
+            }
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            const std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            if (len == 0 || static_cast<std::size_t>(end_ - p_) < len || !is_valid_utf8(std::string_view(p_, len)))
+                return false;
+            p_ += len;
+        }
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::vector<char> stack_;
+    bool version_next_ = false;
+};
+
 Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
+    if (QuickScan scan(text); scan.run() && scan.has_version && scan.version == kCurrentDocumentVersion) {
+        return std::string(text);
+    }
     VersionProbe probe;
     if (!json::sax_parse(text, &probe)) return fail(std::string(parse_prefix) + probe.error);
     if (probe.has_version && probe.version == kCurrentDocumentVersion) return std::string(text);
