@@ -1,9 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "transactions/BankStatement.h"
+#include "transactions/TextUtil.h"
 
 namespace saldovyn {
 namespace {
+
+TEST(Trim, WideWhiteSpaceButNeverPartOfALetter) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"\u00a0\u3000 Café à\t\ufeff", "Café à"},  // à ends in the byte of U+00A0
+        {" \xA0x\xA0 ", "\xA0x\xA0"},                // stray bytes are not spaces
+        {"\u2003\u00a0", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::trim(c.text), c.expected) << c.text;
+}
 
 TEST(ParseCsvAmount, SwedishForms) {
     const std::string huge(400, '9');

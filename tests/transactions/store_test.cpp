@@ -225,5 +225,24 @@ TEST_F(TransactionStoreTest, ABareDocumentReadsLikeAnEnvelopedOne) {
     EXPECT_EQ(storedJson()["data"]["transactions"][0]["description"], "Ränta");
 }
 
+TEST_F(TransactionStoreTest, AProtectedProfileIsAddressedWithTheSessionPassword) {
+    ASSERT_TRUE(saveTransaction(ctx_, tx("a", "2024-03-01", -1)).ok());
+    ASSERT_TRUE(client_.callCommand("set_user_password", {{"userName", "anna"}, {"password", "hemligt"}}).ok());
+    const std::string encrypted = stored();
+    EXPECT_EQ(encrypted.find("\"a\""), std::string::npos);
+
+    const Status refused = saveTransaction(ctx_, tx("b", "2024-03-02", -2));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Password required for encrypted user");
+    EXPECT_EQ(stored(), encrypted);
+    EXPECT_TRUE(loadTransactionData(ctx_).transactions.empty());
+
+    session_.setSessionPassword("hemligt");
+    ASSERT_TRUE(saveTransaction(ctx_, tx("b", "2024-03-02", -2)).ok());
+    const TransactionData data = loadTransactionData(ctx_);
+    ASSERT_EQ(data.transactions.size(), 2u);
+    EXPECT_EQ(data.transactions[0].id, "b");
+}
+
 }  // namespace
 }  // namespace saldovyn

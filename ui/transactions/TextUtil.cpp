@@ -47,7 +47,7 @@ char32_t decodeUtf8(std::string_view s, size_t& i) {
         }
     }
     ++i;
-    return b0;
+    return 0xFFFD;
 }
 
 namespace {
@@ -56,7 +56,7 @@ namespace {
 size_t spaceBefore(std::string_view s, size_t end) {
     for (size_t len = 1; len <= 3 && len <= end; ++len) {
         size_t start = end - len;
-        if (len > 1 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) continue;
+        if ((static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) continue;
         size_t i = start;
         char32_t c = decodeUtf8(s, i);
         if (i == end) return isUnicodeSpace(c) ? len : 0;

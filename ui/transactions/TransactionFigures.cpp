@@ -237,7 +237,8 @@ std::vector<CategoryTotal> categoryTotals(const std::vector<Transaction>& monthL
         if (added) {
             const Category* c = findCategory(categories, *t.categoryId);
             totals.push_back(CategoryTotal{*t.categoryId, c ? c->name : "Okänd",
-                                           c ? c->type : std::string(kExpense), 0});
+                                           c && !c->type.empty() ? c->type : std::string(kExpense),
+                                           0});
         }
         totals[it->second].amount += t.amount;
     }
