@@ -67,20 +67,23 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_ComputeTotalsAllRecords(benchmark::State& state) {
-    const FinanceData d = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
         for (const auto& s : d.snapshots) benchmark::DoNotOptimize(computeTotals(s, d.accounts));
 }
 BENCHMARK(BM_ComputeTotalsAllRecords)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_MonthlyTable(benchmark::State& state) {
-    const FinanceData d = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(buildMonthlyTable(d));
 }
 BENCHMARK(BM_MonthlyTable)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_Overview(benchmark::State& state) {
-    const FinanceData d = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(computeOverview(d));
         benchmark::DoNotOptimize(chartPoints(d));
@@ -89,16 +92,18 @@ void BM_Overview(benchmark::State& state) {
 BENCHMARK(BM_Overview)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportParse(benchmark::State& state) {
-    const std::string text = makeImportText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string text =
+        makeImportText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(parseImportText(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ImportParse)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportMerge(benchmark::State& state) {
-    const FinanceData base = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const auto table = parseImportText(makeImportText(static_cast<int>(state.range(0)),
-                                                      static_cast<int>(state.range(1))));
+    const FinanceData base =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto table = parseImportText(
+        makeImportText(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     for (auto _ : state) {
         FinanceData d = base;
         applyImport(d, *table.table, {});
@@ -108,7 +113,8 @@ void BM_ImportMerge(benchmark::State& state) {
 BENCHMARK(BM_ImportMerge)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_DocumentTextRoundTrip(benchmark::State& state) {
-    const FinanceData d = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string text = financeDataToText(d);
     for (auto _ : state) {
         auto parsed = financeDataFromText(text);
@@ -118,11 +124,33 @@ void BM_DocumentTextRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentTextRoundTrip)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+void BM_DocumentRead(benchmark::State& state) {
+    const std::string text = financeDataToText(
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    for (auto _ : state) benchmark::DoNotOptimize(financeDataFromText(text));
+}
+BENCHMARK(BM_DocumentRead)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_JsonAcceptOnly(benchmark::State& state) {
+    const std::string text = financeDataToText(
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::accept(text));
+}
+BENCHMARK(BM_JsonAcceptOnly)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentWrite(benchmark::State& state) {
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(financeDataToText(d));
+}
+BENCHMARK(BM_DocumentWrite)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
 // A throw-away HOME for the backend, removed at exit.
 struct BenchHome {
     std::filesystem::path path;
     BenchHome() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "bench-networth-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "bench-networth-XXXXXX").string();
         path = ::mkdtemp(tmpl.data());
         ::setenv("HOME", path.c_str(), 1);
     }
@@ -136,17 +164,21 @@ struct BenchHome {
 // replace, sort, write); with `reload`, also the view's fresh loadFinanceData.
 void cellEditCycle(benchmark::State& state, bool protectedProfile, bool reload) {
     BenchHome home;
-    QSettings settings(QString::fromStdString((home.path / "settings.ini").string()), QSettings::IniFormat);
+    QSettings settings(QString::fromStdString((home.path / "settings.ini").string()),
+                       QSettings::IniFormat);
     Session session(settings);
     InProcessClient client{AppConfig{}};
     const StoreContext ctx{client, session};
-    const FinanceData d = makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const FinanceData d =
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!saveFinanceData(ctx, d).ok()) {
         state.SkipWithError("cannot write the document");
         return;
     }
     if (protectedProfile) {
-        if (!client.callCommand("set_user_password", {{"userName", "default"}, {"password", "bänk"}}).ok()) {
+        if (!client
+                 .callCommand("set_user_password", {{"userName", "default"}, {"password", "bänk"}})
+                 .ok()) {
             state.SkipWithError("cannot protect the profile");
             return;
         }
@@ -168,10 +200,16 @@ void BM_CellEditOpenProfile(benchmark::State& state) { cellEditCycle(state, fals
 BENCHMARK(BM_CellEditOpenProfile)->Args({10, 60})->Args({60, 360})->Unit(benchmark::kMillisecond);
 
 void BM_CellEditAndReloadOpenProfile(benchmark::State& state) { cellEditCycle(state, false, true); }
-BENCHMARK(BM_CellEditAndReloadOpenProfile)->Args({10, 60})->Args({60, 360})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellEditAndReloadOpenProfile)
+    ->Args({10, 60})
+    ->Args({60, 360})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CellEditProtectedProfile(benchmark::State& state) { cellEditCycle(state, true, false); }
-BENCHMARK(BM_CellEditProtectedProfile)->Args({60, 360})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CellEditProtectedProfile)
+    ->Args({60, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -30,7 +30,8 @@ ImportTable parsed(const std::string& text) {
 // The document with ids replaced by account names, so two imports compare.
 std::string byNames(const FinanceData& d) {
     std::string out;
-    for (const auto& a : d.accounts) out += a.name + ":" + a.type + ":" + a.subtype.value_or("-") + ";";
+    for (const auto& a : d.accounts)
+        out += a.name + ":" + a.type + ":" + a.subtype.value_or("-") + ";";
     for (const auto& s : d.snapshots) {
         out += "\n" + s.date;
         for (const auto& e : s.balances)
@@ -69,7 +70,8 @@ TEST(ImportParser, Errors) {
          "Ogiltigt belopp i rad 4, kolumn \"B\": \"abc\""},
         {"Datum\tA\n2025-01-05\t ,x ", "Ogiltigt belopp i rad 2, kolumn \"A\": \",x\""},
         {"Datum,A\n2025-01-05,1e999", "Ogiltigt belopp i rad 2, kolumn \"A\": \"1e999\""},
-        {"Datum,A\n2025-01-05,kr 5\n2025-13-45,x", "Ogiltigt belopp i rad 2, kolumn \"A\": \"kr 5\""},
+        {"Datum,A\n2025-01-05,kr 5\n2025-13-45,x",
+         "Ogiltigt belopp i rad 2, kolumn \"A\": \"kr 5\""},
     };
     for (const auto& c : cases) {
         const ImportParseResult r = parseImportText(c.text);
@@ -89,10 +91,10 @@ TEST(ImportParser, Amounts) {
         const char* cell;
         double amount;
     } cases[] = {
-        {"TSV", "1,234,567", 1.234}, {"TSV", "12 500", 12},   {"TSV", "500 kr", 500},
+        {"TSV", "1,234,567", 1.234}, {"TSV", "12 500", 12},        {"TSV", "500 kr", 500},
         {"TSV", ".5", 0.5},          {"TSV", "52000,50", 52000.5}, {"TSV", "-1500000", -1500000},
-        {"TSV", "  7\r", 7},         {"TSV", "+1e3", 1000},   {"CSV", "52000.50", 52000.5},
-        {"CSV", "-0.25abc", -0.25},  {"TSV", "12\u00A0500", 12}, {"TSV", "1.5,5", 1.5},
+        {"TSV", "  7\r", 7},         {"TSV", "+1e3", 1000},        {"CSV", "52000.50", 52000.5},
+        {"CSV", "-0.25abc", -0.25},  {"TSV", "12\u00A0500", 12},   {"TSV", "1.5,5", 1.5},
     };
     for (const auto& c : cases) {
         const char sep = std::string(c.format) == "TSV" ? '\t' : ',';
@@ -151,11 +153,11 @@ TEST(ImportMerge, UpdatesByDateAndCreatesNewAccountsWithChosenTypes) {
     d.accounts = {named("old", "A"), named("a", "A"), named("h", "Dold")};
     d.accounts[2].hidden = true;
     d.snapshots = {Snapshot{"s1", "2025-01-05", {{"x", 5, {}}, {"a", 1, {}}, {"h", 2, {}}}, {}}};
-    const ImportTable t =
-        parsed("Datum\tA\tLån\ta\tDold\tFond\n"
-               "2025-01-05\t10\t\t\t\t\n"
-               "2025-02-05\t\t3\t\t\t\n"
-               "2025-02-05\t4\t6\t1\t8\t9\n");
+    const ImportTable t = parsed(
+        "Datum\tA\tLån\ta\tDold\tFond\n"
+        "2025-01-05\t10\t\t\t\t\n"
+        "2025-02-05\t\t3\t\t\t\n"
+        "2025-02-05\t4\t6\t1\t8\t9\n");
 
     const ImportPreview p = previewImport(t, d);
     EXPECT_EQ(p.newAccounts, (std::vector<std::string>{"Lån", "a", "Fond"}));
@@ -193,7 +195,8 @@ TEST(ImportMerge, UpdatesByDateAndCreatesNewAccountsWithChosenTypes) {
     FinanceData twice;
     applyImport(twice, parsed("Datum,N,N\n2025-01-05,1,2"), {});
     ASSERT_EQ(twice.accounts.size(), 1u);
-    EXPECT_EQ(twice.snapshots.at(0).balances, (std::vector<BalanceEntry>{{twice.accounts[0].id, 2, {}}}));
+    EXPECT_EQ(twice.snapshots.at(0).balances,
+              (std::vector<BalanceEntry>{{twice.accounts[0].id, 2, {}}}));
 }
 
 TEST(ImportView, PreviewTextsAndMessages) {
@@ -204,8 +207,8 @@ TEST(ImportView, PreviewTextsAndMessages) {
     const ImportPreviewTable view = importPreviewTable(t);
     EXPECT_EQ(view.headers, (std::vector<std::string>{"Datum", "A", "B"}));
     ASSERT_EQ(view.rows.size(), 5u);
-    EXPECT_EQ(view.rows[0], (std::vector<std::string>{"2025-01-01", "1\u00A0235\u00A0kr",
-                                                      "\u22127\u00A0kr"}));
+    EXPECT_EQ(view.rows[0],
+              (std::vector<std::string>{"2025-01-01", "1\u00A0235\u00A0kr", "\u22127\u00A0kr"}));
     EXPECT_EQ(view.rows[1][1], "-");
     EXPECT_EQ(view.moreRowsText, "... och 3 rader till");
     EXPECT_EQ(importPreviewTable(parsed("Datum,A\n2025-01-05,1")).moreRowsText, "");
@@ -217,7 +220,8 @@ TEST(ImportView, PreviewTextsAndMessages) {
     EXPECT_EQ(importSummaryLines(p),
               (std::vector<std::string>{"• 1 nya konton skapas: A", "• 7 nya månadskollar skapas",
                                         "• 1 befintliga månadskollar uppdateras"}));
-    EXPECT_EQ(importSuccessMessage(p), "Import klar! 1 nya konton och 7 nya månadskollar importerade.");
+    EXPECT_EQ(importSuccessMessage(p),
+              "Import klar! 1 nya konton och 7 nya månadskollar importerade.");
     EXPECT_TRUE(importSummaryLines(ImportPreview{}).empty());
 }
 

@@ -61,20 +61,21 @@ TEST(FinanceDocument, FalsyOrMissingMembersReadAsEmptyLists) {
 }
 
 TEST(FinanceDocument, RefusesWhatItCannotTakeOverWithoutLoss) {
-    for (const char* text : {
-             "not json",
-             "",
-             "[1,2]",
-             R"({"version":1,"data":[1]})",
-             R"({"accounts":{}})",
-             R"({"accounts":5})",
-             R"({"accounts":[{"id":"a","type":"asset"}]})",
-             R"({"accounts":[{"id":7,"name":"x","type":"asset"}]})",
-             R"({"accounts":[{"id":"a","name":"x","type":"asset","hidden":"yes"}]})",
-             R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a","amount":"5"}]}]})",
-             R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a"}]}]})",
-             R"({"snapshots":[{"id":"s","balances":[]}]})",
-         }) {
+    for (
+        const char* text : {
+            "not json",
+            "",
+            "[1,2]",
+            R"({"version":1,"data":[1]})",
+            R"({"accounts":{}})",
+            R"({"accounts":5})",
+            R"({"accounts":[{"id":"a","type":"asset"}]})",
+            R"({"accounts":[{"id":7,"name":"x","type":"asset"}]})",
+            R"({"accounts":[{"id":"a","name":"x","type":"asset","hidden":"yes"}]})",
+            R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a","amount":"5"}]}]})",
+            R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a"}]}]})",
+            R"({"snapshots":[{"id":"s","balances":[]}]})",
+        }) {
         auto data = financeDataFromText(text);
         EXPECT_FALSE(data.ok()) << text;
     }
@@ -157,7 +158,8 @@ TEST(FinanceDocument, KeepsMembersItDoesNotKnowAndDropsOtherTopLevelOnes) {
     EXPECT_EQ(written.find("extraTop"), std::string::npos);
     EXPECT_EQ(written.find("subtype"), std::string::npos);
     EXPECT_NE(written.find("\"color\": \"#fff\""), std::string::npos);
-    EXPECT_NE(written.find("\"note\": [\n          1,\n          2.5\n        ]"), std::string::npos)
+    EXPECT_NE(written.find("\"note\": [\n          1,\n          2.5\n        ]"),
+              std::string::npos)
         << written;
     EXPECT_NE(written.find("\"amount\": 1,\n"), std::string::npos);
     EXPECT_NE(written.find("\"src\": \"x\""), std::string::npos);
@@ -178,10 +180,13 @@ TEST(FinanceDocument, SortIsStableNewestFirst) {
 
 TEST(ComputeTotals, SumsByTypeSubtypeAndHidden) {
     const std::vector<Account> accounts = {
-        account("cash", "asset", "cash"),         account("plain", "asset"),
-        account("odd", "asset", "gold"),          account("fund", "asset", "equity"),
+        account("cash", "asset", "cash"),
+        account("plain", "asset"),
+        account("odd", "asset", "gold"),
+        account("fund", "asset", "equity"),
         account("hiddenFund", "asset", "equity", true),
-        account("loan", "liability", "equity"),   account("hiddenLoan", "liability", {}, true),
+        account("loan", "liability", "equity"),
+        account("hiddenLoan", "liability", {}, true),
     };
     const Snapshot s = snapshot("s", "2025-01-05",
                                 {{"fund", 1000, {}},
@@ -202,7 +207,8 @@ TEST(ComputeTotals, SumsByTypeSubtypeAndHidden) {
     EXPECT_EQ(t.netWorth, 1361);
 
     Snapshot withoutUnknown = s;
-    std::erase_if(withoutUnknown.balances, [](const BalanceEntry& e) { return e.accountId == "gone"; });
+    std::erase_if(withoutUnknown.balances,
+                  [](const BalanceEntry& e) { return e.accountId == "gone"; });
     EXPECT_EQ(computeTotals(withoutUnknown, accounts), t);
     EXPECT_EQ(computeTotals(snapshot("e", "2025-01-05"), accounts), SnapshotTotals{});
 }
@@ -284,4 +290,48 @@ TEST(DateText, ShapeOnly) {
     EXPECT_TRUE(isDateText("0000-00-00"));
     for (const char* bad : {"2025-1-5", "2025-01-05 ", "2025/01/05", "20250105", "", "2025-01-0x"})
         EXPECT_FALSE(isDateText(bad)) << bad;
+}
+
+TEST(FinanceDocument, ReadsAnyWellFormedJsonText) {
+    const std::string text =
+        " \r\n{\"data\" : "
+        "{\"accounts\":[{\"id\":\"a\\\"\\\\\\/"
+        "\\b\\f\\n\\r\\t\",\"name\":\"\\u00e5\\uD83D\\uDE00\xC3\xA4\","
+        "\"type\":\"asset\",\"order\":-1.5E+2,\"order\":3,\"big\":18446744073709551615,\"neg\":-"
+        "9223372036854775808,"
+        "\"huge\":123456789012345678901234567890,\"tiny\":1e-400,\"list\":[[],{}]}],"
+        "\"snapshots\":[{\"id\":\"s\",\"date\":\"2025-01-05\",\"balances\":[{\"accountId\":\"a\","
+        "\"amount\":-0.5e1}]}],"
+        "\"snapshots\":[]}, \"version\":1}\t";
+    auto d = financeDataFromText(text);
+    ASSERT_TRUE(d.ok()) << d.error();
+    const Account& a = d->accounts.at(0);
+    EXPECT_EQ(a.id, "a\"\\/\b\f\n\r\t");
+    EXPECT_EQ(a.name, "å\U0001F600ä");
+    EXPECT_EQ(a.order, 3);  // the later member wins
+    EXPECT_EQ(a.extra["big"], nlohmann::json(18446744073709551615ull));
+    EXPECT_EQ(a.extra["neg"].get<std::int64_t>(), INT64_MIN);
+    EXPECT_DOUBLE_EQ(a.extra["huge"].get<double>(), 1.2345678901234568e29);
+    EXPECT_EQ(a.extra["tiny"].get<double>(), 0.0);
+    EXPECT_TRUE(d->snapshots.empty());
+    // What was read is written back as JSON.stringify would.
+    auto again = financeDataFromText(financeDataToText(*d));
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(again->accounts.at(0).name, a.name);
+    EXPECT_NE(financeDataToText(*d).find("\"id\": \"a\\\"\\\\/\\b\\f\\n\\r\\t\""),
+              std::string::npos);
+
+    std::string deep(100000, '[');
+    for (const std::string& bad :
+         {std::string("{\"accounts\":[]} x"), std::string("{\"accounts\":[],}"),
+          std::string("{'a':1}"), std::string("{\"a\":01}"), std::string("{\"a\":1.}"),
+          std::string("{\"a\":1e400}"), std::string("{\"a\":\"\\uD800\"}"),
+          std::string("{\"a\":\"\\x\"}"), std::string("{\"a\":\"\t\"}"),
+          std::string("{\"a\":\"\xC3\"}"), std::string("{\"a\":\"\xED\xA0\x80\"}"),
+          std::string("{\"a\":tru}"), std::string("{\"a\":NaN}"), std::string("{\"a\":1"),
+          "{\"a\":" + deep}) {
+        auto r = financeDataFromText(bad);
+        ASSERT_FALSE(r.ok()) << bad.substr(0, 40);
+        EXPECT_EQ(r.error().rfind("Failed to parse finance data: ", 0), 0u) << r.error();
+    }
 }

@@ -20,7 +20,9 @@ struct StoreFixture : ::testing::Test {
     InProcessClient client{home.config()};
     StoreContext ctx{client, session};
 
-    std::filesystem::path file() const { return home.data_dir() / "users" / "default" / "balances.json"; }
+    std::filesystem::path file() const {
+        return home.data_dir() / "users" / "default" / "balances.json";
+    }
     void store(const std::string& text) { test::spit(file(), text); }
 };
 
@@ -40,7 +42,9 @@ Snapshot record(std::string id, std::string date, std::vector<BalanceEntry> entr
 }  // namespace
 
 TEST_F(StoreFixture, NewProfileRoundTrip) {
-    ASSERT_TRUE(createInitialFinanceData(client, "default", year_month_day{year{2025}, month{1}, day{20}}).ok());
+    ASSERT_TRUE(
+        createInitialFinanceData(client, "default", year_month_day{year{2025}, month{1}, day{20}})
+            .ok());
     // Stored bare; the first read wraps it.
     EXPECT_EQ(test::slurp(file()).find("version"), std::string::npos);
     FinanceData d = loadFinanceData(ctx);
@@ -49,7 +53,8 @@ TEST_F(StoreFixture, NewProfileRoundTrip) {
 
     ASSERT_TRUE(saveAccount(ctx, asset("a", "Sparkonto")).ok());
     const std::string text = test::slurp(file());
-    EXPECT_EQ(text.rfind("{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": [\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": [\n", 0), 0u)
+        << text;
     const FinanceData after = loadFinanceData(ctx);
     EXPECT_EQ(after.accounts, std::vector<Account>{asset("a", "Sparkonto")});
     EXPECT_EQ(after.snapshots, d.snapshots);
@@ -99,7 +104,8 @@ TEST_F(StoreFixture, UpdateOfUnknownRecordFailsAndWritesNothing) {
 }
 
 TEST_F(StoreFixture, DeletingAnAccountRemovesItsAmountsEverywhere) {
-    store(R"({"accounts":[{"id":"a","name":"A","type":"asset"},{"id":"b","name":"B","type":"liability"}],
+    store(
+        R"({"accounts":[{"id":"a","name":"A","type":"asset"},{"id":"b","name":"B","type":"liability"}],
               "balances":[{"accountId":"a","amount":1},{"accountId":"b","amount":2}],
               "snapshots":[{"id":"s2","date":"2025-02-05","balances":[{"accountId":"a","amount":10},{"accountId":"b","amount":4}]},
                            {"id":"s1","date":"2025-01-05","balances":[{"accountId":"a","amount":20}]}]})");
@@ -115,7 +121,7 @@ TEST_F(StoreFixture, DeletingAnAccountRemovesItsAmountsEverywhere) {
 
 TEST_F(StoreFixture, UnreadableDocumentIsNeverOverwritten) {
     for (const std::string& bad : {std::string("{ this is not json"),
-                                  std::string(R"({"version":1,"data":{"accounts":{"a":1}}})")}) {
+                                   std::string(R"({"version":1,"data":{"accounts":{"a":1}}})")}) {
         store(bad);
         EXPECT_EQ(loadFinanceData(ctx), FinanceData{});
         EXPECT_FALSE(loadFinanceDataStrict(ctx).ok());
@@ -128,7 +134,9 @@ TEST_F(StoreFixture, UnreadableDocumentIsNeverOverwritten) {
 TEST_F(StoreFixture, ProtectedProfileWithWrongPasswordIsNeverOverwritten) {
     session.setSessionPassword("hemligt");
     ASSERT_TRUE(saveAccount(ctx, asset("a", "A")).ok());
-    ASSERT_TRUE(client.callCommand("set_user_password", {{"userName", "default"}, {"password", "hemligt"}}).ok());
+    ASSERT_TRUE(
+        client.callCommand("set_user_password", {{"userName", "default"}, {"password", "hemligt"}})
+            .ok());
     ASSERT_EQ(loadFinanceData(ctx).accounts.size(), 1u);
     const std::string before = test::slurp(file());
 

@@ -60,22 +60,12 @@ TEST(FormatMoneyShort, TableOfCases) {
         double amount;
         const char* expected;
     } cases[] = {
-        {1000000, "1.0 Mkr"},
-        {1500000, "1.5 Mkr"},
-        {-1000000, "-1.0 Mkr"},
-        {1250000, "1.3 Mkr"},   // a tie the double holds exactly: away from zero
-        {-1750000, "-1.8 Mkr"},
-        {1249999, "1.2 Mkr"},
-        {12345678, "12.3 Mkr"},
-        {999999, "1000 kkr"},
-        {1500, "2 kkr"},
-        {-2500, "-3 kkr"},
-        {1000, "1 kkr"},
-        {-1499, "-1 kkr"},
-        {999, "999 kr"},
-        {12.5, "12.5 kr"},
-        {0, "0 kr"},
-        {-0.0, "0 kr"},
+        {1000000, "1.0 Mkr"},   {1500000, "1.5 Mkr"}, {-1000000, "-1.0 Mkr"},
+        {1250000, "1.3 Mkr"},  // a tie the double holds exactly: away from zero
+        {-1750000, "-1.8 Mkr"}, {1249999, "1.2 Mkr"}, {12345678, "12.3 Mkr"},
+        {999999, "1000 kkr"},   {1500, "2 kkr"},      {-2500, "-3 kkr"},
+        {1000, "1 kkr"},        {-1499, "-1 kkr"},    {999, "999 kr"},
+        {12.5, "12.5 kr"},      {0, "0 kr"},          {-0.0, "0 kr"},
         {-12, "-12 kr"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatMoneyShort(c.amount), c.expected) << c.amount;
@@ -109,10 +99,10 @@ TEST(DecimalText, LeadingNumberAndWholeText) {
         std::size_t length;
         double value;
     } prefixes[] = {
-        {"12 500", 2, 12},   {"500 kr", 3, 500},  {".5", 2, 0.5},     {"-1.", 3, -1},
-        {"+3e2x", 4, 300},   {"1e", 1, 1},        {"1e+", 1, 1},      {"1.234.567", 5, 1.234},
-        {"abc", 0, 0},       {".", 0, 0},         {"-", 0, 0},        {"", 0, 0},
-        {"1e-400", 6, 0},    {"0.0000e999", 10, 0},
+        {"12 500", 2, 12}, {"500 kr", 3, 500},    {".5", 2, 0.5}, {"-1.", 3, -1},
+        {"+3e2x", 4, 300}, {"1e", 1, 1},          {"1e+", 1, 1},  {"1.234.567", 5, 1.234},
+        {"abc", 0, 0},     {".", 0, 0},           {"-", 0, 0},    {"", 0, 0},
+        {"1e-400", 6, 0},  {"0.0000e999", 10, 0},
     };
     for (const auto& c : prefixes) {
         const auto p = parseDecimalPrefix(c.text);

@@ -28,8 +28,8 @@ FinanceData history(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         char date[16];
         std::snprintf(date, sizeof date, "%04zu-01-05", 3000 - i);
-        d.snapshots.push_back(Snapshot{"s" + std::to_string(i), date,
-                                       {{"a", 100.0 * static_cast<double>(n - i), {}}}, {}});
+        d.snapshots.push_back(Snapshot{
+            "s" + std::to_string(i), date, {{"a", 100.0 * static_cast<double>(n - i), {}}}, {}});
     }
     return d;
 }
@@ -38,9 +38,12 @@ FinanceData history(std::size_t n) {
 
 TEST(MonthlyTable, ColumnsFollowOrderHiddenAndEquity) {
     FinanceData d;
-    d.accounts = {acc("a3", "asset", 3),          acc("a1", "asset", 1),
-                  acc("aNone", "asset"),          acc("a1b", "asset", 1),
-                  acc("h", "asset", 0, true, "equity"), acc("l2", "liability", 2),
+    d.accounts = {acc("a3", "asset", 3),
+                  acc("a1", "asset", 1),
+                  acc("aNone", "asset"),
+                  acc("a1b", "asset", 1),
+                  acc("h", "asset", 0, true, "equity"),
+                  acc("l2", "liability", 2),
                   acc("l1", "liability", 1)};
     const MonthlyColumns c = monthlyColumns(d);
     EXPECT_EQ(c.fieldSequence,
@@ -105,14 +108,17 @@ TEST(MonthlyTable, CellTexts) {
     EXPECT_EQ(amountCellText(1500.0), "1" + kNbsp + "500" + kNbsp + "kr");
     EXPECT_EQ(changeCell(0.0).text, "0" + kNbsp + "kr");
     EXPECT_FALSE(changeCell(0.0).red);
-    EXPECT_EQ(changeCell(-250.0).text, "\u2212" "250" + kNbsp + "kr");
+    EXPECT_EQ(changeCell(-250.0).text,
+              "\u2212"
+              "250" +
+                  kNbsp + "kr");
     EXPECT_TRUE(changeCell(-250.0).red);
     EXPECT_EQ(changeCell(0.4).text, "+0" + kNbsp + "kr");
 
     FinanceData d;
     d.accounts = {acc("a", "asset"), acc("h", "asset", 0, true), acc("l", "liability")};
-    d.snapshots = {Snapshot{"s", "2025-01-05",
-                            {{"a", 0, {}}, {"h", 200, {}}, {"a", 999, {}}, {"gone", 5, {}}}, {}}};
+    d.snapshots = {Snapshot{
+        "s", "2025-01-05", {{"a", 0, {}}, {"h", 200, {}}, {"a", 999, {}}, {"gone", 5, {}}}, {}}};
     const MonthlyTable t = buildMonthlyTable(d);
     const MonthlyRow& row = t.rows.at(0);
     EXPECT_EQ(row.assetAmounts, (std::vector<std::optional<double>>{0.0}));  // the first entry
@@ -134,7 +140,8 @@ TEST(MonthlyTable, EditingCells) {
     ASSERT_TRUE(dated.ok());
     EXPECT_EQ(dated->date, "2025-13-45");
     EXPECT_EQ(dated->balances, s.balances);
-    EXPECT_EQ(editedSnapshot(s, "date", "2025-1-5").error(), "Ogiltigt datumformat. Använd yyyy-mm-dd");
+    EXPECT_EQ(editedSnapshot(s, "date", "2025-1-5").error(),
+              "Ogiltigt datumformat. Använd yyyy-mm-dd");
 
     auto changed = editedSnapshot(s, "b", "-1e3");
     ASSERT_TRUE(changed.ok());

@@ -29,7 +29,8 @@ FinanceData history(int n) {
         const int age = n - 1 - i;
         char date[16];
         std::snprintf(date, sizeof date, "%04d-01-05", 3000 - i);
-        d.snapshots.push_back(Snapshot{"s" + std::to_string(i), date,
+        d.snapshots.push_back(Snapshot{"s" + std::to_string(i),
+                                       date,
                                        {{"c", 1500.0 + 90 * age, {}}, {"l", 500.0 - 10 * age, {}}},
                                        {}});
     }
@@ -97,7 +98,7 @@ TEST(Overview, NegativeAndZeroChanges) {
 }
 
 TEST(Overview, Percentages) {
-    EXPECT_EQ(sharePercent(1, 8), 13);   // 12.5 rounds up
+    EXPECT_EQ(sharePercent(1, 8), 13);    // 12.5 rounds up
     EXPECT_EQ(sharePercent(-1, 8), -12);  // −12.5 rounds up too
     EXPECT_EQ(sharePercent(2, 3), 67);
     EXPECT_EQ(sharePercent(5, 0), 0);
@@ -148,13 +149,14 @@ TEST(Overview, BackupTextAndFileNames) {
     d.accounts = {acc("a", "Å", "asset")};
     const std::string backup = jsonBackupText(d);
     EXPECT_EQ(backup.find("version"), std::string::npos);
-    EXPECT_EQ(backup,
-              "{\n  \"accounts\": [\n    {\n      \"id\": \"a\",\n      \"name\": \"Å\",\n"
-              "      \"type\": \"asset\"\n    }\n  ],\n  \"balances\": [],\n  \"snapshots\": []\n}");
+    EXPECT_EQ(
+        backup,
+        "{\n  \"accounts\": [\n    {\n      \"id\": \"a\",\n      \"name\": \"Å\",\n"
+        "      \"type\": \"asset\"\n    }\n  ],\n  \"balances\": [],\n  \"snapshots\": []\n}");
 
     // 2025-11-05T08:30:00.007Z
-    const system_clock::time_point t = sys_days{year{2025} / 11 / 5} + hours{8} + minutes{30} +
-                                       milliseconds{7};
+    const system_clock::time_point t =
+        sys_days{year{2025} / 11 / 5} + hours{8} + minutes{30} + milliseconds{7};
     EXPECT_EQ(backupFileName(t), "backup-2025-11-05T08-30-00-007Z.json");
     EXPECT_EQ(csvExportFileName(t + microseconds{999}), "export-2025-11-05T08-30-00-007Z.csv");
 }

@@ -76,8 +76,8 @@ ImportParseResult parseLines(const std::vector<std::string_view>& lines, const s
             const DecimalPrefix amount = parseDecimalPrefix(number);
             // An amount too large for a double cannot be stored as a JSON number.
             if (amount.length == 0 || amount.overflow)
-                return failure("Ogiltigt belopp i rad " + lineNumber + ", kolumn " + inQuotes(name) +
-                               ": " + inQuotes(cell));
+                return failure("Ogiltigt belopp i rad " + lineNumber + ", kolumn " +
+                               inQuotes(name) + ": " + inQuotes(cell));
             putBalance(row, name, amount.value);
         }
         table.rows.push_back(std::move(row));
@@ -208,8 +208,9 @@ void applyImport(FinanceData& data, const ImportTable& table, const AccountTypeC
                 const auto id = idByName.find(name);
                 if (id == idByName.end()) continue;
                 const std::string& accountId = id->second;
-                auto entry = std::find_if(record.balances.begin(), record.balances.end(),
-                                          [&](const BalanceEntry& e) { return e.accountId == accountId; });
+                auto entry =
+                    std::find_if(record.balances.begin(), record.balances.end(),
+                                 [&](const BalanceEntry& e) { return e.accountId == accountId; });
                 if (entry != record.balances.end())
                     entry->amount = amount;
                 else

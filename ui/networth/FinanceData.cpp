@@ -30,111 +30,6 @@ const Account* FinanceData::accountById(std::string_view id) const {
 
 namespace {
 
-// A member that reads as an empty list: absent, null, false, 0 or "".
-bool isFalsy(const json& value) {
-    switch (value.type()) {
-    case json::value_t::null: return true;
-    case json::value_t::boolean: return !value.get<bool>();
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: return value.get<double>() == 0.0;
-    case json::value_t::string: return value.get_ref<const std::string&>().empty();
-    default: return false;
-    }
-}
-
-Error invalid(const std::string& what) { return fail("Invalid finance data: " + what); }
-
-// The array a list member holds, or none when it reads as empty.
-Result<const json*> listMember(const json& object, const char* name, const std::string& where) {
-    const auto it = object.find(name);
-    if (it == object.end() || isFalsy(*it)) return static_cast<const json*>(nullptr);
-    if (!it->is_array()) return invalid(where + name + " is not a list");
-    return &*it;
-}
-
-Status readText(const json& object, const char* name, const std::string& where,
-                std::string& out) {
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string())
-        return invalid(where + " has no text " + name);
-    out = it->get<std::string>();
-    return {};
-}
-
-Result<Account> readAccount(const json& value, const std::string& where) {
-    if (!value.is_object()) return invalid(where + " is not an object");
-    Account account;
-    for (const auto& [name, member] : value.items()) {
-        if (name == "id" || name == "name" || name == "type") {
-            if (!member.is_string()) return invalid(where + "." + name + " is not a text");
-            (name == "id" ? account.id : name == "name" ? account.name : account.type) =
-                member.get<std::string>();
-        } else if (name == "subtype") {
-            if (member.is_null()) continue;
-            if (!member.is_string()) return invalid(where + ".subtype is not a text");
-            account.subtype = member.get<std::string>();
-        } else if (name == "hidden") {
-            if (member.is_null()) continue;
-            if (!member.is_boolean()) return invalid(where + ".hidden is not true or false");
-            account.hidden = member.get<bool>();
-        } else if (name == "order") {
-            if (member.is_null()) continue;
-            if (!member.is_number()) return invalid(where + ".order is not a number");
-            account.order = member.get<double>();
-        } else {
-            if (account.extra.is_null()) account.extra = json::object();
-            account.extra[name] = member;
-        }
-    }
-    for (const char* required : {"id", "name", "type"})
-        if (!value.contains(required)) return invalid(where + " has no " + required);
-    return account;
-}
-
-Result<Snapshot> readSnapshot(const json& value, const std::string& where) {
-    if (!value.is_object()) return invalid(where + " is not an object");
-    Snapshot snapshot;
-    if (auto s = readText(value, "id", where, snapshot.id); !s) return s.take_error();
-    if (auto s = readText(value, "date", where, snapshot.date); !s) return s.take_error();
-    auto list = listMember(value, "balances", where + ".");
-    if (!list) return list.take_error();
-    if (const json* entries = *list) {
-        snapshot.balances.reserve(entries->size());
-        for (std::size_t i = 0; i < entries->size(); ++i) {
-            const json& e = (*entries)[i];
-            const std::string at = where + ".balances[" + std::to_string(i) + "]";
-            if (!e.is_object()) return invalid(at + " is not an object");
-            BalanceEntry entry;
-            bool hasId = false;
-            bool hasAmount = false;
-            for (const auto& [name, member] : e.items()) {
-                if (name == "accountId") {
-                    if (!member.is_string()) return invalid(at + ".accountId is not a text");
-                    entry.accountId = member.get<std::string>();
-                    hasId = true;
-                } else if (name == "amount") {
-                    if (!member.is_number()) return invalid(at + ".amount is not a number");
-                    entry.amount = member.get<double>();
-                    hasAmount = true;
-                } else {
-                    if (entry.extra.is_null()) entry.extra = json::object();
-                    entry.extra[name] = member;
-                }
-            }
-            if (!hasId) return invalid(at + " has no accountId");
-            if (!hasAmount) return invalid(at + " has no amount");
-            snapshot.balances.push_back(std::move(entry));
-        }
-    }
-    for (const auto& [name, member] : value.items()) {
-        if (name == "id" || name == "date" || name == "balances") continue;
-        if (snapshot.extra.is_null()) snapshot.extra = json::object();
-        snapshot.extra[name] = member;
-    }
-    return snapshot;
-}
-
 void writeAccount(JsonTextWriter& w, const Account& a) {
     w.beginObject();
     w.key("id");
@@ -205,47 +100,6 @@ std::size_t estimatedTextSize(const FinanceData& data) {
 }
 
 }  // namespace
-
-Result<FinanceData> financeDataFromText(std::string_view text) {
-    json parsed;
-    try {
-        parsed = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        return fail(std::string("Failed to parse finance data: ") + e.what());
-    }
-    const json* doc = &parsed;
-    if (parsed.is_object()) {
-        const auto it = parsed.find("data");
-        if (it != parsed.end() && !isFalsy(*it)) doc = &*it;
-    }
-    if (!doc->is_object()) return invalid("the document is not an object");
-
-    FinanceData data;
-    auto accounts = listMember(*doc, "accounts", "");
-    if (!accounts) return accounts.take_error();
-    if (const json* list = *accounts) {
-        data.accounts.reserve(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            auto account = readAccount((*list)[i], "accounts[" + std::to_string(i) + "]");
-            if (!account) return account.take_error();
-            data.accounts.push_back(std::move(*account));
-        }
-    }
-    auto balances = listMember(*doc, "balances", "");
-    if (!balances) return balances.take_error();
-    if (const json* list = *balances) data.balances.assign(list->begin(), list->end());
-    auto snapshots = listMember(*doc, "snapshots", "");
-    if (!snapshots) return snapshots.take_error();
-    if (const json* list = *snapshots) {
-        data.snapshots.reserve(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            auto snapshot = readSnapshot((*list)[i], "snapshots[" + std::to_string(i) + "]");
-            if (!snapshot) return snapshot.take_error();
-            data.snapshots.push_back(std::move(*snapshot));
-        }
-    }
-    return data;
-}
 
 std::string financeDataToText(const FinanceData& data) {
     std::string out;
@@ -336,10 +190,9 @@ std::string nextSnapshotDate(const std::vector<Snapshot>& snapshots,
 }
 
 int accountUsageCount(std::string_view accountId, const std::vector<Snapshot>& snapshots) {
-    return static_cast<int>(std::count_if(snapshots.begin(), snapshots.end(),
-                                          [&](const Snapshot& s) {
-                                              return s.entryFor(accountId) != nullptr;
-                                          }));
+    return static_cast<int>(
+        std::count_if(snapshots.begin(), snapshots.end(),
+                      [&](const Snapshot& s) { return s.entryFor(accountId) != nullptr; }));
 }
 
 FinanceData initialFinanceData(std::chrono::year_month_day today) {
@@ -374,8 +227,6 @@ std::chrono::year_month_day localToday() {
                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-std::string newUuid() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-}
+std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
 }  // namespace saldovyn

@@ -16,7 +16,7 @@ namespace saldovyn {
 struct Account {
     std::string id;
     std::string name;
-    std::string type;  // "asset" or "liability"
+    std::string type;                    // "asset" or "liability"
     std::optional<std::string> subtype;  // assets: "cash" or "equity"; anything else counts as cash
     std::optional<bool> hidden;
     std::optional<double> order;

@@ -31,10 +31,10 @@ Status saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
 
 Status createInitialFinanceData(BackendClient& client, const std::string& userName,
                                 std::chrono::year_month_day today) {
-    auto reply = client.callCommand(
-        "write_finance_data", json{{"userName", userName},
-                                   {"data", financeDataBareText(initialFinanceData(today))},
-                                   {"password", nullptr}});
+    auto reply = client.callCommand("write_finance_data",
+                                    json{{"userName", userName},
+                                         {"data", financeDataBareText(initialFinanceData(today))},
+                                         {"password", nullptr}});
     if (!reply) return reply.take_error();
     return {};
 }

@@ -6,10 +6,8 @@
 
 namespace saldovyn {
 
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of `s`, or 0.
 std::size_t utf8SequenceLength(std::string_view s) {
+    if (s.empty()) return 0;
     const auto c = static_cast<unsigned char>(s[0]);
     auto cont = [&](std::size_t i) {
         return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -19,7 +17,7 @@ std::size_t utf8SequenceLength(std::string_view s) {
     if (c >= 0xE0 && c <= 0xEF) {
         if (!cont(1) || !cont(2)) return 0;
         const auto c1 = static_cast<unsigned char>(s[1]);
-        if (c == 0xE0 && c1 < 0xA0) return 0;  // overlong
+        if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
         if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
         return 3;
     }
@@ -33,8 +31,6 @@ std::size_t utf8SequenceLength(std::string_view s) {
     return 0;
 }
 
-}  // namespace
-
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
@@ -46,25 +42,39 @@ void appendJsonString(std::string& out, std::string_view text) {
             continue;
         }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else if (std::size_t len = utf8SequenceLength(text)) {
-                out.append(text.substr(0, len));
-                text.remove_prefix(len);
-                continue;
-            } else {
-                out += "\xEF\xBF\xBD";
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else if (std::size_t len = utf8SequenceLength(text)) {
+                    out.append(text.substr(0, len));
+                    text.remove_prefix(len);
+                    continue;
+                } else {
+                    out += "\xEF\xBF\xBD";
+                }
         }
         text.remove_prefix(1);
     }
@@ -147,31 +157,37 @@ void JsonTextWriter::members(const nlohmann::json& object) {
 void JsonTextWriter::value(const nlohmann::json& any) {
     using T = nlohmann::json::value_t;
     switch (any.type()) {
-    case T::object:
-        beginObject();
-        members(any);
-        endObject();
-        return;
-    case T::array:
-        beginArray();
-        for (const auto& element : any) value(element);
-        endArray();
-        return;
-    case T::string: value(any.get_ref<const std::string&>()); return;
-    case T::boolean: value(any.get<bool>()); return;
-    case T::number_integer:
-        beforeValue();
-        out_ += std::to_string(any.get<std::int64_t>());
-        return;
-    case T::number_unsigned:
-        beforeValue();
-        out_ += std::to_string(any.get<std::uint64_t>());
-        return;
-    case T::number_float: value(any.get<double>()); return;
-    default:
-        beforeValue();
-        out_ += "null";
-        return;
+        case T::object:
+            beginObject();
+            members(any);
+            endObject();
+            return;
+        case T::array:
+            beginArray();
+            for (const auto& element : any) value(element);
+            endArray();
+            return;
+        case T::string:
+            value(any.get_ref<const std::string&>());
+            return;
+        case T::boolean:
+            value(any.get<bool>());
+            return;
+        case T::number_integer:
+            beforeValue();
+            out_ += std::to_string(any.get<std::int64_t>());
+            return;
+        case T::number_unsigned:
+            beforeValue();
+            out_ += std::to_string(any.get<std::uint64_t>());
+            return;
+        case T::number_float:
+            value(any.get<double>());
+            return;
+        default:
+            beforeValue();
+            out_ += "null";
+            return;
     }
 }
 

@@ -116,8 +116,8 @@ MonthlyTable buildMonthlyTable(const FinanceData& data) {
         for (const auto& entry : s.balances) {
             const auto it = column.find(entry.accountId);
             if (it == column.end()) continue;
-            auto& slot = (it->second.first ? row.assetAmounts
-                                           : row.liabilityAmounts)[it->second.second];
+            auto& slot =
+                (it->second.first ? row.assetAmounts : row.liabilityAmounts)[it->second.second];
             if (!slot) slot = entry.amount;  // the first entry counts
         }
         for (const auto& a : row.assetAmounts) row.assetTexts.push_back(amountCellText(a));
@@ -138,7 +138,8 @@ MonthlyTable buildMonthlyTable(const FinanceData& data) {
         if (i + 1 < n) month = row.totals.netWorth - table.rows[i + 1].totals.netWorth;
         row.monthChange = changeCell(month);
         std::optional<double> year;
-        if (auto j = yearChangeRow(i, n)) year = row.totals.netWorth - table.rows[*j].totals.netWorth;
+        if (auto j = yearChangeRow(i, n))
+            year = row.totals.netWorth - table.rows[*j].totals.netWorth;
         row.yearChange = changeCell(year);
     }
     return table;
@@ -154,7 +155,8 @@ std::optional<std::string> neighbourField(const std::vector<std::string>& fieldS
     const auto it = std::find(fieldSequence.begin(), fieldSequence.end(), field);
     if (it == fieldSequence.end()) return std::nullopt;
     const auto index = (it - fieldSequence.begin()) + step;
-    if (index < 0 || index >= static_cast<std::ptrdiff_t>(fieldSequence.size())) return std::nullopt;
+    if (index < 0 || index >= static_cast<std::ptrdiff_t>(fieldSequence.size()))
+        return std::nullopt;
     return fieldSequence[static_cast<std::size_t>(index)];
 }
 

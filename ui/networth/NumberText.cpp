@@ -142,18 +142,17 @@ namespace {
 std::size_t leadingSpaceLength(std::string_view text) {
     if (text.empty()) return 0;
     const auto c0 = static_cast<unsigned char>(text[0]);
-    if (c0 == ' ' || c0 == '\t' || c0 == '\n' || c0 == '\r' || c0 == '\f' || c0 == '\v')
-        return 1;
+    if (c0 == ' ' || c0 == '\t' || c0 == '\n' || c0 == '\r' || c0 == '\f' || c0 == '\v') return 1;
     if (c0 == 0xC2 && text.size() >= 2 && static_cast<unsigned char>(text[1]) == 0xA0) return 2;
     if (text.size() < 3) return 0;
     const auto c1 = static_cast<unsigned char>(text[1]);
     const auto c2 = static_cast<unsigned char>(text[2]);
-    if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;                // U+1680
+    if (c0 == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
     if (c0 == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3;                                                        // U+2000..200A, 2028, 2029, 202F
-    if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;                // U+205F
-    if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;                // U+3000
-    if (c0 == 0xEF && c1 == 0xBB && c2 == 0xBF) return 3;                // U+FEFF
+        return 3;                                          // U+2000..200A, 2028, 2029, 202F
+    if (c0 == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
+    if (c0 == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
+    if (c0 == 0xEF && c1 == 0xBB && c2 == 0xBF) return 3;  // U+FEFF
     return 0;
 }
 

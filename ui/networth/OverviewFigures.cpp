@@ -25,8 +25,8 @@ std::string periodText(int k) {
 }
 
 std::string movementLine(double difference, int k) {
-    return std::string(difference >= 0 ? "Ökat " : "Minskat ") + formatMoney(std::fabs(difference)) +
-           " senaste " + periodText(k);
+    return std::string(difference >= 0 ? "Ökat " : "Minskat ") +
+           formatMoney(std::fabs(difference)) + " senaste " + periodText(k);
 }
 
 }  // namespace
@@ -38,19 +38,22 @@ OverviewFigures computeOverview(const FinanceData& data) {
     if (n > 0) f.latest = computeTotals(records[0], data.accounts);
     if (n >= 2) f.change = f.latest.netWorth - computeTotals(records[1], data.accounts).netWorth;
     f.k = n == 0 ? 0 : static_cast<int>(std::min<std::size_t>(n - 1, 12));
-    if (f.k > 0) f.comparison = computeTotals(records[static_cast<std::size_t>(f.k)], data.accounts);
+    if (f.k > 0)
+        f.comparison = computeTotals(records[static_cast<std::size_t>(f.k)], data.accounts);
     f.equityPercent = sharePercent(f.latest.equity, f.latest.assets);
     f.cashPercent = sharePercent(f.latest.cash, f.latest.assets);
 
-    f.netWorthCard = {"Nettoförmögenhet", formatMoney(f.latest.netWorth), {},
-                      OverviewCard::Tone::Accent};
+    f.netWorthCard = {
+        "Nettoförmögenhet", formatMoney(f.latest.netWorth), {}, OverviewCard::Tone::Accent};
     if (n > 0) f.netWorthCard.lines.push_back(records[0].date);
 
-    f.changeCard = {"Förändring", (f.change > 0 ? "+" : "") + formatMoney(f.change), {},
+    f.changeCard = {"Förändring",
+                    (f.change > 0 ? "+" : "") + formatMoney(f.change),
+                    {},
                     f.change >= 0 ? OverviewCard::Tone::Positive : OverviewCard::Tone::Negative};
-    f.changeCard.lines.push_back(
-        f.comparison ? movementLine(f.latest.netWorth - f.comparison->netWorth, f.k)
-                     : std::string("senaste månaden"));
+    f.changeCard.lines.push_back(f.comparison
+                                     ? movementLine(f.latest.netWorth - f.comparison->netWorth, f.k)
+                                     : std::string("senaste månaden"));
 
     f.assetsCard = {"Tillgångar", formatMoney(f.latest.assets), {}, OverviewCard::Tone::Neutral};
     f.assetsCard.lines.push_back("Värdepapper: " + formatMoney(f.latest.equity) + " (" +
@@ -58,8 +61,8 @@ OverviewFigures computeOverview(const FinanceData& data) {
     f.assetsCard.lines.push_back("Kontanter: " + formatMoney(f.latest.cash) + " (" +
                                  std::to_string(f.cashPercent) + " %)");
 
-    f.liabilitiesCard = {"Skulder", formatMoney(f.latest.liabilities), {},
-                         OverviewCard::Tone::Neutral};
+    f.liabilitiesCard = {
+        "Skulder", formatMoney(f.latest.liabilities), {}, OverviewCard::Tone::Neutral};
     if (f.comparison)
         f.liabilitiesCard.lines.push_back(
             movementLine(f.latest.liabilities - f.comparison->liabilities, f.k));
