@@ -82,7 +82,7 @@ TEST_F(NavigationTest, SignOutAndEnterAnotherProfileOpensItsOverview) {
     signIn("Bo");
     EXPECT_FALSE(root().startPageShown());
     EXPECT_EQ(root().currentView(), ViewKey::Overview);
-    EXPECT_EQ(text("userIndicator"), QStringLiteral("👤  Bo"));
+    EXPECT_EQ(text("userIndicator"), QStringLiteral("Bo"));
     EXPECT_EQ(session->storedUser(), "Bo");
 }
 

@@ -62,7 +62,7 @@ TEST_F(SettingsTest, SettingPasswordEndsAtStartPageWithLock) {
     EXPECT_TRUE(hasPassword("Anna"));
     EXPECT_TRUE(root().startPageShown());
     EXPECT_FALSE(session->getSessionPassword().has_value());
-    EXPECT_TRUE(find<QPushButton>("profile:Anna")->text().startsWith(QStringLiteral("🔒")));
+    EXPECT_EQ(icon("Anna"), QStringLiteral("🔒"));
 }
 
 TEST_F(SettingsTest, ChangeWithWrongCurrentPasswordIsRefused) {

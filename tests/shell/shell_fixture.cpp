@@ -80,6 +80,11 @@ QString ShellTest::text(const QString& labelName) {
     return label ? label->text() : QStringLiteral("<missing %1>").arg(labelName);
 }
 
+QString ShellTest::icon(const QString& profile) {
+    auto* button = find<QAbstractButton>(QStringLiteral("profile:") + profile);
+    return button ? button->property("emoji").toString() : QStringLiteral("<no card>");
+}
+
 void ShellTest::createProfile(const QString& name) {
     const Status status = saldovyn::createProfile(*client, name);
     ASSERT_TRUE(status.ok()) << status.error();

@@ -48,6 +48,8 @@ protected:
     void type(const QString& name, const QString& text);
     void pressEnter(const QString& name);
     QString text(const QString& labelName);
+    // The icon shown on the start page's card of a profile ("🔒" or "👤").
+    QString icon(const QString& profile);
     // The open overlay dialog of that objectName, or null.
     OverlayDialog* dialog(const QString& name) { return find<OverlayDialog>(name); }
 

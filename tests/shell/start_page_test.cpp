@@ -29,7 +29,7 @@ TEST_F(StartPageTest, EmptyListShowsNoticeAndCreatesProfileFromTrimmedName) {
     EXPECT_EQ(root().currentView(), ViewKey::Overview);
     EXPECT_EQ(session->storedUser(), "Åsa B");
     EXPECT_FALSE(session->getSessionPassword().has_value());
-    EXPECT_EQ(text("userIndicator"), QStringLiteral("👤  Åsa B"));
+    EXPECT_EQ(text("userIndicator"), QStringLiteral("Åsa B"));
     EXPECT_TRUE(std::filesystem::exists(home.data_dir() / "users" / "Åsa B" / "balances.json"));
     EXPECT_EQ(root().profileNames(), QStringList{QStringLiteral("Åsa B")});
 }
@@ -67,8 +67,8 @@ TEST_F(StartPageTest, ProtectedProfileAsksForItsPassword) {
     createProfile("Bo");
     protect("Anna", "hemligt");
     open();
-    EXPECT_TRUE(find<QPushButton>("profile:Anna")->text().startsWith(QStringLiteral("🔒")));
-    EXPECT_TRUE(find<QPushButton>("profile:Bo")->text().startsWith(QStringLiteral("👤")));
+    EXPECT_EQ(icon("Anna"), QStringLiteral("🔒"));
+    EXPECT_EQ(icon("Bo"), QStringLiteral("👤"));
 
     click("profile:Anna");
     ASSERT_NE(dialog("passwordPrompt"), nullptr);
@@ -97,13 +97,13 @@ TEST_F(StartPageTest, ProtectedProfileAsksForItsPassword) {
 TEST_F(StartPageTest, ProfileProtectedAfterTheListLoadedStillAsks) {
     createProfile("Anna");
     open();
-    EXPECT_TRUE(find<QPushButton>("profile:Anna")->text().startsWith(QStringLiteral("👤")));
+    EXPECT_EQ(icon("Anna"), QStringLiteral("👤"));
     protect("Anna", "hemligt");
 
     click("profile:Anna");
     EXPECT_NE(dialog("passwordPrompt"), nullptr);
     EXPECT_TRUE(root().startPageShown());
-    EXPECT_TRUE(find<QPushButton>("profile:Anna")->text().startsWith(QStringLiteral("🔒")));
+    EXPECT_EQ(icon("Anna"), QStringLiteral("🔒"));
 }
 
 TEST_F(StartPageTest, PromptClosesOnBackdropAndEscape) {

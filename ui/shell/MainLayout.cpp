@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "shell/Sidebar.h"
@@ -36,6 +37,7 @@ void MainLayout::setView(QWidget* view) {
     view_ = view;
     page_->layout()->addWidget(view);
     view->show();
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void MainLayout::clearView() {

@@ -34,6 +34,7 @@ ConfirmDialog::ConfirmDialog(QWidget* anchor, const QString& title, const QStrin
     body()->addWidget(text);
     error_ = makeErrorLine(this);
     error_->setObjectName(QStringLiteral("confirmError"));
+    error_->hide();  // shown only with a text: most confirmations never fail
     body()->addWidget(error_);
     addCancelButton();
     auto* confirm = addButton(action, "danger");
@@ -41,7 +42,10 @@ ConfirmDialog::ConfirmDialog(QWidget* anchor, const QString& title, const QStrin
     connect(confirm, &QPushButton::clicked, this, &ConfirmDialog::confirmed);
 }
 
-void ConfirmDialog::setError(const QString& text) { error_->setText(text); }
+void ConfirmDialog::setError(const QString& text) {
+    error_->setText(text);
+    error_->setVisible(!text.isEmpty());
+}
 
 PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QString& userName,
                                bool changing)

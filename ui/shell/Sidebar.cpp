@@ -94,14 +94,17 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
 
     struct Entry {
         ViewKey key;
+        const char* icon;
         const char* label;
     };
-    for (const Entry& entry : {Entry{ViewKey::Overview, "📊  Översikt"},
-                               Entry{ViewKey::Transactions, "💳  Transaktioner"},
-                               Entry{ViewKey::Accounts, "💰  Konton"},
-                               Entry{ViewKey::Help, "❓  Hjälp"},
-                               Entry{ViewKey::Settings, "⚙️  Inställningar"}}) {
-        auto* button = makeButton(QString::fromUtf8(entry.label), "nav", this);
+    for (const Entry& entry : {Entry{ViewKey::Overview, "📊", "Översikt"},
+                               Entry{ViewKey::Transactions, "💳", "Transaktioner"},
+                               Entry{ViewKey::Accounts, "💰", "Konton"},
+                               Entry{ViewKey::Help, "❓", "Hjälp"},
+                               Entry{ViewKey::Settings, "⚙️", "Inställningar"}}) {
+        auto* button = makeIconButton(QString::fromUtf8(entry.icon),
+                                      QStringLiteral("  ") + QString::fromUtf8(entry.label), "nav",
+                                      18, this);
         button->setObjectName(QStringLiteral("nav:") + viewKeyName(entry.key));
         button->setProperty("current", false);
         const ViewKey key = entry.key;
@@ -116,11 +119,18 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(16, 14, 16, 18);
     footerColumn->setSpacing(10);
+    auto* userRow = new QHBoxLayout;
+    userRow->setSpacing(8);
+    auto* userIcon = new QLabel(footer);
+    userIcon->setPixmap(emojiPixmap(QStringLiteral("👤"), 18));
+    userRow->addWidget(userIcon);
     user_ = makeLabel(QString(), "userIndicator", footer);
     user_->setObjectName(QStringLiteral("userIndicator"));
     user_->setWordWrap(false);
-    footerColumn->addWidget(user_);
-    auto* logout = makeButton(QStringLiteral("🚪  Logga ut"), "logout", footer);
+    userRow->addWidget(user_, 1);
+    footerColumn->addLayout(userRow);
+    auto* logout = makeIconButton(QStringLiteral("🚪"), QStringLiteral("  Logga ut"), "logout", 18,
+                                  footer);
     logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QPushButton::clicked, this, &Sidebar::logoutRequested);
     footerColumn->addWidget(logout);
@@ -140,7 +150,7 @@ void Sidebar::setTransactionsVisible(bool visible) {
 }
 
 void Sidebar::setUserName(const QString& name) {
-    user_->setText(QStringLiteral("👤  ") + name);
+    user_->setText(name);
     user_->setToolTip(name);
 }
 

@@ -21,7 +21,7 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     card->setObjectName(QStringLiteral("startCard"));
     theme::setRole(card, "startCard");
     card->setMaximumWidth(480);
-    card->setMinimumWidth(360);
+    card->setMinimumWidth(320);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(40);
     shadow->setOffset(0, 10);
@@ -67,9 +67,16 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     connect(newUser, &QPushButton::clicked, this, &StartPage::openNewUserDialog);
     connect(demo, &QPushButton::clicked, this, &StartPage::loadDemo);
 
+    // At most 480 wide, narrower only when the window is.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 1000);
+    row->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
-    outer->addWidget(card, 0, Qt::AlignCenter);
+    outer->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
 
     rebuildList();
 }
@@ -113,7 +120,7 @@ void StartPage::rebuildList() {
     }
     for (const QString& name : names_) {
         const QString icon = marks_.value(name, false) ? QStringLiteral("🔒") : QStringLiteral("👤");
-        auto* button = makeButton(icon + QStringLiteral("   ") + name, "profile", list_);
+        auto* button = makeIconButton(icon, QStringLiteral("  ") + name, "profile", 20, list_);
         button->setObjectName(QStringLiteral("profile:") + name);
         connect(button, &QPushButton::clicked, this, [this, name] { openProfile(name); });
         listLayout_->addWidget(button);

@@ -54,6 +54,15 @@ QCheckBox[role="switch"] { font-size: 14px; color: #212529; spacing: 8px; }
 QFrame[role="dialogPanel"] { background: white; border-radius: 10px; }
 QLabel[role="dialogTitle"] { font-size: 19px; font-weight: 600; color: #2c3e50; }
 
+QWidget#mainLayout QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QWidget#mainLayout QScrollBar::handle:vertical { background: #c1c7cd; border-radius: 3px;
+                                                      min-height: 40px; }
+QWidget#mainLayout QScrollBar::handle:vertical:hover { background: #9aa2aa; }
+QWidget#mainLayout QScrollBar::add-line, QWidget#mainLayout QScrollBar::sub-line {
+    height: 0px; }
+QWidget#mainLayout QScrollBar::add-page, QWidget#mainLayout QScrollBar::sub-page {
+    background: transparent; }
+
 QWidget#sidebar { background: #2c3e50; }
 QWidget#sidebar QLabel { color: white; }
 QLabel[role="sidebarBrand"] { color: rgba(255, 255, 255, 0.6); font-size: 10px; font-weight: 600; }
@@ -87,8 +96,8 @@ QPushButton[role="profile"] {
 }
 QPushButton[role="profile"]:hover { background: #e9f2ff; border-color: #80bdff; }
 
-QFrame[role="helpSection"] { background: #f8f9fa; border: none; border-left: 4px solid #007bff;
-                             border-radius: 8px; }
+QFrame[role="helpSection"] { background: #f8f9fa; border: 1px solid #e9ecef;
+                             border-left: 4px solid #007bff; border-radius: 8px; }
 QFrame[role="goalBox"] { background: white; border: 1px solid #dee2e6; border-radius: 8px; }
 QLabel[role="goalTitle"] { color: #007bff; font-size: 15px; font-weight: 600; }
 QLabel[role="goalQuestion"] { color: #6c757d; font-style: italic; }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,6 +52,35 @@ QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent) {
 QLabel* makeErrorLine(QWidget* parent) {
     auto* label = makeLabel(QString(), "error", parent);
     return label;
+}
+
+QPixmap emojiPixmap(const QString& emoji, int size) {
+    constexpr qreal kRatio = 2.0;  // drawn at twice the size, shown at `size`
+    const int device = qRound(size * kRatio);
+    QPixmap pixmap(device, device);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setPixelSize(qRound(device * 0.82));
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, device, device), Qt::AlignCenter, emoji);
+    painter.end();
+    pixmap.setDevicePixelRatio(kRatio);
+    return pixmap;
+}
+
+QIcon emojiIcon(const QString& emoji, int size) { return QIcon(emojiPixmap(emoji, size)); }
+
+QPushButton* makeIconButton(const QString& emoji, const QString& text, const char* role,
+                            int iconSize, QWidget* parent) {
+    auto* button = makeButton(text, role, parent);
+    button->setIcon(emojiIcon(emoji, iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setProperty("emoji", emoji);
+    button->setAccessibleName(emoji + QLatin1Char(' ') + text);
+    return button;
 }
 
 void setLetterSpacing(QLabel* label, qreal pixels) {

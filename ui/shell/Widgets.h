@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QString>
 
@@ -26,6 +28,14 @@ QLabel* makeHeading(const QString& text, QWidget* parent = nullptr);
 QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent = nullptr);
 // The red line under a dialog's fields that shows why an action was refused.
 QLabel* makeErrorLine(QWidget* parent = nullptr);
+// An emoji drawn with the colour emoji font, for use as an icon; crisp on high
+// density screens. `size` is in device-independent pixels.
+QPixmap emojiPixmap(const QString& emoji, int size);
+QIcon emojiIcon(const QString& emoji, int size);
+// A button showing an emoji icon before its text. The emoji is also kept in the
+// button's "emoji" property (tests and accessibility read it there).
+QPushButton* makeIconButton(const QString& emoji, const QString& text, const char* role,
+                            int iconSize = 18, QWidget* parent = nullptr);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
 
