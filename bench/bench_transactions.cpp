@@ -20,25 +20,39 @@ struct Shop {
 // Bank texts as they repeat in a household's history: a shop name, card
 // numbers and dates that change every time, sometimes a city.
 const std::vector<Shop> kShops = {
-    {"ICA MAXI", "cat-mat", false},        {"ICA NÄRA", "cat-mat", false},
-    {"COOP KONSUM", "cat-mat", false},     {"WILLYS", "cat-mat", false},
-    {"LIDL", "cat-mat", false},            {"HEMKÖP", "cat-mat", false},
-    {"SL ACCESS", "cat-transport", false}, {"CIRCLE K", "cat-transport", false},
-    {"PREEM", "cat-transport", false},     {"SJ RESOR", "cat-transport", false},
-    {"SPOTIFY", "cat-noje", false},        {"NETFLIX", "cat-noje", false},
-    {"SF BIO", "cat-noje", false},         {"SYSTEMBOLAGET", "cat-noje", false},
-    {"HM SVERIGE", "cat-klader", false},   {"KAPPAHL", "cat-klader", false},
-    {"LINDEX", "cat-klader", false},       {"APOTEK HJÄRTAT", "cat-halsa", false},
-    {"APOTEKET", "cat-halsa", false},      {"FRISKIS SVETTIS", "cat-halsa", false},
-    {"HYRA BOSTADSBOLAGET", "cat-boende", false}, {"VATTENFALL", "cat-boende", false},
-    {"TELIA", "cat-boende", false},        {"IF FÖRSÄKRING", "cat-boende", false},
-    {"LÖN ARBETSGIVAREN", "cat-lon", true}, {"FÖRSÄKRINGSKASSAN", "cat-bidrag", true},
-    {"SKATTEVERKET", "cat-aterbetalning", true}, {"RÄNTA", "cat-ranta", true},
-    {"SWISH FRÅN ANNA", "cat-ovrigt-income", true}, {"CLAS OHLSON", "cat-ovrigt-expense", false},
+    {"ICA MAXI", "cat-mat", false},
+    {"ICA NÄRA", "cat-mat", false},
+    {"COOP KONSUM", "cat-mat", false},
+    {"WILLYS", "cat-mat", false},
+    {"LIDL", "cat-mat", false},
+    {"HEMKÖP", "cat-mat", false},
+    {"SL ACCESS", "cat-transport", false},
+    {"CIRCLE K", "cat-transport", false},
+    {"PREEM", "cat-transport", false},
+    {"SJ RESOR", "cat-transport", false},
+    {"SPOTIFY", "cat-noje", false},
+    {"NETFLIX", "cat-noje", false},
+    {"SF BIO", "cat-noje", false},
+    {"SYSTEMBOLAGET", "cat-noje", false},
+    {"HM SVERIGE", "cat-klader", false},
+    {"KAPPAHL", "cat-klader", false},
+    {"LINDEX", "cat-klader", false},
+    {"APOTEK HJÄRTAT", "cat-halsa", false},
+    {"APOTEKET", "cat-halsa", false},
+    {"FRISKIS SVETTIS", "cat-halsa", false},
+    {"HYRA BOSTADSBOLAGET", "cat-boende", false},
+    {"VATTENFALL", "cat-boende", false},
+    {"TELIA", "cat-boende", false},
+    {"IF FÖRSÄKRING", "cat-boende", false},
+    {"LÖN ARBETSGIVAREN", "cat-lon", true},
+    {"FÖRSÄKRINGSKASSAN", "cat-bidrag", true},
+    {"SKATTEVERKET", "cat-aterbetalning", true},
+    {"RÄNTA", "cat-ranta", true},
+    {"SWISH FRÅN ANNA", "cat-ovrigt-income", true},
+    {"CLAS OHLSON", "cat-ovrigt-expense", false},
 };
-const std::vector<const char*> kTowns = {"",         "STOCKHOLM", "GÖTEBORG", "MALMÖ",
-                                         "UPPSALA",  "UMEÅ",      "LUND",     "",
-                                         "SOLNA",    "NACKA"};
+const std::vector<const char*> kTowns = {"",     "STOCKHOLM", "GÖTEBORG", "MALMÖ", "UPPSALA",
+                                         "UMEÅ", "LUND",      "",         "SOLNA", "NACKA"};
 const std::vector<const char*> kOtherCategories = {"cat-mat", "cat-noje", "cat-ovrigt-expense"};
 
 // `categorised` transactions with a category (about one in twenty differs
@@ -76,23 +90,32 @@ void BM_SuggestCategories(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(suggestCategories(all));
     state.counters["transactions"] = static_cast<double>(all.size());
 }
-BENCHMARK(BM_SuggestCategories)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)
+BENCHMARK(BM_SuggestCategories)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SuggestCategoriesPairwise(benchmark::State& state) {
     const auto all = mixed(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(suggestCategoriesPairwise(all));
 }
-BENCHMARK(BM_SuggestCategoriesPairwise)->Arg(1000)->Arg(10000)->Arg(50000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SuggestCategoriesPairwise)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // History x new transactions, as after an import.
 void BM_SuggestCategoriesAfterImport(benchmark::State& state) {
-    const auto all =
-        history(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto all = history(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(suggestCategories(all));
 }
-BENCHMARK(BM_SuggestCategoriesAfterImport)->Args({2000, 100})->Args({20000, 1000})
+BENCHMARK(BM_SuggestCategoriesAfterImport)
+    ->Args({2000, 100})
+    ->Args({20000, 1000})
     ->Unit(benchmark::kMillisecond);
 
 std::string statement(int lines) {
@@ -104,10 +127,9 @@ std::string statement(int lines) {
         char date[16];
         std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + static_cast<int>(rng() % 12), day);
         text += std::string(date) + ";" + date + ";" + std::to_string(rng() % 1000000) + ";\"" +
-                shop.text + " " + kTowns[rng() % kTowns.size()] + "\";" +
-                (shop.income ? "" : "-") + std::to_string(rng() % 20000) + " " +
-                std::to_string(rng() % 1000) + "," + std::to_string(10 + rng() % 90) +
-                ";12 345,67\n";
+                shop.text + " " + kTowns[rng() % kTowns.size()] + "\";" + (shop.income ? "" : "-") +
+                std::to_string(rng() % 20000) + " " + std::to_string(rng() % 1000) + "," +
+                std::to_string(10 + rng() % 90) + ";12 345,67\n";
     }
     return text;
 }
@@ -128,7 +150,9 @@ void BM_FindDuplicates(benchmark::State& state) {
     for (size_t i = 0; i < candidates.size(); i += 2) existing.push_back(candidates[i]);
     for (auto _ : state) benchmark::DoNotOptimize(findDuplicates(candidates, existing));
 }
-BENCHMARK(BM_FindDuplicates)->Args({5000, 20000})->Args({100000, 100000})
+BENCHMARK(BM_FindDuplicates)
+    ->Args({5000, 20000})
+    ->Args({100000, 100000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

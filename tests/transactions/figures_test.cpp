@@ -51,7 +51,9 @@ TEST(SummarizeTransactions, TransfersAndZeroAddToNeither) {
         {{tx("t", "2024-03-01", -500, "x", {}, "a1", true)}, 0, 0, 0},
         {{tx("a", "2024-03-01", 1000), tx("b", "2024-03-02", -300.5), tx("c", "2024-03-02", 0),
           tx("d", "2024-03-02", -99, "x", "cat-mat", "a1", true)},
-         1000, 300.5, 699.5},
+         1000,
+         300.5,
+         699.5},
     };
     for (const auto& c : cases) {
         const auto s = summarizeTransactions(c.list);
@@ -95,7 +97,8 @@ TEST(MonthList, FiltersAndStableSorts) {
 
 TEST(MonthList, SortHeadingClicks) {
     const SortState start;
-    EXPECT_EQ(toggleSort(start, SortColumn::Date), (SortState{SortColumn::Date, SortDirection::Asc}));
+    EXPECT_EQ(toggleSort(start, SortColumn::Date),
+              (SortState{SortColumn::Date, SortDirection::Asc}));
     EXPECT_EQ(toggleSort(start, SortColumn::Amount),
               (SortState{SortColumn::Amount, SortDirection::Asc}));
     EXPECT_EQ(toggleSort({SortColumn::Amount, SortDirection::Asc}, SortColumn::Date),
@@ -121,7 +124,7 @@ TEST(CategoryTotals, SignedSumsSortedWithUnknownsAndRefunds) {
         tx("5", "2024-03-05", 20.05, "x", "cat-noje"),
         tx("6", "2024-03-05", 20.05, "x", "cat-noje"),  // refunds cancel the purchase
         tx("7", "2024-03-06", -100, "x", "cat-halsa"),
-        tx("8", "2024-03-06", 400, "x", "cat-halsa"),   // an expense category ending positive
+        tx("8", "2024-03-06", 400, "x", "cat-halsa"),  // an expense category ending positive
         tx("9", "2024-03-07", -9999, "x", "cat-mat", "a1", true),
         tx("10", "2024-03-07", -50),
     };
@@ -151,7 +154,8 @@ TEST(CategoryTotals, PaletteStartsAgainAfterTenColours) {
     std::vector<Category> cats;
     for (int i = 0; i < 12; ++i) {
         cats.push_back({"c" + std::to_string(i), "C", "expense"});
-        month.push_back(tx(std::to_string(i), "2024-03-01", -100.0 * (12 - i), "x", cats.back().id));
+        month.push_back(
+            tx(std::to_string(i), "2024-03-01", -100.0 * (12 - i), "x", cats.back().id));
     }
     const auto pie = expensePie(categoryTotals(month, cats));
     ASSERT_EQ(pie.size(), 12u);
@@ -163,13 +167,13 @@ TEST(Trend, TwelveMonthsAcrossTheYearDroppingEmptyMonths) {
     const std::vector<Transaction> all = {
         tx("1", "2024-03-10", -100, "x", "cat-noje", "a2"),
         tx("2", "2024-03-11", -50, "x", "cat-mat"),
-        tx("3", "2024-03-12", 30, "x", "cat-mat"),         // a refund counts by size
+        tx("3", "2024-03-12", 30, "x", "cat-mat"),  // a refund counts by size
         tx("4", "2023-12-24", -200, "x", "cat-mat"),
         tx("5", "2023-04-01", -10, "x", "cat-ovrigt-expense"),
-        tx("6", "2023-03-31", -999, "x", "cat-mat"),       // before the window
-        tx("7", "2024-04-01", -999, "x", "cat-mat"),       // after it
+        tx("6", "2023-03-31", -999, "x", "cat-mat"),              // before the window
+        tx("7", "2024-04-01", -999, "x", "cat-mat"),              // after it
         tx("8", "2024-01-05", -999, "x", "cat-lon", "a1", true),  // transfers never count
-        tx("9", "2024-02-01", -5, "x", "gone"),            // no such category
+        tx("9", "2024-02-01", -5, "x", "gone"),                   // no such category
         tx("10", "2020-01-01", 5, "x", "cat-ovrigt-income"),  // a line, though out of the window
     };
     const Trend trend = computeTrend(all, kCategories, "2024-03");
@@ -269,7 +273,8 @@ TEST(ManualTransaction, RequiredFieldsAndSign) {
         {"x", "1e400", "a1", "Ogiltigt belopp"},
     };
     for (const auto& c : cases) {
-        auto r = makeManualTransaction({"2024-03-01", c.description, c.amount, c.account, {}, false});
+        auto r =
+            makeManualTransaction({"2024-03-01", c.description, c.amount, c.account, {}, false});
         ASSERT_FALSE(r.ok()) << c.amount;
         EXPECT_EQ(r.error(), c.error) << c.amount;
     }

@@ -12,7 +12,7 @@ TEST(Trim, WideWhiteSpaceButNeverPartOfALetter) {
     };
     const Case cases[] = {
         {"\u00a0\u3000 Café à\t\ufeff", "Café à"},  // à ends in the byte of U+00A0
-        {" \xA0x\xA0 ", "\xA0x\xA0"},                // stray bytes are not spaces
+        {" \xA0x\xA0 ", "\xA0x\xA0"},               // stray bytes are not spaces
         {"\u2003\u00a0", ""},
         {"plain", "plain"},
     };
@@ -54,15 +54,11 @@ TEST(ParseCsvDate, ThreeFormsWholeText) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"2024-03-15", "2024-03-15"},
-        {" 2024-03-15 ", "2024-03-15"},
-        {"15/03/2024", "2024-03-15"},
-        {"20240315", "2024-03-15"},
+        {"2024-03-15", "2024-03-15"}, {" 2024-03-15 ", "2024-03-15"},
+        {"15/03/2024", "2024-03-15"}, {"20240315", "2024-03-15"},
         {"2024-13-45", "2024-13-45"},  // not checked against the calendar
-        {"2024-3-15", std::nullopt},
-        {"2024-03-15x", std::nullopt},
-        {"15.03.2024", std::nullopt},
-        {"202403150", std::nullopt},
+        {"2024-3-15", std::nullopt},  {"2024-03-15x", std::nullopt},
+        {"15.03.2024", std::nullopt}, {"202403150", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -135,14 +131,15 @@ TEST(ParseBankCsv, FileLevelErrors) {
 
 TEST(ParseBankCsv, RowWarningsCountHeaderAndEmptyLines) {
     const auto r = parseBankCsv(
-        "\xEF\xBB\xBF" "DATUM;BELOPP;TEXT\r"     // BOM, upper case, CR line ends
-        "2024-01-02;10;A\r"                      // row 2
-        "\r"                                     // row 3, empty
-        "2024-01-03;20\r"                        // row 4
-        "2024-1-3;20;B\r"                        // row 5
-        "2024-01-04; kr ;C\r"                    // row 6
-        "2024-01-01;5;D\r"                       // row 7
-        "2024-01-02;7;E");                       // row 8
+        "\xEF\xBB\xBF"
+        "DATUM;BELOPP;TEXT\r"  // BOM, upper case, CR line ends
+        "2024-01-02;10;A\r"    // row 2
+        "\r"                   // row 3, empty
+        "2024-01-03;20\r"      // row 4
+        "2024-1-3;20;B\r"      // row 5
+        "2024-01-04; kr ;C\r"  // row 6
+        "2024-01-01;5;D\r"     // row 7
+        "2024-01-02;7;E");     // row 8
     EXPECT_EQ(r.errors, (std::vector<std::string>{
                             "Rad 4: För få kolumner",
                             "Rad 5: Ogiltigt datumformat \"2024-1-3\"",
@@ -209,8 +206,9 @@ TEST(ImportPreview, StepsAndMessages) {
     EXPECT_FALSE(empty.duplicateCount);
     EXPECT_EQ(loads, 0);
 
-    std::string paste = "Datum;Text;Belopp\n2024-03-15;ICA;-10\n2024-03-15;ICA;-10\n"
-                        "2024-03-16;Lön;100\nbad;x;1\n";
+    std::string paste =
+        "Datum;Text;Belopp\n2024-03-15;ICA;-10\n2024-03-15;ICA;-10\n"
+        "2024-03-16;Lön;100\nbad;x;1\n";
     for (int i = 0; i < 24; ++i) paste += "2024-02-01;Rad " + std::to_string(i) + ";-1\n";
     const auto preview = buildImportPreview(paste, "acc", [] {
         return std::vector<Transaction>{tx("2024-03-16", 100, "Lön", "other")};
@@ -218,7 +216,8 @@ TEST(ImportPreview, StepsAndMessages) {
     EXPECT_EQ(preview.duplicateCount, 1);
     EXPECT_EQ(preview.rows.size(), 26u);
     EXPECT_EQ(preview.messages, std::vector<std::string>{"Rad 5: Ogiltigt datumformat \"bad\""});
-    EXPECT_EQ(importSummaryText(preview), "26 transaktioner att importera (0 inkomster,26 utgifter)");
+    EXPECT_EQ(importSummaryText(preview),
+              "26 transaktioner att importera (0 inkomster,26 utgifter)");
     EXPECT_EQ(importButtonText(preview.rows.size()), "Importera (26)");
     EXPECT_EQ(importButtonText(0), "Importera");
     EXPECT_EQ(previewOverflowText(25), "... och 5 till");

@@ -72,7 +72,8 @@ TEST_F(TransactionStoreTest, FirstLoadAddsTheDefaultCategoriesInOrderAndSaves) {
     EXPECT_EQ(doc["version"], 1);
     EXPECT_FALSE(doc["data"].contains("accounts"));
     EXPECT_EQ(doc["data"]["categories"].size(), 12u);
-    EXPECT_EQ(doc["data"]["categories"][0], (json{{"id", "cat-lon"}, {"name", "Lön"}, {"type", "income"}}));
+    EXPECT_EQ(doc["data"]["categories"][0],
+              (json{{"id", "cat-lon"}, {"name", "Lön"}, {"type", "income"}}));
 }
 
 TEST_F(TransactionStoreTest, MissingDefaultsAreAppendedAfterTheStoredOnes) {
@@ -94,10 +95,13 @@ TEST_F(TransactionStoreTest, MissingDefaultsAreAppendedAfterTheStoredOnes) {
     EXPECT_EQ(doc["version"], 1);
     EXPECT_EQ(doc["data"]["categories"].size(), 13u);
     EXPECT_FALSE(doc["data"].contains("accounts"));
-    EXPECT_EQ(doc["data"]["transactions"][0],
-              (json{{"id", "t1"}, {"date", "2024-01-01"}, {"amount", -5}, {"description", "x"},
-                    {"accountId", "acc"}}));
-    EXPECT_NE(stored().find("\n  \"data\": {\n    \"transactions\": [\n      {\n"), std::string::npos);
+    EXPECT_EQ(doc["data"]["transactions"][0], (json{{"id", "t1"},
+                                                    {"date", "2024-01-01"},
+                                                    {"amount", -5},
+                                                    {"description", "x"},
+                                                    {"accountId", "acc"}}));
+    EXPECT_NE(stored().find("\n  \"data\": {\n    \"transactions\": [\n      {\n"),
+              std::string::npos);
 }
 
 TEST_F(TransactionStoreTest, SavingSortsNewestFirstAndKeepsTheOrderOfEqualDates) {
@@ -227,7 +231,9 @@ TEST_F(TransactionStoreTest, ABareDocumentReadsLikeAnEnvelopedOne) {
 
 TEST_F(TransactionStoreTest, AProtectedProfileIsAddressedWithTheSessionPassword) {
     ASSERT_TRUE(saveTransaction(ctx_, tx("a", "2024-03-01", -1)).ok());
-    ASSERT_TRUE(client_.callCommand("set_user_password", {{"userName", "anna"}, {"password", "hemligt"}}).ok());
+    ASSERT_TRUE(
+        client_.callCommand("set_user_password", {{"userName", "anna"}, {"password", "hemligt"}})
+            .ok());
     const std::string encrypted = stored();
     EXPECT_EQ(encrypted.find("\"a\""), std::string::npos);
 

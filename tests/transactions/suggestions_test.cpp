@@ -17,9 +17,9 @@ TEST(TokenizeDescription, WordsThatCarryMeaning) {
     const Case cases[] = {
         {"ICA MAXI 1234 STOCKHOLM", {"ica", "maxi", "stockholm"}},
         {"Kortköp 240315 ICA", {"ica"}},
-        {"KÖP PÅ I AB 12 ok", {}},  // stop words, short words and digits only
+        {"KÖP PÅ I AB 12 ok", {}},         // stop words, short words and digits only
         {"ÅHLÉNS CITY", {"åhl", "city"}},  // é splits the word, "ns" is too short
-        {"ab12cd", {"abcd"}},  // digits vanish and the letters join
+        {"ab12cd", {"abcd"}},              // digits vanish and the letters join
         {"snake_case-word", {"snake_case", "word"}},
         {"ica ica ICA", {"ica", "ica", "ica"}},
         {"Överföring till sparkonto", {"sparkonto"}},
@@ -65,7 +65,8 @@ Transaction tx(std::string id, double amount, std::string description,
 std::vector<Transaction> history(int mat, int noje, double amount = -100) {
     std::vector<Transaction> all;
     for (int i = 0; i < mat; ++i) {
-        all.push_back(tx("m" + std::to_string(i), amount, "ICA MAXI " + std::to_string(i), "cat-mat"));
+        all.push_back(
+            tx("m" + std::to_string(i), amount, "ICA MAXI " + std::to_string(i), "cat-mat"));
     }
     for (int i = 0; i < noje; ++i) {
         all.push_back(tx("n" + std::to_string(i), amount, "ICA MAXI KIOSK", "cat-noje"));
@@ -121,8 +122,8 @@ TEST(SuggestCategory, ATransactionIsNotItsOwnCandidate) {
 // thresholds and shares are hit exactly; the fast computation must give the
 // definition's answers for every transaction.
 TEST(SuggestCategories, SameAsTheDefinitionOnGeneratedHistories) {
-    const std::vector<std::string> shops = {"ICA MAXI", "ICA", "COOP", "COOP KONSUM", "SL",
-                                            "SPOTIFY", "ICA NÄRA", "LÖN", "SWISH FRÅN", "HM"};
+    const std::vector<std::string> shops = {"ICA MAXI", "ICA",      "COOP", "COOP KONSUM", "SL",
+                                            "SPOTIFY",  "ICA NÄRA", "LÖN",  "SWISH FRÅN",  "HM"};
     const std::vector<std::string> towns = {"", "STOCKHOLM", "GÖTEBORG", "UMEÅ", "ICA"};
     const std::vector<std::string> cats = {"cat-mat", "cat-noje", "cat-lon", "u1", "u2"};
     for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -131,12 +132,13 @@ TEST(SuggestCategories, SameAsTheDefinitionOnGeneratedHistories) {
         std::vector<Transaction> all;
         for (int i = 0; i < 1500; ++i) {
             const size_t shop = pick(shops.size());
-            std::string d = shops[shop] + " " + std::to_string(rng() % 10000) + " " +
-                            towns[pick(towns.size())];
+            std::string d =
+                shops[shop] + " " + std::to_string(rng() % 10000) + " " + towns[pick(towns.size())];
             if (pick(6) == 0) d += " " + shops[pick(shops.size())];
             const double amount = pick(5) == 0 ? double(pick(3)) : -double(pick(900));
             std::optional<std::string> cat;
-            if (pick(3) != 0) cat = pick(6) == 0 ? cats[pick(cats.size())] : cats[shop % cats.size()];
+            if (pick(3) != 0)
+                cat = pick(6) == 0 ? cats[pick(cats.size())] : cats[shop % cats.size()];
             std::string id = "t" + std::to_string(pick(4) == 0 ? pick(40) : 1000 + i);
             Transaction t = tx(id, amount, d, cat);
             t.isTransfer = pick(10) == 0;

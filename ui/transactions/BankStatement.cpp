@@ -164,7 +164,8 @@ BankCsvResult parseBankCsv(std::string_view text) {
             more = false;
             pos = text.size();
         } else {
-            pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+            pos =
+                end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         }
         return line;
     };
@@ -195,7 +196,8 @@ BankCsvResult parseBankCsv(std::string_view text) {
     }
     const size_t maxCol = static_cast<size_t>(std::max({dateCol, amountCol, textCol}));
 
-    result.transactions.reserve(static_cast<size_t>(std::count(text.begin() + pos, text.end(), '\n')) + 1);
+    result.transactions.reserve(
+        static_cast<size_t>(std::count(text.begin() + pos, text.end(), '\n')) + 1);
     std::vector<std::string> fields;
     for (size_t row = 2; more; ++row) {
         auto rowLabel = [row] { return "Rad " + std::to_string(row) + ": "; };
@@ -277,7 +279,7 @@ struct DuplicateKeyHash {
         std::hash<std::string_view> h;
         // 0 and -0 are the same amount and must hash alike.
         const double a = k.amount == 0 ? 0.0 : k.amount;
-        return h(k.date) ^ (std::hash<double>{}(a) * 31) ^ (h(k.description) * 131);
+        return h(k.date) ^ (std::hash<double>{}(a)*31) ^ (h(k.description) * 131);
     }
 };
 
@@ -295,9 +297,8 @@ std::vector<Transaction> findDuplicates(const std::vector<Transaction>& candidat
     return out;
 }
 
-ImportPreview buildImportPreview(
-    std::string_view text, const std::string& accountId,
-    const std::function<std::vector<Transaction>()>& loadExisting) {
+ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
+                                 const std::function<std::vector<Transaction>()>& loadExisting) {
     ImportPreview preview;
     if (text::trim(text).empty()) {
         preview.messages = {"Klistra in CSV-data först"};

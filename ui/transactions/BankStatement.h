@@ -62,9 +62,8 @@ struct ImportPreview {
 // The preview of a pasted statement for an account (empty: none chosen).
 // `loadExisting` reads the stored transactions; it is called only once the
 // paste has given new transactions to compare.
-ImportPreview buildImportPreview(
-    std::string_view text, const std::string& accountId,
-    const std::function<std::vector<Transaction>()>& loadExisting);
+ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
+                                 const std::function<std::vector<Transaction>()>& loadExisting);
 
 // "{n} transaktioner att importera ({p} inkomster,{q} utgifter)"
 std::string importSummaryText(const ImportPreview& preview);

@@ -8,10 +8,10 @@
 namespace saldovyn {
 
 const std::array<std::string_view, 28> STOP_WORDS = {
-    "köp", "betalning", "kortköp", "swish", "överföring", "insättning", "uttag",
-    "ab",  "aktiebolag", "kb",     "hb",    "i",          "och",        "på",
-    "av",  "för",       "till",    "med",   "den",        "det",        "en",
-    "ett", "som",       "är",      "var",   "har",        "hade",       "kommer",
+    "köp", "betalning",  "kortköp", "swish", "överföring", "insättning", "uttag",
+    "ab",  "aktiebolag", "kb",      "hb",    "i",          "och",        "på",
+    "av",  "för",        "till",    "med",   "den",        "det",        "en",
+    "ett", "som",        "är",      "var",   "har",        "hade",       "kommer",
 };
 
 namespace {
@@ -160,8 +160,8 @@ Bags wordBags(const std::vector<Transaction>& all, std::unordered_map<std::strin
         if (!fresh) continue;
         std::vector<int> ids;
         for (auto& w : tokenizeDescription(key)) {
-            ids.push_back(wordIds.try_emplace(std::move(w), static_cast<int>(wordIds.size()))
-                              .first->second);
+            ids.push_back(
+                wordIds.try_emplace(std::move(w), static_cast<int>(wordIds.size())).first->second);
         }
         std::sort(ids.begin(), ids.end());
         WordBag bag;
@@ -239,7 +239,7 @@ std::unordered_map<std::string, std::string> suggestCategories(
     // Candidates with the same words on the same side of zero score alike
     // against every query, so they are compared once, as a group.
     std::vector<CandidateGroup> groups;
-    std::array<std::vector<int>, 2> groupOf;  // per side: bag -> group
+    std::array<std::vector<int>, 2> groupOf;                // per side: bag -> group
     std::array<std::vector<std::vector<int>>, 2> postings;  // per side: word id -> groups
     for (int side = 0; side < 2; ++side) {
         groupOf[side].assign(bags.unique.size(), -1);
@@ -256,8 +256,8 @@ std::unordered_map<std::string, std::string> suggestCategories(
             groups.push_back(CandidateGroup{bags[i].words.size(), {}, 0});
             for (auto [w, n] : bags[i].words) postings[side][w].push_back(group);
         }
-        auto [cat, newCat] = categoryIds.try_emplace(*v.categoryId,
-                                                     static_cast<int>(categoryNames.size()));
+        auto [cat, newCat] =
+            categoryIds.try_emplace(*v.categoryId, static_cast<int>(categoryNames.size()));
         if (newCat) categoryNames.push_back(*v.categoryId);
         CandidateGroup& g = groups[group];
         countCategory(g.categoryCounts, cat->second);
@@ -299,8 +299,8 @@ std::unordered_map<std::string, std::string> suggestCategories(
         std::vector<std::pair<int, size_t>> counts;
         size_t candidates = 0;
         for (int g : touched) {
-            const size_t distinctUnion = bag.words.size() + groups[g].distinctWords -
-                                         static_cast<size_t>(sharedWords[g]);
+            const size_t distinctUnion =
+                bag.words.size() + groups[g].distinctWords - static_cast<size_t>(sharedWords[g]);
             if (ratio(static_cast<size_t>(sharedCount[g]), distinctUnion) >= kSuggestionThreshold) {
                 candidates += groups[g].size;
                 for (auto [cat, n] : groups[g].categoryCounts) {

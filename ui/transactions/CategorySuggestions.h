@@ -38,8 +38,7 @@ std::optional<std::string> suggestCategory(const Transaction& t,
 // gets a proposal. Same result as suggestCategory for each transaction, but
 // each description is read once and only transactions sharing a word are
 // compared, so it stays quick for a whole history.
-std::unordered_map<std::string, std::string> suggestCategories(
-    const std::vector<Transaction>& all);
+std::unordered_map<std::string, std::string> suggestCategories(const std::vector<Transaction>& all);
 
 // The definition applied pair by pair (descriptions tokenized once). The
 // reference that suggestCategories is checked and measured against.

@@ -6,9 +6,20 @@ namespace saldovyn::text {
 
 bool isUnicodeSpace(char32_t c) {
     switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-        case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
-        case 0x205F: case 0x3000: case 0xFEFF:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
             return true;
         default:
             return c >= 0x2000 && c <= 0x200A;
@@ -106,11 +117,14 @@ std::string toLower(std::string_view s) {
         }
         const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
         if (b == 0xC3 && (next & 0xC0) == 0x80) {
-            if (next >= 0x80 && next <= 0x9E && next != 0x97) out[i + 1] = static_cast<char>(next + 0x20);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                out[i + 1] = static_cast<char>(next + 0x20);
             ++i;
             continue;
         }
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toStdString();
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()))
+            .toLower()
+            .toStdString();
     }
     return out;
 }

@@ -141,8 +141,8 @@ Result<std::string> serializeTransactionDocument(const std::vector<Transaction>&
     for (const auto& t : transactions) {
         // JSON has no form for these; the document would not read back.
         if (!std::isfinite(t.amount)) {
-            return fail("Failed to serialize transaction data: the amount of transaction " +
-                        t.id + " is not a finite number");
+            return fail("Failed to serialize transaction data: the amount of transaction " + t.id +
+                        " is not a finite number");
         }
         w.beginObject();
         w.key("id");

@@ -19,8 +19,8 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {
     "januari", "februari", "mars",      "april",   "maj",      "juni",
     "juli",    "augusti",  "september", "oktober", "november", "december"};
-constexpr std::array<const char*, 12> kShortMonthNames = {
-    "jan", "feb", "mar", "apr", "maj", "jun", "jul", "aug", "sep", "okt", "nov", "dec"};
+constexpr std::array<const char*, 12> kShortMonthNames = {"jan", "feb", "mar", "apr", "maj", "jun",
+                                                          "jul", "aug", "sep", "okt", "nov", "dec"};
 
 // Year and month (1-12) of a YYYY-MM text (a longer date text is fine).
 std::optional<std::pair<int, int>> splitMonth(std::string_view month) {
@@ -97,33 +97,35 @@ std::vector<Transaction> buildMonthList(const std::vector<Transaction>& all,
     }
     const int sign = filter.sort.direction == SortDirection::Desc ? -1 : 1;
     switch (filter.sort.column) {
-    case SortColumn::Date:
-        std::stable_sort(list.begin(), list.end(), [&](const Transaction& a, const Transaction& b) {
-            return sign * a.date.compare(b.date) < 0;
-        });
-        break;
-    case SortColumn::Amount:
-        std::stable_sort(list.begin(), list.end(), [&](const Transaction& a, const Transaction& b) {
-            return sign > 0 ? a.amount < b.amount : b.amount < a.amount;
-        });
-        break;
-    case SortColumn::Description: {
-        QCollator collator{QLocale(QLocale::Swedish, QLocale::Sweden)};
-        std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-        keys.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            keys.emplace_back(collator.sortKey(QString::fromStdString(list[i].description).toLower()),
-                              i);
+        case SortColumn::Date:
+            std::stable_sort(list.begin(), list.end(),
+                             [&](const Transaction& a, const Transaction& b) {
+                                 return sign * a.date.compare(b.date) < 0;
+                             });
+            break;
+        case SortColumn::Amount:
+            std::stable_sort(list.begin(), list.end(),
+                             [&](const Transaction& a, const Transaction& b) {
+                                 return sign > 0 ? a.amount < b.amount : b.amount < a.amount;
+                             });
+            break;
+        case SortColumn::Description: {
+            QCollator collator{QLocale(QLocale::Swedish, QLocale::Sweden)};
+            std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+            keys.reserve(list.size());
+            for (size_t i = 0; i < list.size(); ++i) {
+                keys.emplace_back(
+                    collator.sortKey(QString::fromStdString(list[i].description).toLower()), i);
+            }
+            std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+                return sign * a.first.compare(b.first) < 0;
+            });
+            std::vector<Transaction> sorted;
+            sorted.reserve(list.size());
+            for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
+            list = std::move(sorted);
+            break;
         }
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            return sign * a.first.compare(b.first) < 0;
-        });
-        std::vector<Transaction> sorted;
-        sorted.reserve(list.size());
-        for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
-        list = std::move(sorted);
-        break;
-    }
     }
     return list;
 }

@@ -42,9 +42,9 @@ struct SortState {
 SortState toggleSort(SortState current, SortColumn clicked);
 
 struct MonthListFilter {
-    std::string month;                     // YYYY-MM
-    std::set<std::string> accountIds;      // empty: every account
-    bool onlyUncategorised = false;        // no category and not a transfer
+    std::string month;                 // YYYY-MM
+    std::set<std::string> accountIds;  // empty: every account
+    bool onlyUncategorised = false;    // no category and not a transfer
     SortState sort;
 };
 
