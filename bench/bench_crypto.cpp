@@ -18,7 +18,8 @@ std::string make_document(std::size_t bytes) {
     std::string doc = R"({"version":1,"data":{"accounts":[],"balances":[],"snapshots":[)";
     for (int i = 0; doc.size() < bytes; ++i) {
         if (i > 0) doc += ',';
-        doc += R"({"id":"snap-)" + std::to_string(i) + R"(","date":"2025-03-05","balances":[{"accountId":"acc-lonekonto","amount":)" +
+        doc += R"({"id":"snap-)" + std::to_string(i) +
+               R"(","date":"2025-03-05","balances":[{"accountId":"acc-lonekonto","amount":)" +
                std::to_string(10000 + i) + R"(},{"accountId":"acc-bolan","amount":1500000.5}]})";
     }
     return doc + "]}}";
@@ -29,7 +30,8 @@ struct BenchProfiles {
     std::filesystem::path root;
     AppConfig config;
     BenchProfiles() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "saldovyn-bench-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "saldovyn-bench-XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
         root = tmpl;
         config.paths.data_directory = root.string();
@@ -84,7 +86,8 @@ BENCHMARK(BM_Decrypt)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecon
 void BM_ReadFinanceData1MB(benchmark::State& state) {
     auto& p = profiles();
     const bool protect = state.range(0) == 1;
-    const std::optional<std::string> password = protect ? std::optional<std::string>("bench-password") : std::nullopt;
+    const std::optional<std::string> password =
+        protect ? std::optional<std::string>("bench-password") : std::nullopt;
     const char* user = protect ? "protected" : "open";
     for (auto _ : state) {
         auto r = read_finance_data(p.config, user, password);
@@ -98,7 +101,8 @@ BENCHMARK(BM_ReadFinanceData1MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_WriteFinanceData1MB(benchmark::State& state) {
     auto& p = profiles();
     const bool protect = state.range(0) == 1;
-    const std::optional<std::string> password = protect ? std::optional<std::string>("bench-password") : std::nullopt;
+    const std::optional<std::string> password =
+        protect ? std::optional<std::string>("bench-password") : std::nullopt;
     const char* user = protect ? "protected" : "open";
     const auto doc = make_document(1 << 20);
     for (auto _ : state) {

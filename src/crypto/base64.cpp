@@ -12,7 +12,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> make_reverse() {
     std::array<std::int8_t, 256> table{};
     for (auto& v : table) v = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return table;
 }
 constexpr auto kReverse = make_reverse();
@@ -31,14 +32,16 @@ std::string base64_encode(std::string_view bytes, bool padded) {
     char* dst = out.data();
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3) {
-        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+        const std::uint32_t v =
+            (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
         *dst++ = kAlphabet[(v >> 18) & 63];
         *dst++ = kAlphabet[(v >> 12) & 63];
         *dst++ = kAlphabet[(v >> 6) & 63];
         *dst++ = kAlphabet[v & 63];
     }
     if (rest != 0) {
-        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0);
+        const std::uint32_t v =
+            (std::uint32_t{in[i]} << 16) | (rest == 2 ? std::uint32_t{in[i + 1]} << 8 : 0);
         *dst++ = kAlphabet[(v >> 18) & 63];
         *dst++ = kAlphabet[(v >> 12) & 63];
         if (rest == 2) *dst = kAlphabet[(v >> 6) & 63];
@@ -74,9 +77,11 @@ Result<std::string> base64_decode(std::string_view text, bool padded) {
     };
     std::size_t i = 0;
     for (; i + 4 <= body; i += 4) {
-        const int a = kReverse[in[i]], b = kReverse[in[i + 1]], c = kReverse[in[i + 2]], d = kReverse[in[i + 3]];
+        const int a = kReverse[in[i]], b = kReverse[in[i + 1]], c = kReverse[in[i + 2]],
+                  d = kReverse[in[i + 3]];
         if ((a | b | c | d) < 0) return bad_symbol(i);
-        const auto v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) | (std::uint32_t(c) << 6) | std::uint32_t(d);
+        const auto v = (std::uint32_t(a) << 18) | (std::uint32_t(b) << 12) |
+                       (std::uint32_t(c) << 6) | std::uint32_t(d);
         *dst++ = static_cast<unsigned char>(v >> 16);
         *dst++ = static_cast<unsigned char>(v >> 8);
         *dst++ = static_cast<unsigned char>(v);
@@ -88,13 +93,17 @@ Result<std::string> base64_decode(std::string_view text, bool padded) {
     if (rest == 2) {
         const std::uint32_t a = std::uint32_t(kReverse[static_cast<unsigned char>(text[i])]);
         const std::uint32_t b = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 1])]);
-        if ((b & 0x0F) != 0) return fail(describe_symbol(static_cast<unsigned char>(text[i + 1]), i + 1, "Invalid last symbol"));
+        if ((b & 0x0F) != 0)
+            return fail(describe_symbol(static_cast<unsigned char>(text[i + 1]), i + 1,
+                                        "Invalid last symbol"));
         *dst = static_cast<unsigned char>((a << 2) | (b >> 4));
     } else if (rest == 3) {
         const std::uint32_t a = std::uint32_t(kReverse[static_cast<unsigned char>(text[i])]);
         const std::uint32_t b = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 1])]);
         const std::uint32_t c = std::uint32_t(kReverse[static_cast<unsigned char>(text[i + 2])]);
-        if ((c & 0x03) != 0) return fail(describe_symbol(static_cast<unsigned char>(text[i + 2]), i + 2, "Invalid last symbol"));
+        if ((c & 0x03) != 0)
+            return fail(describe_symbol(static_cast<unsigned char>(text[i + 2]), i + 2,
+                                        "Invalid last symbol"));
         const std::uint32_t v = (a << 18) | (b << 12) | (c << 6);
         dst[0] = static_cast<unsigned char>(v >> 16);
         dst[1] = static_cast<unsigned char>(v >> 8);

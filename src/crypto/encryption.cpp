@@ -34,7 +34,11 @@ std::size_t first_invalid_utf8(std::string_view s) {
     std::size_t lo = 0;
     while (lo < s.size()) {
         const auto c = static_cast<unsigned char>(s[lo]);
-        std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t len = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
         if (len == 0 || lo + len > s.size() || !is_valid_utf8(s.substr(lo, len))) return lo;
         lo += len;
     }
@@ -65,7 +69,8 @@ Result<std::string> encrypt_data(std::string_view plaintext, std::string_view pa
     int len = 0;
     int final_len = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kBlobNonceLength), nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kBlobNonceLength),
+                            nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*key), bytes(nonce)) != 1) {
         return fail("Encryption failed: " + openssl_error());
     }
@@ -73,7 +78,8 @@ Result<std::string> encrypt_data(std::string_view plaintext, std::string_view pa
     // EVP takes int lengths; feed large documents in slices.
     std::size_t done = 0;
     while (done < plaintext.size()) {
-        const int chunk = static_cast<int>(std::min<std::size_t>(plaintext.size() - done, 1u << 30));
+        const int chunk =
+            static_cast<int>(std::min<std::size_t>(plaintext.size() - done, 1u << 30));
         if (EVP_EncryptUpdate(ctx.get(), dst + done, &len, bytes(plaintext) + done, chunk) != 1)
             return fail("Encryption failed: " + openssl_error());
         done += static_cast<std::size_t>(len);
@@ -81,7 +87,8 @@ Result<std::string> encrypt_data(std::string_view plaintext, std::string_view pa
     if (EVP_EncryptFinal_ex(ctx.get(), dst + done, &final_len) != 1)
         return fail("Encryption failed: " + openssl_error());
     std::string tag(kBlobTagLength, '\0');
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kBlobTagLength), tag.data()) != 1)
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kBlobTagLength),
+                            tag.data()) != 1)
         return fail("Encryption failed: " + openssl_error());
     out.append(tag);
     return base64_encode(out, true);
@@ -107,7 +114,8 @@ Result<std::string> decrypt_data(std::string_view blob, std::string_view passwor
 
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kBlobNonceLength), nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kBlobNonceLength),
+                            nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(*key), bytes(nonce)) != 1) {
         ERR_clear_error();
         return wrong_password;
@@ -117,21 +125,25 @@ Result<std::string> decrypt_data(std::string_view blob, std::string_view passwor
     std::size_t done = 0;
     int len = 0;
     while (done < ciphertext.size()) {
-        const int chunk = static_cast<int>(std::min<std::size_t>(ciphertext.size() - done, 1u << 30));
-        if (EVP_DecryptUpdate(ctx.get(), bytes(plain) + done, &len, bytes(ciphertext) + done, chunk) != 1) {
+        const int chunk =
+            static_cast<int>(std::min<std::size_t>(ciphertext.size() - done, 1u << 30));
+        if (EVP_DecryptUpdate(ctx.get(), bytes(plain) + done, &len, bytes(ciphertext) + done,
+                              chunk) != 1) {
             ERR_clear_error();
             return wrong_password;
         }
         done += static_cast<std::size_t>(len);
     }
     int final_len = 0;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kBlobTagLength), tag.data()) != 1 ||
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kBlobTagLength),
+                            tag.data()) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + done, &final_len) != 1) {
         ERR_clear_error();
         return wrong_password;
     }
     if (!is_valid_utf8(plain)) {
-        return fail("invalid utf-8 sequence starting at byte " + std::to_string(first_invalid_utf8(plain)));
+        return fail("invalid utf-8 sequence starting at byte " +
+                    std::to_string(first_invalid_utf8(plain)));
     }
     // A copy, so that the guard still wipes every byte of the working buffer
     // (a move would leave short texts behind in it).

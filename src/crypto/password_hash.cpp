@@ -29,8 +29,8 @@ struct PhcString {
 bool is_name_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
 
 bool is_value_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '+' ||
-           c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '+' || c == '.' || c == '-';
 }
 
 bool all_of(std::string_view s, bool (*pred)(char)) {
@@ -61,7 +61,8 @@ Result<PhcString> parse_phc(std::string_view text) {
     PhcString phc;
 
     const auto id = fields[i++];
-    if (id.empty() || id.size() > 32 || !all_of(id, is_name_char)) return fail(prefix + "invalid algorithm identifier");
+    if (id.empty() || id.size() > 32 || !all_of(id, is_name_char))
+        return fail(prefix + "invalid algorithm identifier");
     phc.id = std::string(id);
 
     if (i < fields.size() && fields[i].substr(0, 2) == "v=") {
@@ -78,9 +79,11 @@ Result<PhcString> parse_phc(std::string_view text) {
             const auto value = param.substr(eq + 1);
             if (name.empty() || name.size() > 32 || !all_of(name, is_name_char))
                 return fail(prefix + "invalid parameter name");
-            if (value.empty() || !all_of(value, is_value_char)) return fail(prefix + "invalid parameter value");
+            if (value.empty() || !all_of(value, is_value_char))
+                return fail(prefix + "invalid parameter value");
             for (const auto& [seen, unused] : phc.params)
-                if (seen == name) return fail(prefix + "duplicate parameter '" + std::string(name) + "'");
+                if (seen == name)
+                    return fail(prefix + "duplicate parameter '" + std::string(name) + "'");
             phc.params.emplace_back(name, value);
         }
     }
@@ -114,14 +117,17 @@ bool random_bytes(std::string& out, std::size_t n) {
 
 Result<std::string> hash_password(std::string_view password) {
     std::string salt;
-    if (!random_bytes(salt, kArgon2SaltLength)) return fail("Password hashing failed: random source unavailable");
+    if (!random_bytes(salt, kArgon2SaltLength))
+        return fail("Password hashing failed: random source unavailable");
     std::string hash(kArgon2OutputLength, '\0');
-    const int rc = argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(), password.size(),
-                                     salt.data(), salt.size(), hash.data(), hash.size());
-    if (rc != ARGON2_OK) return fail(std::string("Password hashing failed: ") + argon2_error_message(rc));
-    return "$argon2id$v=19$m=" + std::to_string(kArgon2MemoryKiB) + ",t=" + std::to_string(kArgon2Passes) +
-           ",p=" + std::to_string(kArgon2Lanes) + "$" + base64_encode(salt, false) + "$" +
-           base64_encode(hash, false);
+    const int rc =
+        argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(),
+                          password.size(), salt.data(), salt.size(), hash.data(), hash.size());
+    if (rc != ARGON2_OK)
+        return fail(std::string("Password hashing failed: ") + argon2_error_message(rc));
+    return "$argon2id$v=19$m=" + std::to_string(kArgon2MemoryKiB) +
+           ",t=" + std::to_string(kArgon2Passes) + ",p=" + std::to_string(kArgon2Lanes) + "$" +
+           base64_encode(salt, false) + "$" + base64_encode(hash, false);
 }
 
 Result<bool> verify_password_hash(std::string_view password, std::string_view stored) {
@@ -168,16 +174,18 @@ Result<bool> verify_password_hash(std::string_view password, std::string_view st
 
     std::string computed(phc.hash->size(), '\0');
     WipeOnExit wipe_computed(computed);
-    const int rc = argon2_hash(t, m, p, password.data(), password.size(), salt->data(), salt->size(),
-                               computed.data(), computed.size(), nullptr, 0, type, static_cast<argon2_version>(version));
+    const int rc = argon2_hash(t, m, p, password.data(), password.size(), salt->data(),
+                               salt->size(), computed.data(), computed.size(), nullptr, 0, type,
+                               static_cast<argon2_version>(version));
     if (rc != ARGON2_OK) return false;
     return CRYPTO_memcmp(computed.data(), phc.hash->data(), computed.size()) == 0;
 }
 
 Result<std::string> derive_key(std::string_view password, std::string_view salt) {
     std::string key(kArgon2OutputLength, '\0');
-    const int rc = argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(), password.size(),
-                                     salt.data(), salt.size(), key.data(), key.size());
+    const int rc =
+        argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(),
+                          password.size(), salt.data(), salt.size(), key.data(), key.size());
     if (rc != ARGON2_OK) {
         wipe(key);
         return fail(argon2_error_message(rc));

@@ -25,7 +25,9 @@ public:
     bool number_integer(number_integer_t v) override {
         return scalar(v < 0 ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
     }
-    bool number_unsigned(number_unsigned_t v) override { return scalar(static_cast<std::uint32_t>(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return scalar(static_cast<std::uint32_t>(v));
+    }
     bool number_float(number_float_t, const string_t&) override { return scalar(0); }
     bool string(string_t&) override { return scalar(0); }
     bool binary(binary_t&) override { return scalar(0); }
@@ -41,7 +43,8 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         error = ex.what();
         return false;
     }
@@ -113,7 +116,9 @@ public:
                     if (!string(escaped)) return false;
                     if (stack_.size() == 1) {
                         if (escaped) return false;
-                        version_next_ = std::string_view(start, static_cast<std::size_t>(p_ - 1 - start)) == "version";
+                        version_next_ =
+                            std::string_view(start, static_cast<std::size_t>(p_ - 1 - start)) ==
+                            "version";
                         if (version_next_) has_version = true;
                     }
                     skip_space();
@@ -150,7 +155,9 @@ private:
     }
 
     bool literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
+            return false;
         p_ += word.size();
         take_version(0);
         return true;
@@ -165,10 +172,14 @@ private:
                 take_version(0);
                 return string(escaped);
             }
-            case 't': return literal("true");
-            case 'f': return literal("false");
-            case 'n': return literal("null");
-            default: return number();
+            case 't':
+                return literal("true");
+            case 'f':
+                return literal("false");
+            case 'n':
+                return literal("null");
+            default:
+                return number();
         }
     }
 
@@ -238,8 +249,8 @@ private:
                     }
                     if (cp >= 0xD800 && cp <= 0xDFFF) return false;
                     p_ += 6;
-                } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
-                           e == 't') {
+                } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' ||
+                           e == 'r' || e == 't') {
                     p_ += 2;
                 } else {
                     return false;
@@ -250,8 +261,12 @@ private:
                 ++p_;
                 continue;
             }
-            const std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-            if (len == 0 || static_cast<std::size_t>(end_ - p_) < len || !is_valid_utf8(std::string_view(p_, len)))
+            const std::size_t len = (c & 0xE0) == 0xC0   ? 2
+                                    : (c & 0xF0) == 0xE0 ? 3
+                                    : (c & 0xF8) == 0xF0 ? 4
+                                                         : 0;
+            if (len == 0 || static_cast<std::size_t>(end_ - p_) < len ||
+                !is_valid_utf8(std::string_view(p_, len)))
                 return false;
             p_ += len;
         }
@@ -265,7 +280,8 @@ private:
 };
 
 Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
-    if (QuickScan scan(text); scan.run() && scan.has_version && scan.version == kCurrentDocumentVersion) {
+    if (QuickScan scan(text);
+        scan.run() && scan.has_version && scan.version == kCurrentDocumentVersion) {
         return std::string(text);
     }
     VersionProbe probe;

@@ -18,7 +18,8 @@ namespace {
 // Builds the new text of every existing data file in memory, so that nothing
 // on disk changes until all of them are ready.
 template <class Convert>
-Status stage_data_files(const std::filesystem::path& dir, std::vector<StagedFile>& staged, Convert convert) {
+Status stage_data_files(const std::filesystem::path& dir, std::vector<StagedFile>& staged,
+                        Convert convert) {
     for (const auto name : {kFinanceFileName, kTransactionFileName}) {
         const auto path = dir / name;
         auto exists = file_exists(path);
@@ -48,7 +49,8 @@ Result<bool> check_current_password(const UserConfig& user_config, std::string_v
 
 }  // namespace
 
-Result<bool> verify_user_password(const AppConfig& config, std::string_view name, std::string_view password) {
+Result<bool> verify_user_password(const AppConfig& config, std::string_view name,
+                                  std::string_view password) {
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     if (!user_config->password_hash) return true;
@@ -58,12 +60,14 @@ Result<bool> verify_user_password(const AppConfig& config, std::string_view name
     return matches;
 }
 
-Status set_user_password(const AppConfig& config, std::string_view name, std::string_view password) {
+Status set_user_password(const AppConfig& config, std::string_view name,
+                         std::string_view password) {
     auto dir = open_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
-    if (user_config->encrypted) return fail("User already has a password. Use change_password instead.");
+    if (user_config->encrypted)
+        return fail("User already has a password. Use change_password instead.");
     auto hash = hash_password(password);
     if (!hash.ok()) return hash.take_error();
 
@@ -74,14 +78,15 @@ Status set_user_password(const AppConfig& config, std::string_view name, std::st
         return blob;
     });
     if (!s.ok()) return s;
-    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
+    staged.files.push_back(
+        {std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
     if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
     log::info("Password set for user: " + std::string(name));
     return {};
 }
 
-Status change_user_password(const AppConfig& config, std::string_view name, std::string_view current_password,
-                            std::string_view new_password) {
+Status change_user_password(const AppConfig& config, std::string_view name,
+                            std::string_view current_password, std::string_view new_password) {
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     auto matches = check_current_password(*user_config, current_password);
@@ -96,20 +101,23 @@ Status change_user_password(const AppConfig& config, std::string_view name, std:
     if (!dir.ok()) return dir.take_error();
 
     StagedGuard staged;
-    auto s = stage_data_files(*dir, staged.files, [&](const std::string& blob) -> Result<std::string> {
-        auto plain = decrypt_data(blob, current_password);
-        if (!plain.ok()) return plain;
-        WipeOnExit wipe_plain(*plain);
-        return encrypt_data(*plain, new_password);
-    });
+    auto s =
+        stage_data_files(*dir, staged.files, [&](const std::string& blob) -> Result<std::string> {
+            auto plain = decrypt_data(blob, current_password);
+            if (!plain.ok()) return plain;
+            WipeOnExit wipe_plain(*plain);
+            return encrypt_data(*plain, new_password);
+        });
     if (!s.ok()) return s;
-    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
+    staged.files.push_back(
+        {std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
     if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
     log::info("Password changed for user: " + std::string(name));
     return {};
 }
 
-Status remove_user_password(const AppConfig& config, std::string_view name, std::string_view current_password) {
+Status remove_user_password(const AppConfig& config, std::string_view name,
+                            std::string_view current_password) {
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     auto matches = check_current_password(*user_config, current_password);
@@ -119,10 +127,12 @@ Status remove_user_password(const AppConfig& config, std::string_view name, std:
     if (!dir.ok()) return dir.take_error();
 
     StagedGuard staged;
-    auto s = stage_data_files(*dir, staged.files,
-                              [&](const std::string& blob) { return decrypt_data(blob, current_password); });
+    auto s = stage_data_files(*dir, staged.files, [&](const std::string& blob) {
+        return decrypt_data(blob, current_password);
+    });
     if (!s.ok()) return s;
-    staged.files.push_back({std::string(kUserConfigFileName), serialize_user_config({std::nullopt, false})});
+    staged.files.push_back(
+        {std::string(kUserConfigFileName), serialize_user_config({std::nullopt, false})});
     if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
     log::info("Password removed for user: " + std::string(name));
     return {};

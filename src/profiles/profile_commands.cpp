@@ -20,7 +20,9 @@ Result<json> value(Result<T>&& result) {
 
 }  // namespace
 
-Result<json> cmd_list_users(const CommandContext& ctx, const CommandArgs&) { return value(list_users(ctx.config)); }
+Result<json> cmd_list_users(const CommandContext& ctx, const CommandArgs&) {
+    return value(list_users(ctx.config));
+}
 
 Result<json> cmd_delete_user(const CommandContext& ctx, const CommandArgs& args) {
     return nothing(delete_user(ctx.config, args.text("userName")));
@@ -43,21 +45,23 @@ Result<json> cmd_verify_user_password(const CommandContext& ctx, const CommandAr
 }
 
 Result<json> cmd_read_finance_data(const CommandContext& ctx, const CommandArgs& args) {
-    return value(read_finance_data(ctx.config, args.text("userName"), args.optional_text("password")));
+    return value(
+        read_finance_data(ctx.config, args.text("userName"), args.optional_text("password")));
 }
 
 Result<json> cmd_write_finance_data(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(
-        write_finance_data(ctx.config, args.text("userName"), args.text("data"), args.optional_text("password")));
+    return nothing(write_finance_data(ctx.config, args.text("userName"), args.text("data"),
+                                      args.optional_text("password")));
 }
 
 Result<json> cmd_read_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
-    return value(read_transaction_data(ctx.config, args.text("userName"), args.optional_text("password")));
+    return value(
+        read_transaction_data(ctx.config, args.text("userName"), args.optional_text("password")));
 }
 
 Result<json> cmd_write_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(
-        write_transaction_data(ctx.config, args.text("userName"), args.text("data"), args.optional_text("password")));
+    return nothing(write_transaction_data(ctx.config, args.text("userName"), args.text("data"),
+                                          args.optional_text("password")));
 }
 
 Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {
@@ -65,12 +69,13 @@ Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs&
 }
 
 Result<json> cmd_change_user_password(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(change_user_password(ctx.config, args.text("userName"), args.text("currentPassword"),
-                                        args.text("newPassword")));
+    return nothing(change_user_password(ctx.config, args.text("userName"),
+                                        args.text("currentPassword"), args.text("newPassword")));
 }
 
 Result<json> cmd_remove_user_password(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(remove_user_password(ctx.config, args.text("userName"), args.text("currentPassword")));
+    return nothing(
+        remove_user_password(ctx.config, args.text("userName"), args.text("currentPassword")));
 }
 
 }  // namespace saldovyn

@@ -49,7 +49,8 @@ Result<std::filesystem::path> get_user_dir(const AppConfig& config, std::string_
     return *base / "users" / std::filesystem::path(std::string(name));
 }
 
-Result<std::filesystem::path> get_transactions_path(const AppConfig& config, std::string_view name) {
+Result<std::filesystem::path> get_transactions_path(const AppConfig& config,
+                                                    std::string_view name) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
     return *dir / kTransactionFileName;
@@ -82,26 +83,32 @@ Result<UserConfig> parse_user_config(std::string_view text) {
     } catch (const json::exception& e) {
         return fail(e.what());
     }
-    if (!value.is_object()) return fail(std::string("invalid type: ") + value.type_name() + ", expected struct UserConfig");
+    if (!value.is_object())
+        return fail(std::string("invalid type: ") + value.type_name() +
+                    ", expected struct UserConfig");
     if (duplicate) return fail("duplicate field `" + *duplicate + "`");
 
     UserConfig config;
     if (auto it = value.find("password_hash"); it != value.end() && !it->is_null()) {
-        if (!it->is_string()) return fail(std::string("invalid type: ") + it->type_name() + ", expected a string");
+        if (!it->is_string())
+            return fail(std::string("invalid type: ") + it->type_name() + ", expected a string");
         config.password_hash = it->get<std::string>();
     }
     const auto it = value.find("encrypted");
     if (it == value.end()) return fail("missing field `encrypted`");
-    if (!it->is_boolean()) return fail(std::string("invalid type: ") + it->type_name() + ", expected a boolean");
+    if (!it->is_boolean())
+        return fail(std::string("invalid type: ") + it->type_name() + ", expected a boolean");
     config.encrypted = it->get<bool>();
     return config;
 }
 
 std::string serialize_user_config(const UserConfig& config) {
-    const std::string hash = config.password_hash
-                                 ? json(*config.password_hash).dump(-1, ' ', false, json::error_handler_t::replace)
-                                 : "null";
-    return "{\n  \"password_hash\": " + hash + ",\n  \"encrypted\": " + (config.encrypted ? "true" : "false") + "\n}";
+    const std::string hash =
+        config.password_hash
+            ? json(*config.password_hash).dump(-1, ' ', false, json::error_handler_t::replace)
+            : "null";
+    return "{\n  \"password_hash\": " + hash +
+           ",\n  \"encrypted\": " + (config.encrypted ? "true" : "false") + "\n}";
 }
 
 Result<UserConfig> read_user_config(const AppConfig& config, std::string_view name) {
@@ -117,7 +124,8 @@ Result<UserConfig> read_user_config(const AppConfig& config, std::string_view na
     return parse_user_config(*text);
 }
 
-Status write_user_config(const AppConfig& config, std::string_view name, const UserConfig& user_config) {
+Status write_user_config(const AppConfig& config, std::string_view name,
+                         const UserConfig& user_config) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
     return write_private_file(*dir / kUserConfigFileName, serialize_user_config(user_config));
@@ -156,7 +164,8 @@ Result<std::vector<std::string>> list_users(const AppConfig& config) {
         if (name == "." || name == "..") continue;
         struct stat st {};
         // Follows links: a link to a folder is a profile, a dangling one is not.
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
+            continue;
         if (!is_valid_utf8(name)) continue;
         names.emplace_back(name);
     }

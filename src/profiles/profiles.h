@@ -38,7 +38,8 @@ std::string serialize_user_config(const UserConfig& config);
 // The default config when config.json is absent.
 Result<UserConfig> read_user_config(const AppConfig& config, std::string_view name);
 // The profile folder must exist; the file is replaced atomically, owner-only.
-Status write_user_config(const AppConfig& config, std::string_view name, const UserConfig& user_config);
+Status write_user_config(const AppConfig& config, std::string_view name,
+                         const UserConfig& user_config);
 
 Result<std::string> get_data_directory(const AppConfig& config);
 Result<std::vector<std::string>> list_users(const AppConfig& config);

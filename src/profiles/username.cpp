@@ -67,16 +67,21 @@ Status validate_username(std::string_view name) {
 
     if (first == last) return fail("Username cannot be empty");
     if (last - first > 50) return fail("Username cannot be longer than 50 characters");
-    if (first != 0 || last != cps.size()) return fail("Username cannot have leading or trailing whitespace");
-    if (name.find("  ") != std::string_view::npos) return fail("Username cannot contain consecutive spaces");
+    if (first != 0 || last != cps.size())
+        return fail("Username cannot have leading or trailing whitespace");
+    if (name.find("  ") != std::string_view::npos)
+        return fail("Username cannot contain consecutive spaces");
     if (name.find("..") != std::string_view::npos) return fail("Username cannot contain '..'");
     for (const char c : std::string_view("/\\:*?\"<>|.")) {
-        if (name.find(c) != std::string_view::npos) return fail(std::string("Username cannot contain '") + c + "'");
+        if (name.find(c) != std::string_view::npos)
+            return fail(std::string("Username cannot contain '") + c + "'");
     }
     for (const auto& cp : cps) {
-        if (is_letter_or_number(cp.value) || cp.value == ' ' || cp.value == '-' || cp.value == '_') continue;
-        const std::string shown =
-            cp.value < 0 ? std::string("\xEF\xBF\xBD") : std::string(name.substr(cp.begin, cp.end - cp.begin));
+        if (is_letter_or_number(cp.value) || cp.value == ' ' || cp.value == '-' || cp.value == '_')
+            continue;
+        const std::string shown = cp.value < 0
+                                      ? std::string("\xEF\xBF\xBD")
+                                      : std::string(name.substr(cp.begin, cp.end - cp.begin));
         return fail("Username contains invalid character: '" + shown + "'");
     }
     if (is_reserved(cps)) return fail("This username is reserved and cannot be used");

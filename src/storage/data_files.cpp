@@ -19,10 +19,11 @@ struct DocumentKind {
 };
 
 constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &migrate_finance_data, true};
-constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData, &migrate_transaction_data, false};
+constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData,
+                                     &migrate_transaction_data, false};
 
-Status write_document(const DocumentKind& kind, const AppConfig& config, std::string_view user, std::string_view data,
-                      const std::optional<std::string>& password) {
+Status write_document(const DocumentKind& kind, const AppConfig& config, std::string_view user,
+                      std::string_view data, const std::optional<std::string>& password) {
     if (kind.check_name) {
         if (auto s = validate_username(user); !s.ok()) return s;
     }
@@ -37,7 +38,8 @@ Status write_document(const DocumentKind& kind, const AppConfig& config, std::st
     return write_private_file(*dir / kind.file, *blob);
 }
 
-Result<std::string> read_document(const DocumentKind& kind, const AppConfig& config, std::string_view user,
+Result<std::string> read_document(const DocumentKind& kind, const AppConfig& config,
+                                  std::string_view user,
                                   const std::optional<std::string>& password) {
     auto dir = open_user_dir(config, user);
     if (!dir.ok()) return dir.take_error();
@@ -65,7 +67,8 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
     auto migrated = kind.migrate(text);
     if (!migrated.ok()) return migrated.take_error();
     if (*migrated != text) {
-        if (auto s = write_document(kind, config, user, *migrated, password); !s.ok()) return s.take_error();
+        if (auto s = write_document(kind, config, user, *migrated, password); !s.ok())
+            return s.take_error();
     }
     return migrated;
 }

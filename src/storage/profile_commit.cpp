@@ -157,14 +157,16 @@ Status keep_previous(const std::filesystem::path& dir, std::string_view name) {
 }
 
 Status simulated(commit_testing::Fault fault, std::string_view step) {
-    if (fault == commit_testing::Fault::Crash) return fail("Simulated crash at " + std::string(step));
+    if (fault == commit_testing::Fault::Crash)
+        return fail("Simulated crash at " + std::string(step));
     return fail(errno_text(EIO));
 }
 
 // Undo after the forward mark was written. The "back" mark makes the undo
 // itself survive a crash; if even that cannot be written, completing the
 // change is the only consistent state left.
-Status roll_back(const std::filesystem::path& dir, const std::vector<Entry>& entries, const Error& cause) {
+Status roll_back(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                 const Error& cause) {
     if (write_private_file(dir / kMarkName, mark_text(Direction::Back, entries)).ok()) {
         (void)finish_back(dir, entries);
         return cause;
@@ -214,7 +216,8 @@ Status replace_profile_files(const std::filesystem::path& dir, std::vector<Stage
         return abandon(simulated(fault, "mark").take_error());
     }
     // From here on the change counts as made: a crash rolls it forward.
-    if (auto s = write_private_file(dir / kMarkName, mark_text(Direction::Forward, entries)); !s.ok())
+    if (auto s = write_private_file(dir / kMarkName, mark_text(Direction::Forward, entries));
+        !s.ok())
         return abandon(s.take_error());
 
     for (const auto& f : files) {
@@ -267,7 +270,8 @@ Status recover_profile_dir(const std::filesystem::path& dir) {
     auto parsed = parse_mark(*text);
     if (!parsed.ok()) return parsed.take_error();
     const auto& [direction, entries] = *parsed;
-    return direction == Direction::Forward ? finish_forward(dir, entries) : finish_back(dir, entries);
+    return direction == Direction::Forward ? finish_forward(dir, entries)
+                                           : finish_back(dir, entries);
 }
 
 namespace commit_testing {

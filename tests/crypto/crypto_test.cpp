@@ -51,8 +51,8 @@ TEST(PasswordHash, NewHashesArePhcStringsWithFreshSalts) {
 std::string foreign_hash(argon2_type type, argon2_version version, const std::string& password) {
     const std::string salt = "somesaltsomesalt";
     char encoded[256];
-    const int rc = argon2_hash(1, 64, 2, password.data(), password.size(), salt.data(), salt.size(), nullptr, 24,
-                               encoded, sizeof encoded, type, version);
+    const int rc = argon2_hash(1, 64, 2, password.data(), password.size(), salt.data(), salt.size(),
+                               nullptr, 24, encoded, sizeof encoded, type, version);
     EXPECT_EQ(rc, ARGON2_OK);
     return encoded;
 }
@@ -76,16 +76,19 @@ TEST(PasswordHash, TellsMalformedTextFromUnusableHash) {
     const std::string salt = "c29tZXNhbHRzb21lc2FsdA";
     const std::string hash = "$" + std::string("aGFzaGhhc2hoYXNoaGFzaA");
     // Not PHC strings at all: an error.
-    for (const std::string& bad : std::vector<std::string>{std::string("qwertyuiopasdfgh"), std::string(""), std::string("$"),
-                                  "$argon2id$v=19$m=1,m=2$" + salt + hash, "$argon2id$v=x$m=64$" + salt + hash,
-                                  "$argon2id$v=19$m=64,t=1,p=1$" + salt + "$not*b64"}) {
+    for (const std::string& bad : std::vector<std::string>{
+             std::string("qwertyuiopasdfgh"), std::string(""), std::string("$"),
+             "$argon2id$v=19$m=1,m=2$" + salt + hash, "$argon2id$v=x$m=64$" + salt + hash,
+             "$argon2id$v=19$m=64,t=1,p=1$" + salt + "$not*b64"}) {
         EXPECT_FALSE(verify_password_hash("pw", bad).ok()) << bad;
     }
     // PHC strings Argon2 cannot use: false.
     for (const std::string& unusable : std::vector<std::string>{
              "$scrypt$ln=15,r=8,p=1$" + salt + hash, "$argon2id$v=18$m=64,t=1,p=1$" + salt + hash,
-          "$argon2id$v=19$m=64,t=1,p=1$" + salt, std::string("$argon2id$v=19$m=64,t=1,p=1"), "$argon2id$v=19$m=0,t=1,p=1$" + salt + hash,
-          "$argon2id$v=19$m=64,t=1,p=1$c2FsdA" + hash, "$argon2id$v=19$m=64,t=1,p=1,x=3$" + salt + hash}) {
+             "$argon2id$v=19$m=64,t=1,p=1$" + salt, std::string("$argon2id$v=19$m=64,t=1,p=1"),
+             "$argon2id$v=19$m=0,t=1,p=1$" + salt + hash,
+             "$argon2id$v=19$m=64,t=1,p=1$c2FsdA" + hash,
+             "$argon2id$v=19$m=64,t=1,p=1,x=3$" + salt + hash}) {
         auto r = verify_password_hash("pw", unusable);
         ASSERT_TRUE(r.ok()) << unusable << ": " << r.error();
         EXPECT_FALSE(*r) << unusable;
@@ -124,7 +127,8 @@ TEST(Encryption, RefusesWrongPasswordAndDamagedBlobs) {
     ASSERT_FALSE(newline.ok());
     EXPECT_NE(newline.error(), "Decryption failed - incorrect password");
 
-    EXPECT_EQ(decrypt_data(base64_encode(std::string(20, 'x'), true), "right").error(), "Invalid encrypted data");
+    EXPECT_EQ(decrypt_data(base64_encode(std::string(20, 'x'), true), "right").error(),
+              "Invalid encrypted data");
     EXPECT_EQ(decrypt_data(base64_encode(std::string(30, 'x'), true), "right").error(),
               "Decryption failed - incorrect password");
 }

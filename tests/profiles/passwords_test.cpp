@@ -28,7 +28,9 @@ protected:
     fs::path dir = home.data_dir() / "users" / "anna";
     std::vector<std::string> log;
     LogCapture capture{[this](LogLevel level, std::string_view, std::string_view msg) {
-        log.push_back((level == LogLevel::Warn ? "WARN " : level == LogLevel::Info ? "INFO " : "OTHER ") +
+        log.push_back((level == LogLevel::Warn   ? "WARN "
+                       : level == LogLevel::Info ? "INFO "
+                                                 : "OTHER ") +
                       std::string(msg));
     }};
 
@@ -38,7 +40,8 @@ protected:
     }
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -54,7 +57,8 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
     const std::string finance = R"({"version":1,"data":{"accounts":[]}})";
     const std::string transactions = R"({"version":1,"data":{"transactions":[]}})";
     ASSERT_TRUE(call("write_finance_data", {{"userName", "anna"}, {"data", finance}}).ok());
-    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", ""}}).value(), json(true));
+    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", ""}}).value(),
+              json(true));
 
     ASSERT_TRUE(call("set_user_password", {{"userName", "anna"}, {"password", kOld}}).ok());
     EXPECT_EQ(listing(), (std::vector<std::string>{"balances.json", "config.json"}));
@@ -64,36 +68,49 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
     EXPECT_EQ(call("set_user_password", {{"userName", "anna"}, {"password", kNew}}).error(),
               "User already has a password. Use change_password instead.");
 
-    ASSERT_TRUE(call("write_transaction_data", {{"userName", "anna"}, {"data", transactions}, {"password", kOld}}).ok());
+    ASSERT_TRUE(call("write_transaction_data",
+                     {{"userName", "anna"}, {"data", transactions}, {"password", kOld}})
+                    .ok());
     EXPECT_EQ(decrypt_data(test::slurp(dir / "transactions.json"), kOld).value(), transactions);
-    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", "fel"}}).value(), json(false));
-    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(), json(true));
+    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", "fel"}}).value(),
+              json(false));
+    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(),
+              json(true));
 
     const auto config_before = test::slurp(dir / "config.json");
     const auto balances_before = test::slurp(dir / "balances.json");
-    EXPECT_EQ(call("change_user_password", {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}})
+    EXPECT_EQ(call("change_user_password",
+                   {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}})
                   .error(),
               "Incorrect password");
     EXPECT_EQ(test::slurp(dir / "config.json"), config_before);
     EXPECT_EQ(test::slurp(dir / "balances.json"), balances_before);
 
-    ASSERT_TRUE(
-        call("change_user_password", {{"userName", "anna"}, {"currentPassword", kOld}, {"newPassword", kNew}}).ok());
+    ASSERT_TRUE(call("change_user_password",
+                     {{"userName", "anna"}, {"currentPassword", kOld}, {"newPassword", kNew}})
+                    .ok());
     EXPECT_EQ(read_finance(kOld).error(), "Decryption failed - incorrect password");
     EXPECT_EQ(read_finance(kNew).value(), json(finance));
-    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(), json(false));
+    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(),
+              json(false));
 
-    EXPECT_EQ(call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kOld}}).error(),
-              "Incorrect password");
-    ASSERT_TRUE(call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kNew}}).ok());
+    EXPECT_EQ(
+        call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kOld}}).error(),
+        "Incorrect password");
+    ASSERT_TRUE(
+        call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kNew}}).ok());
     EXPECT_EQ(test::slurp(dir / "balances.json"), finance);
     EXPECT_EQ(test::slurp(dir / "transactions.json"), transactions);
-    EXPECT_EQ(test::slurp(dir / "config.json"), "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
-    EXPECT_EQ(listing(), (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
+    EXPECT_EQ(test::slurp(dir / "config.json"),
+              "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
 
-    EXPECT_EQ(call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kNew}}).error(),
-              "User has no password set");
-    EXPECT_EQ(call("change_user_password", {{"userName", "anna"}, {"currentPassword", kNew}, {"newPassword", kOld}})
+    EXPECT_EQ(
+        call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kNew}}).error(),
+        "User has no password set");
+    EXPECT_EQ(call("change_user_password",
+                   {{"userName", "anna"}, {"currentPassword", kNew}, {"newPassword", kOld}})
                   .error(),
               "User has no password set");
 
@@ -114,7 +131,8 @@ TEST_F(Passwords, SettingAPasswordOnANewNameCreatesOnlyTheConfig) {
     struct stat st {};
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", ""}}).value(), json(false));
+    EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", ""}}).value(),
+              json(false));
 }
 
 TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) {
@@ -135,7 +153,8 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
 
     // A write failing midway is undone.
     commit_testing::set_hook([](std::string_view step) {
-        return step == "stage:transactions.json" ? commit_testing::Fault::Fail : commit_testing::Fault::None;
+        return step == "stage:transactions.json" ? commit_testing::Fault::Fail
+                                                 : commit_testing::Fault::None;
     });
     EXPECT_FALSE(call("change_user_password", change).ok());
     commit_testing::set_hook({});
@@ -145,14 +164,17 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
 
     // A crash once the change is committed is completed by the next command.
     commit_testing::set_hook([](std::string_view step) {
-        return step == "install:transactions.json" ? commit_testing::Fault::Crash : commit_testing::Fault::None;
+        return step == "install:transactions.json" ? commit_testing::Fault::Crash
+                                                   : commit_testing::Fault::None;
     });
     EXPECT_FALSE(call("change_user_password", change).ok());
     commit_testing::set_hook({});
     EXPECT_EQ(call("list_users", json::object()).value(), json({"anna"}));
-    EXPECT_EQ(call("read_transaction_data", {{"userName", "anna"}, {"password", kNew}}).value(), json(transactions));
+    EXPECT_EQ(call("read_transaction_data", {{"userName", "anna"}, {"password", kNew}}).value(),
+              json(transactions));
     EXPECT_EQ(read_finance(kNew).value(), json(finance));
-    EXPECT_EQ(listing(), (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
     expect_no_secret_logged();
 }
 

@@ -1,3 +1,5 @@
+#include "profiles/profiles.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,6 @@
 
 #include "app/commands.h"
 #include "logging/logging.h"
-#include "profiles/profiles.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -23,7 +24,9 @@ std::string repeat(const std::string& s, int n) {
 struct LogLines {
     std::vector<std::string> lines;
     LogCapture capture{[this](LogLevel level, std::string_view, std::string_view msg) {
-        lines.push_back(std::string(level == LogLevel::Warn ? "WARN " : level == LogLevel::Info ? "INFO " : "OTHER ") +
+        lines.push_back(std::string(level == LogLevel::Warn   ? "WARN "
+                                    : level == LogLevel::Info ? "INFO "
+                                                              : "OTHER ") +
                         std::string(msg));
     }};
 };
@@ -99,14 +102,17 @@ TEST(UserConfig, ReadsLeniently) {
 
 TEST(UserConfig, RefusesMalformedFiles) {
     EXPECT_EQ(parse_user_config(R"({"password_hash":null})").error(), "missing field `encrypted`");
-    EXPECT_EQ(parse_user_config(R"({"encrypted":false,"encrypted":true})").error(), "duplicate field `encrypted`");
-    for (const char* bad : {"", "[]", R"({"encrypted":"true"})", R"({"encrypted":true,"password_hash":5})", "{"}) {
+    EXPECT_EQ(parse_user_config(R"({"encrypted":false,"encrypted":true})").error(),
+              "duplicate field `encrypted`");
+    for (const char* bad :
+         {"", "[]", R"({"encrypted":"true"})", R"({"encrypted":true,"password_hash":5})", "{"}) {
         EXPECT_FALSE(parse_user_config(bad).ok()) << bad;
     }
 }
 
 TEST(UserConfig, WritesTheExactLayoutAndReadsItBack) {
-    EXPECT_EQ(serialize_user_config({}), "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
+    EXPECT_EQ(serialize_user_config({}),
+              "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
     EXPECT_EQ(serialize_user_config({"$argon2id$x", true}),
               "{\n  \"password_hash\": \"$argon2id$x\",\n  \"encrypted\": true\n}");
 
@@ -143,7 +149,8 @@ TEST(ListUsers, ListsFoldersInByteOrder) {
     EXPECT_TRUE(fs::is_directory(home.data_dir() / "users"));
 
     const auto users = home.data_dir() / "users";
-    for (const char* name : {"Bo", "alfa", "Zeta", "Östen", "Åsa"}) fs::create_directory(users / name);
+    for (const char* name : {"Bo", "alfa", "Zeta", "Östen", "Åsa"})
+        fs::create_directory(users / name);
     test::spit(users / "plain-file", "x");
     fs::create_directory(home.path() / "elsewhere");
     fs::create_directory_symlink(home.path() / "elsewhere", users / "linked");
@@ -176,7 +183,8 @@ TEST(RenameUser, RefusesAndRenames) {
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(test::slurp(users / "anna" / "balances.json"), "{}");
 
-    ASSERT_TRUE(dispatch(ctx, "rename_user", {{"oldName", "anna"}, {"newName", "Anna-Karin"}}).ok());
+    ASSERT_TRUE(
+        dispatch(ctx, "rename_user", {{"oldName", "anna"}, {"newName", "Anna-Karin"}}).ok());
     EXPECT_EQ(test::slurp(users / "Anna-Karin" / "balances.json"), "{}");
     EXPECT_FALSE(fs::exists(users / "anna"));
     EXPECT_EQ(log.lines, std::vector<std::string>{"INFO User renamed: anna -> Anna-Karin"});

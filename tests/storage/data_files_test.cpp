@@ -1,3 +1,5 @@
+#include "storage/data_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "profiles/passwords.h"
-#include "storage/data_files.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -23,7 +24,8 @@ protected:
     fs::path users = home.data_dir() / "users";
 
     Result<json> call(const std::string& name, json args) { return dispatch(ctx, name, args); }
-    Result<json> read(const std::string& command, const std::string& user, json password = nullptr) {
+    Result<json> read(const std::string& command, const std::string& user,
+                      json password = nullptr) {
         return call(command, {{"userName", user}, {"password", password}});
     }
     Result<json> write(const std::string& command, const std::string& user, const std::string& data,
@@ -36,7 +38,8 @@ protected:
     }
     std::vector<std::string> files_of(const std::string& user) const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(users / user)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(users / user))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -72,7 +75,8 @@ TEST_F(DataFiles, OlderDocumentsAreUpgradedAndStoredBack) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{\n  \"snapshots\": [],\n  \"accounts\": [],\n  \"balances\": []\n}",
          R"({"data":{"accounts":[],"balances":[],"snapshots":[]},"version":1})"},
-        {R"({"version": "1", "data": {"b": 2, "a": 1}})", R"({"data":{"a":1,"b":2},"version":"1"})"},
+        {R"({"version": "1", "data": {"b": 2, "a": 1}})",
+         R"({"data":{"a":1,"b":2},"version":"1"})"},
         {"{\"version\": 2,\n \"data\": {\"n\": 5.0}}", R"({"data":{"n":5.0},"version":2})"},
     };
     for (const auto& [stored, upgraded] : cases) {
@@ -104,7 +108,8 @@ TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {
     ASSERT_TRUE(set_user_password(config, "anna", "pw").ok());
     // Nothing stored yet: the empty document needs no password.
     EXPECT_TRUE(read("read_finance_data", "anna").ok());
-    EXPECT_EQ(write("write_finance_data", "anna", "{}").error(), "Password required for encrypted user");
+    EXPECT_EQ(write("write_finance_data", "anna", "{}").error(),
+              "Password required for encrypted user");
     EXPECT_FALSE(fs::exists(users / "anna" / "balances.json"));
 
     const std::string doc = R"({"version":1,"data":{"accounts":[]}})";
@@ -113,7 +118,8 @@ TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {
     EXPECT_EQ(stored.find("accounts"), std::string::npos);
     EXPECT_EQ(mode(users / "anna" / "balances.json"), 0600u);
     EXPECT_EQ(read("read_finance_data", "anna").error(), "Password required for encrypted user");
-    EXPECT_EQ(read("read_finance_data", "anna", "nope").error(), "Decryption failed - incorrect password");
+    EXPECT_EQ(read("read_finance_data", "anna", "nope").error(),
+              "Decryption failed - incorrect password");
     EXPECT_EQ(read("read_finance_data", "anna", "pw").value(), json(doc));
 
     // An upgrade is stored back encrypted under a fresh salt and nonce.

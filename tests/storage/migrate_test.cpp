@@ -1,11 +1,10 @@
+#include "migrations/migrate.h"
+
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "migrations/migrate.h"
 
 namespace saldovyn {
 namespace {
@@ -40,9 +39,10 @@ TEST(Migrate, UpgradesToTheCompactSortedEnvelope) {
 }
 
 TEST(Migrate, ReturnsCurrentDocumentsByteForByte) {
-    for (const std::string& text : std::vector<std::string>{std::string("{ \"version\" : 1,\n \"data\": {\"b\": 5.00, \"a\": 1} }"),
-                                   std::string(R"({"data":{},"version":4294967297})"),  // 2^32 + 1
-                                   std::string(R"({"version":0,"version":1})")}) {       // the last one counts
+    for (const std::string& text : std::vector<std::string>{
+             std::string("{ \"version\" : 1,\n \"data\": {\"b\": 5.00, \"a\": 1} }"),
+             std::string(R"({"data":{},"version":4294967297})"),  // 2^32 + 1
+             std::string(R"({"version":0,"version":1})")}) {      // the last one counts
         EXPECT_EQ(migrate_transaction_data(text).value(), text);
     }
 }
@@ -50,11 +50,13 @@ TEST(Migrate, ReturnsCurrentDocumentsByteForByte) {
 TEST(Migrate, AcceptsExactlyWhatTheJsonReaderAccepts) {
     // Current documents skip the full parse, so the validity check of that
     // shortcut must agree with the reader on every kind of text.
-    for (const std::string body : {"1", "1,", "1 x", "1,\"data\":[1,]", "01", "1,\"a\":-", "1,\"a\":1.", "1,\"a\":1e",
-                                   "1,\"a\":\"\\x\"", "1,\"a\":\"\\u00e5\\ud83d\\ude00\"", "1,\"a\":\"\\ud83d\"",
-                                   "1,\"a\":\"tab\there\"", "1,\"a\":tru", "1,\"a\":[{}, [], -0.5e+3, null]",
-                                   "1,\"a\":{\"b\":1 \"c\":2}", "1,\"a\":\"Å\"", " 1 } ", "1}}"}) {
-        const std::string text = "{\"version\":" + body + (body.find('}') == std::string::npos ? "}" : "");
+    for (const std::string body :
+         {"1", "1,", "1 x", "1,\"data\":[1,]", "01", "1,\"a\":-", "1,\"a\":1.", "1,\"a\":1e",
+          "1,\"a\":\"\\x\"", "1,\"a\":\"\\u00e5\\ud83d\\ude00\"", "1,\"a\":\"\\ud83d\"",
+          "1,\"a\":\"tab\there\"", "1,\"a\":tru", "1,\"a\":[{}, [], -0.5e+3, null]",
+          "1,\"a\":{\"b\":1 \"c\":2}", "1,\"a\":\"Å\"", " 1 } ", "1}}"}) {
+        const std::string text =
+            "{\"version\":" + body + (body.find('}') == std::string::npos ? "}" : "");
         EXPECT_EQ(migrate_finance_data(text).ok(), nlohmann::json::accept(text)) << text;
     }
 }

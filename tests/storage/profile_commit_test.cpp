@@ -1,3 +1,5 @@
+#include "storage/profile_commit.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "storage/profile_commit.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -33,11 +34,18 @@ std::vector<std::string> listing(const fs::path& dir) {
 // A profile with two data files and no config.json, changed into new texts
 // for all three, interrupted at every step in both ways.
 TEST(ReplaceProfileFiles, IsAllOrNothingAtEveryStep) {
-    const std::vector<std::string> steps = {"stage:balances.json", "stage:transactions.json", "stage:config.json",
-                                            "mark",                "install:balances.json",   "install:transactions.json",
-                                            "install:config.json", "sync",                    "unmark",
+    const std::vector<std::string> steps = {"stage:balances.json",
+                                            "stage:transactions.json",
+                                            "stage:config.json",
+                                            "mark",
+                                            "install:balances.json",
+                                            "install:transactions.json",
+                                            "install:config.json",
+                                            "sync",
+                                            "unmark",
                                             "cleanup"};
-    const auto committed_from = std::find(steps.begin(), steps.end(), "install:balances.json") - steps.begin();
+    const auto committed_from =
+        std::find(steps.begin(), steps.end(), "install:balances.json") - steps.begin();
     const auto durable_from = std::find(steps.begin(), steps.end(), "unmark") - steps.begin();
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -47,8 +55,9 @@ TEST(ReplaceProfileFiles, IsAllOrNothingAtEveryStep) {
             const auto dir = home.path() / "anna";
             test::spit(dir / "balances.json", "old B");
             test::spit(dir / "transactions.json", "old T");
-            std::vector<StagedFile> files = {
-                {"balances.json", "new B"}, {"transactions.json", "new T"}, {"config.json", "new C"}};
+            std::vector<StagedFile> files = {{"balances.json", "new B"},
+                                             {"transactions.json", "new T"},
+                                             {"config.json", "new C"}};
             Status result;
             {
                 HookGuard hook(steps[i], fault);
@@ -62,12 +71,14 @@ TEST(ReplaceProfileFiles, IsAllOrNothingAtEveryStep) {
                                                          : static_cast<long>(i) >= committed_from;
             EXPECT_EQ(result.ok(), fault == Fault::Fail && expect_new);
             if (expect_new) {
-                EXPECT_EQ(listing(dir), (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
+                EXPECT_EQ(listing(dir), (std::vector<std::string>{"balances.json", "config.json",
+                                                                  "transactions.json"}));
                 EXPECT_EQ(test::slurp(dir / "balances.json"), "new B");
                 EXPECT_EQ(test::slurp(dir / "transactions.json"), "new T");
                 EXPECT_EQ(test::slurp(dir / "config.json"), "new C");
             } else {
-                EXPECT_EQ(listing(dir), (std::vector<std::string>{"balances.json", "transactions.json"}));
+                EXPECT_EQ(listing(dir),
+                          (std::vector<std::string>{"balances.json", "transactions.json"}));
                 EXPECT_EQ(test::slurp(dir / "balances.json"), "old B");
                 EXPECT_EQ(test::slurp(dir / "transactions.json"), "old T");
             }
