@@ -2,8 +2,10 @@
 
 #include <QSettings>
 #include <QString>
+#include <limits>
 
 #include "networth/FinanceStore.h"
+#include "networth/OverviewFigures.h"
 #include "support/temp_home.h"
 
 using namespace saldovyn;
@@ -151,4 +153,24 @@ TEST_F(StoreFixture, ProtectedProfileWithWrongPasswordIsNeverOverwritten) {
     session.setSessionPassword("hemligt");
     ASSERT_TRUE(saveAccount(ctx, asset("b", "B")).ok());
     EXPECT_EQ(loadFinanceData(ctx).accounts.size(), 2u);
+}
+
+TEST_F(StoreFixture, BackupComesFromAFreshStrictRead) {
+    ASSERT_TRUE(saveAccount(ctx, asset("a", "A")).ok());
+    auto backup = readJsonBackupText(ctx);
+    ASSERT_TRUE(backup.ok()) << backup.error();
+    EXPECT_EQ(*backup, jsonBackupText(loadFinanceData(ctx)));
+    store("{ broken");
+    EXPECT_FALSE(readJsonBackupText(ctx).ok());  // no empty backup handed out
+}
+
+TEST_F(StoreFixture, NumbersJsonCannotHoldAreNotWritten) {
+    ASSERT_TRUE(saveSnapshotByDate(ctx, record("s", "2025-01-05")).ok());
+    const std::string before = test::slurp(file());
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(updateSnapshot(ctx, record("s", "2025-01-05", {{"a", inf, {}}})).ok());
+    Account nan = asset("n", "N");
+    nan.order = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(saveAccount(ctx, nan).ok());
+    EXPECT_EQ(test::slurp(file()), before);
 }

@@ -1,6 +1,7 @@
 #include "networth/FinanceStore.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace saldovyn {
 
@@ -20,7 +21,25 @@ FinanceData loadFinanceData(const StoreContext& ctx) {
     return data ? std::move(*data) : FinanceData{};
 }
 
+namespace {
+
+// JSON has no form for NaN or infinity: written, they would come back as null
+// and leave a document that can no longer be read.
+Status checkNumbers(const FinanceData& data) {
+    for (const auto& a : data.accounts)
+        if (a.order && !std::isfinite(*a.order))
+            return fail("Invalid finance data: the order of account " + a.id + " is not finite");
+    for (const auto& s : data.snapshots)
+        for (const auto& e : s.balances)
+            if (!std::isfinite(e.amount))
+                return fail("Invalid finance data: an amount of " + s.date + " is not finite");
+    return {};
+}
+
+}  // namespace
+
 Status saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
+    if (Status s = checkNumbers(data); !s) return s;
     auto reply = ctx.client.callCommand("write_finance_data",
                                         json{{"userName", ctx.session.getCurrentUser()},
                                              {"data", financeDataToText(data)},

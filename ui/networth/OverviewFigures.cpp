@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "networth/FinanceStore.h"
 #include "networth/Money.h"
 #include "networth/NumberText.h"
 
@@ -103,6 +104,12 @@ std::string csvExportText(const FinanceData& data) {
 }
 
 std::string jsonBackupText(const FinanceData& data) { return financeDataBareText(data); }
+
+Result<std::string> readJsonBackupText(const StoreContext& ctx) {
+    auto data = loadFinanceDataStrict(ctx);
+    if (!data) return data.take_error();
+    return jsonBackupText(*data);
+}
 
 std::string exportTimeText(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;

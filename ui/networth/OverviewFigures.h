@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/result.h"
 #include "networth/FinanceData.h"
+#include "shell/StoreContext.h"
 
 namespace saldovyn {
 
@@ -49,6 +51,9 @@ std::vector<ChartPoint> chartPoints(const FinanceData& data);
 std::string csvExportText(const FinanceData& data);
 // The JSON backup: the bare document, two-space indentation, no envelope.
 std::string jsonBackupText(const FinanceData& data);
+// The backup of the stored document, read afresh. Fails when the document
+// cannot be read, rather than handing out an empty backup.
+Result<std::string> readJsonBackupText(const StoreContext& ctx);
 
 // UTC ISO-8601 with milliseconds, colons and points made hyphens:
 // 2025-11-05T08-30-00-000Z.
