@@ -245,6 +245,12 @@ TEST(RowCategorisation, ButtonPickerAndChanges) {
     t = cleared(t);
     EXPECT_FALSE(t.categoryId);
     EXPECT_EQ(countCategoryUse({cases[1].t, cases[1].t, cases[2].t}, "cat-noje"), 2u);
+
+    EXPECT_EQ(deleteTransactionQuestion(tx("d", "2024-03-01", -1234, "ICA")),
+              "Vill du ta bort \"ICA\" (\u22121\u00a0234\u00a0kr)?");
+    EXPECT_EQ(deleteCategoryQuestion(kCategories[1], 3),
+              "Kategorin \"Mat\" används av 3 transaktioner. Vill du ta bort den ändå?");
+    EXPECT_EQ(noCategorisedDataText("2024-03"), "Ingen kategoriserad data för mars 2024.");
 }
 
 TEST(ManualTransaction, RequiredFieldsAndSign) {

@@ -26,8 +26,8 @@ bool isWordChar(char32_t c) {
 
 bool belowZero(const Transaction& t) { return t.amount < 0; }
 
-// Entries of a found among b over the distinct words of both; the one
-// formula both ways of computing suggestions share, so they agree exactly.
+// Similarities and shares are this one division wherever they are computed,
+// so the grouped and the pairwise computation agree to the last bit.
 double ratio(size_t shared, size_t distinctUnion) {
     return static_cast<double>(shared) / static_cast<double>(distinctUnion);
 }

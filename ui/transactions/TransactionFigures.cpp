@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "networth/FinanceData.h"
+#include "networth/Money.h"
 #include "transactions/TextUtil.h"
 
 namespace saldovyn {
@@ -201,6 +202,23 @@ Transaction cleared(Transaction t) {
         t.categoryId.reset();
     }
     return t;
+}
+
+std::string deleteTransactionQuestion(const Transaction& t) {
+    return "Vill du ta bort \"" + t.description + "\" (" + formatMoney(t.amount) + ")?";
+}
+
+std::string deleteCategoryQuestion(const Category& c, size_t uses) {
+    return "Kategorin \"" + c.name + "\" används av " + std::to_string(uses) +
+           " transaktioner. Vill du ta bort den ändå?";
+}
+
+std::string noTransactionsText(std::string_view month) {
+    return "Inga transaktioner för " + formatMonth(month) + ".";
+}
+
+std::string noCategorisedDataText(std::string_view month) {
+    return "Ingen kategoriserad data för " + formatMonth(month) + ".";
 }
 
 Result<Transaction> makeManualTransaction(const ManualTransactionInput& input) {

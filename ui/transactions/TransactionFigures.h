@@ -13,8 +13,6 @@
 
 namespace saldovyn {
 
-// ---- Months -------------------------------------------------------------
-
 // YYYY-MM of the given day (the view passes today by the local calendar).
 std::string currentMonth(std::chrono::year_month_day today);
 // "mars 2024"; a text that is no YYYY-MM month is returned as it is.
@@ -25,8 +23,6 @@ std::string formatMonthTitle(std::string_view month);
 std::string addMonths(std::string_view month, int delta);
 // "jan", "feb", ... "dec": the trend chart's axis labels.
 std::string shortMonthName(std::string_view month);
-
-// ---- The month list of the transactions tab -----------------------------
 
 enum class SortColumn { Date, Description, Amount };
 enum class SortDirection { Asc, Desc };
@@ -54,8 +50,6 @@ struct MonthListFilter {
 // in Swedish alphabetical order (å, ä, ö after z), ignoring case.
 std::vector<Transaction> buildMonthList(const std::vector<Transaction>& all,
                                         const MonthListFilter& filter);
-
-// ---- Categorisation on a row ---------------------------------------------
 
 const Category* findCategory(const std::vector<Category>& categories, std::string_view id);
 
@@ -93,6 +87,15 @@ Transaction withTransferToggled(Transaction t);
 // "Rensa": a transfer loses its mark, anything else its category.
 Transaction cleared(Transaction t);
 
+// The questions before deleting: "Vill du ta bort "ICA" (−125 kr)?" and
+// "Kategorin "Mat" används av 3 transaktioner. Vill du ta bort den ändå?".
+std::string deleteTransactionQuestion(const Transaction& t);
+std::string deleteCategoryQuestion(const Category& c, size_t uses);
+// "Inga transaktioner för mars 2024." (the transactions tab) and
+// "Ingen kategoriserad data för mars 2024." (the summary tab).
+std::string noTransactionsText(std::string_view month);
+std::string noCategorisedDataText(std::string_view month);
+
 // The dialog "Lägg till transaktion": "Fyll i alla obligatoriska fält" or
 // "Ogiltigt belopp", or the new transaction (an expense is stored negative).
 struct ManualTransactionInput {
@@ -104,8 +107,6 @@ struct ManualTransactionInput {
     bool income = false;
 };
 Result<Transaction> makeManualTransaction(const ManualTransactionInput& input);
-
-// ---- Summary tab ----------------------------------------------------------
 
 inline constexpr std::array<const char*, 10> EXPENSE_COLORS = {
     "#dc3545", "#e85d6b", "#f08591", "#f8adb7", "#ffd5dd",
