@@ -174,3 +174,20 @@ TEST_F(StoreFixture, NumbersJsonCannotHoldAreNotWritten) {
     EXPECT_FALSE(saveAccount(ctx, nan).ok());
     EXPECT_EQ(test::slurp(file()), before);
 }
+
+TEST_F(StoreFixture, ReadsTheDemoProfile) {
+    ASSERT_TRUE(client.callCommand("load_demo_user", nlohmann::json::object()).ok());
+    session.setCurrentUser("demo");
+    auto d = loadFinanceDataStrict(ctx);
+    ASSERT_TRUE(d.ok()) << d.error();
+    EXPECT_EQ(d->accounts.size(), 4u);
+    ASSERT_EQ(d->snapshots.size(), 18u);
+    for (std::size_t i = 1; i < d->snapshots.size(); ++i)
+        EXPECT_GT(d->snapshots[i - 1].date, d->snapshots[i].date);
+    EXPECT_EQ(accountUsageCount(d->accounts[0].id, d->snapshots), 18);
+    // A change writes it back whole, in the envelope.
+    ASSERT_TRUE(saveAccount(ctx, d->accounts[0]).ok());
+    auto again = loadFinanceDataStrict(ctx);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *d);
+}
