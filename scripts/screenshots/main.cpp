@@ -68,8 +68,8 @@ void shootView(const QString& file) {
     const QSize before = gWindow->size();
     const int width = area->viewport()->width();
     QWidget* page = area->widget();
-    const int height = page->hasHeightForWidth() ? page->heightForWidth(width)
-                                                 : page->sizeHint().height();
+    const int height =
+        page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
     gWindow->resize(before.width(), qMax(before.height(), height + 8));
     settle();
     shoot(file);

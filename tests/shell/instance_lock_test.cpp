@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QSysInfo>
 #include <QCoreApplication>
+#include <QSysInfo>
 
 #include "shell/InstanceLock.h"
 #include "support/temp_home.h"

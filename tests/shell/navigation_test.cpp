@@ -29,8 +29,8 @@ TEST_F(NavigationTest, TransactionsHiddenWhileFeatureIsOff) {
     EXPECT_NE(find<QWidget>("view:overview"), nullptr);
 
     int navButtons = 0;
-    for (const char* name : {"nav:overview", "nav:transaktioner", "nav:accounts", "nav:hjalp",
-                             "nav:settings"}) {
+    for (const char* name :
+         {"nav:overview", "nav:transaktioner", "nav:accounts", "nav:hjalp", "nav:settings"}) {
         if (find<QPushButton>(name)) ++navButtons;
     }
     EXPECT_EQ(navButtons, 4);

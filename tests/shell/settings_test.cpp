@@ -23,7 +23,14 @@ protected:
 
 TEST_F(SettingsTest, ShowsPathsAndLastProfileRule) {
     createProfile("Anna");
-    openSettings("Anna");
+    open();
+    signIn("Anna");
+    root().navigate(ViewKey::Settings);
+    EXPECT_EQ(text("loadingLabel"), QStringLiteral("Laddar..."));
+    EXPECT_EQ(find<QLabel>("financePath"), nullptr);
+    settle();
+    EXPECT_EQ(find<QLabel>("loadingLabel"), nullptr);
+
     const QString base = QString::fromStdString((home.data_dir() / "users" / "Anna").string());
     EXPECT_EQ(text("financePath"), base + "/balances.json");
     EXPECT_EQ(text("transactionsPath"), base + "/transactions.json");
@@ -87,7 +94,8 @@ TEST_F(SettingsTest, ChangeWithWrongCurrentPasswordIsRefused) {
     type("currentPasswordField", "gammalt");
     click("saveButton");
     EXPECT_TRUE(root().startPageShown());
-    auto verified = client->callBool("verify_user_password", {{"userName", "Anna"}, {"password", "nyttnytt"}});
+    auto verified =
+        client->callBool("verify_user_password", {{"userName", "Anna"}, {"password", "nyttnytt"}});
     EXPECT_TRUE(verified.ok() && *verified);
 }
 

@@ -23,8 +23,7 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
 
@@ -36,8 +35,8 @@ void settle() {
 }
 
 ShellTest::ShellTest() {
-    settings = std::make_unique<QSettings>(QString::fromStdString((home.path() / "settings.ini").string()),
-                                           QSettings::IniFormat);
+    settings = std::make_unique<QSettings>(
+        QString::fromStdString((home.path() / "settings.ini").string()), QSettings::IniFormat);
     session = std::make_unique<Session>(*settings);
     client = std::make_unique<InProcessClient>(home.config());
 }
@@ -91,8 +90,8 @@ void ShellTest::createProfile(const QString& name) {
 }
 
 void ShellTest::protect(const QString& name, const std::string& password) {
-    const Status status =
-        client->callVoid("set_user_password", {{"userName", name.toStdString()}, {"password", password}});
+    const Status status = client->callVoid(
+        "set_user_password", {{"userName", name.toStdString()}, {"password", password}});
     ASSERT_TRUE(status.ok()) << status.error();
 }
 

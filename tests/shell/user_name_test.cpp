@@ -13,7 +13,8 @@ struct Case {
 TEST(CheckUserName, RulesInOrder) {
     const QString tomt = QStringLiteral("Användarnamn får inte vara tomt");
     const QString max = QStringLiteral("Användarnamn får max vara 50 tecken");
-    const QString edge = QStringLiteral("Användarnamn får inte ha mellanslag i början eller slutet");
+    const QString edge =
+        QStringLiteral("Användarnamn får inte ha mellanslag i början eller slutet");
     const QString spaces = QStringLiteral("Användarnamn får inte ha flera mellanslag i rad");
     const QString dots = QStringLiteral("Användarnamn får inte innehålla '..'");
     auto contains = [](const QString& c) {
@@ -22,7 +23,8 @@ TEST(CheckUserName, RulesInOrder) {
     const QString chars = QStringLiteral(
         "Användarnamn får endast innehålla bokstäver, siffror, mellanslag, bindestreck och "
         "understreck");
-    const QString reserved = QStringLiteral("Detta användarnamn är reserverat och kan inte användas");
+    const QString reserved =
+        QStringLiteral("Detta användarnamn är reserverat och kan inte användas");
 
     const Case cases[] = {
         {"", tomt},

@@ -18,8 +18,7 @@ public:
     // Shows real message boxes and file dialogs.
     AppWindow(BackendClient& client, Session& session, QWidget* parent = nullptr);
     // With the given dialog seam (tests answer from a script).
-    AppWindow(BackendClient& client, Session& session, Dialogs& dialogs,
-              QWidget* parent = nullptr);
+    AppWindow(BackendClient& client, Session& session, Dialogs& dialogs, QWidget* parent = nullptr);
     ~AppWindow() override;
 
     ShellRoot* root() const;

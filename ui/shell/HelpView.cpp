@@ -95,9 +95,9 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
     safety->addWidget(rich(QString::fromUtf8(
         "För att se exakt var dina datafiler ligger, gå till <b>Inställningar</b> i sidomenyn. "
         "Där visas sökvägen till dina datafiler. Du kan använda denna information för att:")));
-    safety->addWidget(rich(list("ul", {"Säkerhetskopiera dina data manuellt",
-                                       "Flytta data mellan datorer",
-                                       "Återställa data från en säkerhetskopia"})));
+    safety->addWidget(
+        rich(list("ul", {"Säkerhetskopiera dina data manuellt", "Flytta data mellan datorer",
+                         "Återställa data från en säkerhetskopia"})));
 
     addSection(column, QStringLiteral("Syfte"), "helpPurpose")
         ->addWidget(text("Syftet med denna app är att ge dig en överblick över din ekonomi, för "
@@ -112,11 +112,11 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
                          "Övriga månader används föregående månads saldo, men justerat för "
                          "eventuella insättningar eller uttag som gjorts."));
     addSection(column, QStringLiteral("Snabbtangenter (Översikt-tabellen)"), "helpKeys")
-        ->addWidget(rich(list("ul", {"<b>Dubbelklick</b> - Redigera cell",
-                                     "<b>Enter</b> - Spara och stäng",
-                                     "<b>Tab</b> - Spara och gå till nästa cell",
-                                     "<b>Shift+Tab</b> - Spara och gå till föregående cell",
-                                     "<b>Escape</b> - Avbryt utan att spara"})));
+        ->addWidget(
+            rich(list("ul", {"<b>Dubbelklick</b> - Redigera cell", "<b>Enter</b> - Spara och stäng",
+                             "<b>Tab</b> - Spara och gå till nästa cell",
+                             "<b>Shift+Tab</b> - Spara och gå till föregående cell",
+                             "<b>Escape</b> - Avbryt utan att spara"})));
     column->addStretch();
 }
 

@@ -18,12 +18,16 @@ InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
     // Never stale by age: a long-running owner keeps its lock. A dead owner's
     // lock is still recognised by its process id and taken over.
     file->setStaleLockTime(0);
-    if (file->tryLock(0)) return {Outcome::Acquired, std::unique_ptr<InstanceLock>(new InstanceLock(std::move(file))), {}};
+    if (file->tryLock(0))
+        return {Outcome::Acquired,
+                std::unique_ptr<InstanceLock>(new InstanceLock(std::move(file))),
+                {}};
     switch (file->error()) {
         case QLockFile::LockFailedError:
             return {Outcome::HeldByOther, nullptr, {}};
         case QLockFile::PermissionError:
-            return {Outcome::Failed, nullptr, QStringLiteral("no permission to create the lock file")};
+            return {Outcome::Failed, nullptr,
+                    QStringLiteral("no permission to create the lock file")};
         default:
             return {Outcome::Failed, nullptr, QStringLiteral("cannot create the lock file")};
     }

@@ -22,7 +22,7 @@ public:
     struct Attempt {
         Outcome outcome;
         std::unique_ptr<InstanceLock> lock;  // set when acquired
-        QString error;                        // English, for the log, when failed
+        QString error;                       // English, for the log, when failed
     };
 
     // Tries once, without waiting. Creates the data directory when missing.

@@ -13,8 +13,8 @@ namespace saldovyn {
 PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName)
     : OverlayDialog(anchor, QStringLiteral("Ange lösenord"), 400), ctx_(ctx), userName_(userName) {
     setObjectName(QStringLiteral("passwordPrompt"));
-    auto* who = makeRichLabel(
-        QStringLiteral("Användare: <b>%1</b>").arg(userName.toHtmlEscaped()), "muted", this);
+    auto* who = makeRichLabel(QStringLiteral("Användare: <b>%1</b>").arg(userName.toHtmlEscaped()),
+                              "muted", this);
     who->setObjectName(QStringLiteral("promptUser"));
     body()->addWidget(who);
     body()->addSpacing(4);
@@ -60,8 +60,8 @@ void PasswordPrompt::signIn() {
     setBusy(true);
     // The check derives a key and holds the thread; show the busy state first.
     repaint();
-    auto answer = ctx_.client.callBool(
-        "verify_user_password", {{"userName", ss(userName_)}, {"password", ss(password)}});
+    auto answer = ctx_.client.callBool("verify_user_password",
+                                       {{"userName", ss(userName_)}, {"password", ss(password)}});
     setBusy(false);
     if (!answer) {
         logFailure("Failed to verify password:", answer.error());

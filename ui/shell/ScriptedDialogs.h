@@ -29,8 +29,8 @@ public:
         QList<FileFilter> filters;
     };
     QList<SaveRequest> saveRequests;
-    QStringList savePaths;  // an empty entry answers as cancelled
-    std::map<QString, std::string> files;    // path -> text written
+    QStringList savePaths;                  // an empty entry answers as cancelled
+    std::map<QString, std::string> files;   // path -> text written
     std::optional<std::string> writeError;  // when set, writeTextFile fails with it
 };
 

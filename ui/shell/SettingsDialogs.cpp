@@ -49,9 +49,9 @@ void ConfirmDialog::setError(const QString& text) {
 
 PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QString& userName,
                                bool changing)
-    : OverlayDialog(anchor,
-                    changing ? QStringLiteral("Ändra lösenord") : QStringLiteral("Ställ in lösenord"),
-                    440),
+    : OverlayDialog(
+          anchor, changing ? QStringLiteral("Ändra lösenord") : QStringLiteral("Ställ in lösenord"),
+          440),
       ctx_(ctx),
       userName_(userName),
       changing_(changing) {
@@ -67,8 +67,8 @@ PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QS
                                     "currentPasswordField");
     }
     next_ = addPasswordField(body(), this, QStringLiteral("Nytt lösenord"), "newPasswordField");
-    confirm_ = addPasswordField(body(), this, QStringLiteral("Bekräfta lösenord"),
-                                "confirmPasswordField");
+    confirm_ =
+        addPasswordField(body(), this, QStringLiteral("Bekräfta lösenord"), "confirmPasswordField");
     error_ = makeErrorLine(this);
     error_->setObjectName(QStringLiteral("passwordDialogError"));
     body()->addWidget(error_);

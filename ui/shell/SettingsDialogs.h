@@ -30,8 +30,7 @@ private:
 class PasswordDialog : public OverlayDialog {
     Q_OBJECT
 public:
-    PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QString& userName,
-                   bool changing);
+    PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QString& userName, bool changing);
 
 signals:
     // The backend has the new password; the dialog has closed.

@@ -95,7 +95,8 @@ QWidget* SettingsView::dataSection() {
     auto* panel = new Panel(QStringLiteral("Datalagring"));
     auto* body = panel->body();
     const QString base = dataDirectory_ + QStringLiteral("/users/") + userName_;
-    body->addWidget(makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), "muted"));
+    body->addWidget(
+        makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), "muted"));
     body->addWidget(pathBox(base + QStringLiteral("/balances.json"), "financePath"));
     body->addSpacing(4);
     body->addWidget(makeLabel(QStringLiteral("Transaktionsdata:"), "muted"));
@@ -175,8 +176,8 @@ QWidget* SettingsView::configSection() {
 
 QWidget* SettingsView::renameSection() {
     auto* panel = new Panel(QStringLiteral("Byt namn på användare"));
-    panel->body()->addWidget(makeLabel(
-        QStringLiteral("Byt namn på användaren %1.").arg(quoted(userName_)), "body"));
+    panel->body()->addWidget(
+        makeLabel(QStringLiteral("Byt namn på användaren %1.").arg(quoted(userName_)), "body"));
     auto* rename = makeButton(QStringLiteral("Byt namn på användare"), "primary");
     rename->setObjectName(QStringLiteral("renameButton"));
     connect(rename, &QPushButton::clicked, this, &SettingsView::openRenameDialog);
@@ -212,8 +213,8 @@ void SettingsView::toggleTransactions() {
     const Status status = ctx_.client.callVoid("set_show_transactions", {{"enabled", enabled}});
     if (!status) {
         logFailure("Failed to update setting:", status.error());
-        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte uppdatera inställning: ") +
-                                      qs(status.error()));
+        ctx_.dialogs.notify(
+            this, QStringLiteral("Kunde inte uppdatera inställning: ") + qs(status.error()));
         render();
         return;
     }
@@ -298,8 +299,8 @@ void SettingsView::confirmDelete() {
         const Status status = ctx_.client.deleteUser(ss(userName_));
         if (!status) {
             logFailure("Failed to delete user:", status.error());
-            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ta bort användare: ") +
-                                          qs(status.error()));
+            ctx_.dialogs.notify(
+                this, QStringLiteral("Kunde inte ta bort användare: ") + qs(status.error()));
             return;
         }
         dialog->closeDialog();

@@ -39,8 +39,9 @@ ViewContext ShellRoot::viewContext() {
     ctx.navigate = [this](ViewKey key) { navigate(key); };
     ctx.signOut = [this] { signOut(); };
     // Queued: the old interface, the caller included, is deleted by the reload.
-    ctx.reloadUi = [this] { QMetaObject::invokeMethod(this, &ShellRoot::reloadRequested,
-                                                      Qt::QueuedConnection); };
+    ctx.reloadUi = [this] {
+        QMetaObject::invokeMethod(this, &ShellRoot::reloadRequested, Qt::QueuedConnection);
+    };
     return ctx;
 }
 

@@ -97,14 +97,14 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
         const char* icon;
         const char* label;
     };
-    for (const Entry& entry : {Entry{ViewKey::Overview, "📊", "Översikt"},
-                               Entry{ViewKey::Transactions, "💳", "Transaktioner"},
-                               Entry{ViewKey::Accounts, "💰", "Konton"},
-                               Entry{ViewKey::Help, "❓", "Hjälp"},
-                               Entry{ViewKey::Settings, "⚙️", "Inställningar"}}) {
-        auto* button = makeIconButton(QString::fromUtf8(entry.icon),
-                                      QStringLiteral("  ") + QString::fromUtf8(entry.label), "nav",
-                                      18, this);
+    for (const Entry& entry :
+         {Entry{ViewKey::Overview, "📊", "Översikt"},
+          Entry{ViewKey::Transactions, "💳", "Transaktioner"},
+          Entry{ViewKey::Accounts, "💰", "Konton"}, Entry{ViewKey::Help, "❓", "Hjälp"},
+          Entry{ViewKey::Settings, "⚙️", "Inställningar"}}) {
+        auto* button =
+            makeIconButton(QString::fromUtf8(entry.icon),
+                           QStringLiteral("  ") + QString::fromUtf8(entry.label), "nav", 18, this);
         button->setObjectName(QStringLiteral("nav:") + viewKeyName(entry.key));
         button->setProperty("current", false);
         const ViewKey key = entry.key;
@@ -129,8 +129,8 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     user_->setWordWrap(false);
     userRow->addWidget(user_, 1);
     footerColumn->addLayout(userRow);
-    auto* logout = makeIconButton(QStringLiteral("🚪"), QStringLiteral("  Logga ut"), "logout", 18,
-                                  footer);
+    auto* logout =
+        makeIconButton(QStringLiteral("🚪"), QStringLiteral("  Logga ut"), "logout", 18, footer);
     logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QPushButton::clicked, this, &Sidebar::logoutRequested);
     footerColumn->addWidget(logout);

@@ -35,8 +35,7 @@ NameCheck checkUserName(const QString& name) {
         return refuse(QStringLiteral("Användarnamn får max vara 50 tecken"));
     }
     if (trimmed != name) {
-        return refuse(
-            QStringLiteral("Användarnamn får inte ha mellanslag i början eller slutet"));
+        return refuse(QStringLiteral("Användarnamn får inte ha mellanslag i början eller slutet"));
     }
     if (name.contains(QStringLiteral("  "))) {
         return refuse(QStringLiteral("Användarnamn får inte ha flera mellanslag i rad"));
@@ -51,8 +50,9 @@ NameCheck checkUserName(const QString& name) {
     }
     for (const QChar c : name) {
         if (!allowedChar(c)) {
-            return refuse(QStringLiteral("Användarnamn får endast innehålla bokstäver, siffror, "
-                                         "mellanslag, bindestreck och understreck"));
+            return refuse(
+                QStringLiteral("Användarnamn får endast innehålla bokstäver, siffror, "
+                               "mellanslag, bindestreck och understreck"));
         }
     }
     if (reserved(name.toUpper())) {

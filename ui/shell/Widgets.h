@@ -2,8 +2,8 @@
 
 #include <QFrame>
 #include <QIcon>
-#include <QPixmap>
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 
 class QLineEdit;
