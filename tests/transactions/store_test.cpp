@@ -195,6 +195,7 @@ TEST_F(TransactionStoreTest, AnUnreadableDocumentIsNeverWrittenOver) {
         "{\"version\":1,\"data\":{\"transactions\":[{\"id\":",
         R"({"version":1,"data":{"transactions":[{"id":"t","date":"2024-01-01","amount":"12","description":"x","accountId":"a"}]}})",
         R"({"version":1,"data":{"transactions":{},"categories":[]}})",
+        R"({"version":1,"data":[{"id":"t"}]})",
     };
     for (const auto& text : damaged) {
         store(text);

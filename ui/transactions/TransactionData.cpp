@@ -102,7 +102,10 @@ Result<TransactionDocument> parseTransactionDocument(std::string_view text) {
     }
     if (!doc.is_object()) return fail(kParseError + "the document is not an object");
     const json* payload = &doc;
-    if (auto data = doc.find("data"); data != doc.end() && data->is_object()) payload = &*data;
+    if (auto data = doc.find("data"); data != doc.end() && !data->is_null()) {
+        if (!data->is_object()) return fail(kParseError + "data is not an object");
+        payload = &*data;
+    }
 
     TransactionDocument out;
     auto transactions = optionalList(*payload, "transactions");
