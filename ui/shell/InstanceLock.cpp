@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QMessageBox>
+
+#include "shell/Console.h"
 
 namespace saldovyn {
 
@@ -31,6 +34,26 @@ InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
         default:
             return {Outcome::Failed, nullptr, QStringLiteral("cannot create the lock file")};
     }
+}
+
+std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(const AppConfig& config) {
+    auto dir = config.expanded_data_dir();
+    if (!dir) {
+        logFailure("Failed to lock the data directory:", dir.error());
+        return std::unique_ptr<InstanceLock>();
+    }
+    Attempt attempt = acquire(QString::fromStdString(dir->string()));
+    switch (attempt.outcome) {
+        case Outcome::Acquired:
+            return std::move(attempt.lock);
+        case Outcome::HeldByOther:
+            QMessageBox::information(nullptr, QStringLiteral("Saldovyn"), runningNotice());
+            return std::nullopt;
+        case Outcome::Failed:
+            break;
+    }
+    logFailure("Failed to lock the data directory:", attempt.error.toStdString());
+    return std::unique_ptr<InstanceLock>();
 }
 
 }  // namespace saldovyn

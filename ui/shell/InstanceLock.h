@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "config/app_config.h"
 
 class QLockFile;
 
@@ -27,6 +30,12 @@ public:
 
     // Tries once, without waiting. Creates the data directory when missing.
     static Attempt acquire(const QString& dataDirectory);
+
+    // The window shell's start-up step, after the QApplication exists: none when
+    // another instance runs on the configured data directory (the notice has been
+    // shown; end with status 0); otherwise the lock to keep while the window runs
+    // (null when no lock could be made, which is logged and does not stop the start).
+    static std::optional<std::unique_ptr<InstanceLock>> claim(const AppConfig& config);
 
     // The notice shown to the user when another instance holds the lock.
     static QString runningNotice() { return QStringLiteral("Saldovyn körs redan."); }
