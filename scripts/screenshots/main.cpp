@@ -160,5 +160,12 @@ int main(int argc, char** argv) {
     click("changePasswordButton");
     shoot("15-change-password-dialog.png");
     click("cancelButton");
+
+    for (const char* name : {"Cecilia", "David", "Erik", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
+        must(createProfile(client, name));
+    }
+    click("logoutButton");
+    window.root()->reloadProfiles();
+    shoot("16-start-many-profiles.png");
     return 0;
 }

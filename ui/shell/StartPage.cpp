@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "shell/Console.h"
@@ -50,11 +51,19 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     column->addWidget(heading);
     column->addSpacing(14);
 
-    list_ = new QWidget(card);
+    // Scrolls on its own when there are more profiles than fit the card.
+    listScroll_ = new QScrollArea(card);
+    listScroll_->setObjectName(QStringLiteral("profileScroll"));
+    listScroll_->setFrameShape(QFrame::NoFrame);
+    listScroll_->setWidgetResizable(true);
+    listScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget;
+    list_->setObjectName(QStringLiteral("profileList"));
     listLayout_ = new QVBoxLayout(list_);
     listLayout_->setContentsMargins(0, 0, 0, 0);
     listLayout_->setSpacing(8);
-    column->addWidget(list_);
+    listScroll_->setWidget(list_);
+    column->addWidget(listScroll_);
     column->addSpacing(22);
 
     auto* newUser = makeButton(QStringLiteral("+ Ny användare"), "primary", card);
@@ -116,6 +125,7 @@ void StartPage::rebuildList() {
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 8, 0, 8);
         listLayout_->addWidget(empty);
+        fitList();
         return;
     }
     for (const QString& name : names_) {
@@ -125,6 +135,16 @@ void StartPage::rebuildList() {
         connect(button, &QPushButton::clicked, this, [this, name] { openProfile(name); });
         listLayout_->addWidget(button);
     }
+    fitList();
+}
+
+void StartPage::fitList() {
+    constexpr int kMaxListHeight = 340;
+    // New rows count towards the size only once they are not hidden.
+    for (QWidget* row : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!row->testAttribute(Qt::WA_WState_ExplicitShowHide)) row->show();
+    }
+    listScroll_->setFixedHeight(qMin(list_->sizeHint().height(), kMaxListHeight));
 }
 
 void StartPage::openProfile(const QString& name) {

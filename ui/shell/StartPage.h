@@ -7,6 +7,7 @@
 #include "shell/ViewContext.h"
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace saldovyn {
@@ -31,6 +32,7 @@ protected:
 
 private:
     void rebuildList();
+    void fitList();
     void openProfile(const QString& name);
     void openNewUserDialog();
     void loadDemo();
@@ -38,6 +40,7 @@ private:
     ViewContext ctx_;
     QStringList names_;
     QMap<QString, bool> marks_;
+    QScrollArea* listScroll_;
     QWidget* list_;
     QVBoxLayout* listLayout_;
 };

@@ -90,6 +90,14 @@ QLabel[role="startBrand"] { color: #6c757d; font-size: 11px; font-weight: 600; }
 QLabel[role="startTitle"] { color: #2c3e50; font-size: 34px; font-weight: 700; }
 QLabel[role="startSubtitle"] { color: #6c757d; font-size: 14px; }
 QLabel[role="startHeading"] { color: #343a40; font-size: 16px; font-weight: 600; }
+QScrollArea#profileScroll, QWidget#profileList { background: transparent; border: none; }
+QWidget#startPage QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }
+QWidget#startPage QScrollBar::handle:vertical { background: #ced4da; border-radius: 3px;
+                                                        min-height: 30px; }
+QWidget#startPage QScrollBar::add-line, QWidget#startPage QScrollBar::sub-line {
+    height: 0px; }
+QWidget#startPage QScrollBar::add-page, QWidget#startPage QScrollBar::sub-page {
+    background: transparent; }
 QPushButton[role="profile"] {
     text-align: left; padding: 12px 16px; font-size: 15px; color: #212529;
     background: #f8f9fa; border: 1px solid #dee2e6; border-radius: 8px;

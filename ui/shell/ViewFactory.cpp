@@ -29,7 +29,7 @@ QWidget* createView(ViewKey key, const ViewContext& ctx) {
             view = new PlaceholderView(QStringLiteral("Konton"));
             break;
         case ViewKey::Import:
-            view = new PlaceholderView(QStringLiteral("Importera saldohistorik"));
+            view = new PlaceholderView(QStringLiteral("Importera från kalkylblad"));
             break;
         case ViewKey::Help:
             view = new HelpView;
