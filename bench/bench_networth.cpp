@@ -37,7 +37,7 @@ FinanceData makeDocument(int accounts, int months) {
         Snapshot s;
         s.id = newUuid();
         const int index = 2100 * 12 - m;
-        char date[16];
+        char date[32];
         std::snprintf(date, sizeof date, "%04d-%02d-05", index / 12, index % 12 + 1);
         s.date = date;
         for (const auto& acc : d.accounts)
@@ -53,7 +53,7 @@ std::string makeImportText(int accounts, int months) {
     text += '\n';
     for (int m = 0; m < months; ++m) {
         const int index = 2000 * 12 + m;
-        char date[16];
+        char date[32];
         std::snprintf(date, sizeof date, "%04d-%02d-05", index / 12, index % 12 + 1);
         text += date;
         for (int a = 0; a < accounts; ++a) text += "\t" + std::to_string(1000 + a * 37 + m) + ",50";

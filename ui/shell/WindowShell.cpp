@@ -11,6 +11,7 @@
 #include "logging/logging.h"
 #include "shell/AppWindow.h"
 #include "shell/BackendClient.h"
+#include "shell/InstanceLock.h"
 #include "shell/Session.h"
 
 namespace saldovyn {
@@ -67,6 +68,10 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setOrganizationName("kronvik");
     QApplication::setOrganizationDomain("kronvik.com");
     installSwedish(app);
+
+    // One window per data directory; a second start shows a notice and ends.
+    auto instanceLock = InstanceLock::claim(get_config());
+    if (!instanceLock) return 0;
 
     QSettings settings;
     Session session(settings);
