@@ -11,9 +11,9 @@ struct DefaultCategory {
     std::string_view type;
 };
 
-// The twelve categories every transaction document starts with, as the demo
-// writes them. The user interface's transaction store has its own table of the
-// same categories; keep the two in step.
+// The twelve categories every transaction document starts with, in their order.
+// The demo writes them and the user interface's transaction store appends any
+// that a document lacks.
 inline constexpr std::array<DefaultCategory, 12> kDefaultCategories{{
     {"cat-lon", "Lön", "income"},
     {"cat-bidrag", "Bidrag", "income"},

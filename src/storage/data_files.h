@@ -7,6 +7,7 @@
 
 #include "app/result.h"
 #include "config/app_config.h"
+#include "storage/file_io.h"
 
 namespace saldovyn {
 
@@ -37,7 +38,5 @@ Status write_private_file(const std::filesystem::path& path, std::string_view te
 // True when something is at the path (following links); false when nothing
 // is; the system's error text for anything else.
 Result<bool> file_exists(const std::filesystem::path& path);
-// fsync of a folder, so that renames and removals inside it are durable.
-Status sync_directory(const std::filesystem::path& dir);
 
 }  // namespace saldovyn

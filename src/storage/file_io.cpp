@@ -100,45 +100,45 @@ std::string temp_suffix() {
 
 }  // namespace
 
-Status write_file_atomic(const std::filesystem::path& path, std::string_view text) {
+Status sync_directory(const std::filesystem::path& dir) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail(errno_text(errno));
+    const int rc = ::fsync(dfd);
+    const int err = errno;
+    ::close(dfd);
+    if (rc != 0) return fail(errno_text(err));
+    return {};
+}
+
+Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
+                         std::optional<unsigned> mode) {
     std::filesystem::path tmp = path;
     tmp += temp_suffix();
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return fail(errno_text(errno));
-    // Keep the permissions of the file we replace; new files get the usual 0644
-    // minus umask, as a plain create would.
+    auto abandon = [&](int err) {
+        ::unlink(tmp.c_str());
+        return fail(errno_text(err));
+    };
+    mode_t wanted = 0;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        (void)::fchmod(fd, st.st_mode & 07777);
+    if (mode) {
+        wanted = static_cast<mode_t>(*mode);
+    } else if (::stat(path.c_str(), &st) == 0) {
+        wanted = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        (void)::fchmod(fd, 0644 & ~mask);
+        wanted = 0644 & ~mask;
     }
-    if (!write_all(fd, text) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, wanted) != 0 || !write_all(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(errno_text(err));
+        return abandon(err);
     }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(errno_text(err));
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        return fail(errno_text(err));
-    }
-    // Make the rename itself durable.
-    const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
-    return {};
+    if (::close(fd) != 0) return abandon(errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon(errno);
+    return sync_directory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
 }
 
 }  // namespace saldovyn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,15 @@ bool is_valid_utf8(std::string_view bytes);
 Result<std::string> read_text_file(const std::filesystem::path& path);
 
 // Replaces the file's contents in one step: the text goes to a temporary file in
-// the same folder, is flushed to disk and renamed over the target, so a failed
-// write never leaves a truncated file behind. The folder must exist. Errors carry
-// the system's text.
-Status write_file_atomic(const std::filesystem::path& path, std::string_view text);
+// the same folder, is flushed to disk and renamed over the target, and the folder
+// is synced, so a failed write never leaves a truncated file behind. The folder
+// must exist. With `mode` the file gets exactly those permissions; without, it
+// keeps those of the file it replaces (a new file gets 0644 less the umask).
+// Errors carry the system's text.
+Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
+                         std::optional<unsigned> mode = std::nullopt);
+
+// Makes renames and creations inside the folder durable.
+Status sync_directory(const std::filesystem::path& dir);
 
 }  // namespace saldovyn

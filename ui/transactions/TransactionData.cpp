@@ -4,26 +4,21 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "demo/default_categories.h"
 #include "networth/JsonText.h"
 
 namespace saldovyn {
 
 using nlohmann::json;
 
-const std::vector<Category> DEFAULT_CATEGORIES = {
-    {"cat-lon", "Lön", "income"},
-    {"cat-bidrag", "Bidrag", "income"},
-    {"cat-aterbetalning", "Återbetalning", "income"},
-    {"cat-ranta", "Ränta", "income"},
-    {"cat-ovrigt-income", "Övrigt", "income"},
-    {"cat-boende", "Boende", "expense"},
-    {"cat-mat", "Mat", "expense"},
-    {"cat-transport", "Transport", "expense"},
-    {"cat-noje", "Nöje", "expense"},
-    {"cat-klader", "Kläder", "expense"},
-    {"cat-halsa", "Hälsa", "expense"},
-    {"cat-ovrigt-expense", "Övrigt", "expense"},
-};
+// One table serves the demo writer in the backend and the store here.
+const std::vector<Category> DEFAULT_CATEGORIES = [] {
+    std::vector<Category> out;
+    for (const DefaultCategory& c : kDefaultCategories) {
+        out.push_back({std::string(c.id), std::string(c.name), std::string(c.type)});
+    }
+    return out;
+}();
 
 namespace {
 
