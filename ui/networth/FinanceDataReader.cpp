@@ -333,6 +333,18 @@ private:
 // How the last occurrence of a member looked.
 enum class Seen { Absent, Good, Bad };
 
+// A member that must be text: read it, or skip a value of another kind and
+// remember that it was bad.
+void readTextMember(Parser& p, std::string& out, Seen& seen) {
+    if (p.peek() == '"') {
+        p.string(out);
+        seen = Seen::Good;
+    } else {
+        p.value(1);
+        seen = Seen::Bad;
+    }
+}
+
 void keepExtra(json& extra, const std::string& key, json value) {
     if (extra.is_null()) extra = json::object();
     extra[key] = std::move(value);
@@ -358,15 +370,7 @@ Account readAccount(Parser& p, const std::string& where, Shape& shape) {
     }
     Seen id = Seen::Absent, name = Seen::Absent, type = Seen::Absent;
     Seen subtype = Seen::Absent, hidden = Seen::Absent, order = Seen::Absent;
-    auto text = [&](std::string& out, Seen& seen) {
-        if (p.peek() == '"') {
-            p.string(out);
-            seen = Seen::Good;
-        } else {
-            p.value(1);
-            seen = Seen::Bad;
-        }
-    };
+    auto text = [&p](std::string& out, Seen& seen) { readTextMember(p, out, seen); };
     p.object([&](const std::string& key) {
         if (key == "id") {
             text(a.id, id);
@@ -460,15 +464,7 @@ Snapshot readSnapshot(Parser& p, const std::string& where, Shape& shape) {
         return s;
     }
     Seen id = Seen::Absent, date = Seen::Absent;
-    auto text = [&](std::string& out, Seen& seen) {
-        if (p.peek() == '"') {
-            p.string(out);
-            seen = Seen::Good;
-        } else {
-            p.value(1);
-            seen = Seen::Bad;
-        }
-    };
+    auto text = [&p](std::string& out, Seen& seen) { readTextMember(p, out, seen); };
     p.object([&](const std::string& key) {
         if (key == "id") {
             text(s.id, id);
