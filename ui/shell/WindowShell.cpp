@@ -13,6 +13,7 @@
 #include "shell/BackendClient.h"
 #include "shell/InstanceLock.h"
 #include "shell/Session.h"
+#include "shell/StandardTextTranslator.h"
 
 namespace saldovyn {
 
@@ -45,20 +46,22 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     }
 }
 
-void installSwedish(QApplication& app) {
+}  // namespace
+
+void installSwedishTranslations(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    // Searched last: fills what Qt's catalogue leaves out.
+    QCoreApplication::installTranslator(new StandardTextTranslator(&app));
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* name : {"qtbase_sv", "qt_sv"}) {
         auto* translator = new QTranslator(&app);
         if (translator->load(QString::fromLatin1(name), dir)) {
-            QApplication::installTranslator(translator);
+            QCoreApplication::installTranslator(translator);
             break;
         }
         delete translator;
     }
 }
-
-}  // namespace
 
 int runWindowShell(int argc, char** argv) {
     qInstallMessageHandler(routeQtMessage);
@@ -67,7 +70,7 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setApplicationVersion(SALDOVYN_VERSION);
     QApplication::setOrganizationName("kronvik");
     QApplication::setOrganizationDomain("kronvik.com");
-    installSwedish(app);
+    installSwedishTranslations(app);
 
     // One window per data directory; a second start shows a notice and ends.
     auto instanceLock = InstanceLock::claim(get_config());
