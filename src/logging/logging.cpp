@@ -1,14 +1,15 @@
 #include "logging/logging.h"
 
-#include <spdlog/async.h>
-#include <spdlog/async_logger.h>
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/details/os.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <thread>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -106,47 +107,85 @@ private:
 };
 
 // One file per UTC day, kronvik.log.YYYY-MM-DD, appended to; the first record
-// after midnight UTC opens the next day's file.
+// after midnight UTC opens the next day's file. The caller only formats the line
+// and offers it to a bounded queue; one background thread writes the queue to
+// disk in arrival order. A line that finds the queue full is dropped, so the
+// caller never waits for the disk.
 class DailyUtcFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     DailyUtcFileSink(fs::path dir, const std::string& today) : dir_(std::move(dir)) {
         open(today);
+        if (file_ != nullptr) writer_ = std::thread([this] { write_loop(); });
     }
     ~DailyUtcFileSink() override {
+        {
+            std::lock_guard lock(queue_mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (writer_.joinable()) writer_.join();
         if (file_ != nullptr) std::fclose(file_);
     }
     bool is_open() const { return file_ != nullptr; }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        const std::string day = utc_date(std::chrono::system_clock::to_time_t(msg.time));
-        if (day != day_) open(day);
-        if (file_ == nullptr) return;
         spdlog::memory_buf_t line;
         formatter_->format(msg, line);
-        std::fwrite(line.data(), 1, line.size(), file_);
+        Line queued{utc_date(std::chrono::system_clock::to_time_t(msg.time)),
+                    std::string(line.data(), line.size())};
+        {
+            std::lock_guard lock(queue_mutex_);
+            if (queue_.size() >= kQueueCapacity) return;
+            queue_.push_back(std::move(queued));
+        }
+        wake_.notify_one();
     }
-    void flush_() override {
-        if (file_ != nullptr) std::fflush(file_);
-    }
+    void flush_() override {}
 
 private:
+    struct Line {
+        std::string day;
+        std::string text;
+    };
+
+    void write_loop() {
+        std::deque<Line> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(queue_mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty() && stopping_) return;
+                batch.swap(queue_);
+            }
+            for (const Line& line : batch) {
+                if (line.day != day_) open(line.day);
+                if (file_ != nullptr) std::fwrite(line.text.data(), 1, line.text.size(), file_);
+            }
+            if (file_ != nullptr) std::fflush(file_);
+            batch.clear();
+        }
+    }
+
     void open(const std::string& day) {
         if (file_ != nullptr) std::fclose(file_);
         day_ = day;
         file_ = std::fopen((dir_ / ("kronvik.log." + day)).c_str(), "ae");
     }
 
-    fs::path dir_;
-    std::string day_;
-    std::FILE* file_ = nullptr;
+    const fs::path dir_;
+    std::string day_;              // writer thread only (and the constructor)
+    std::FILE* file_ = nullptr;    // writer thread only (and the constructor)
+    std::mutex queue_mutex_;
+    std::condition_variable wake_;
+    std::deque<Line> queue_;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 struct LoggingState {
     std::mutex mutex;
-    std::shared_ptr<spdlog::details::thread_pool> pool;
     std::vector<spdlog::sink_ptr> sinks;
-    bool async = false;
     bool file_initialized = false;
     std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
     LogCapture::Callback capture;
@@ -161,8 +200,6 @@ void apply_filter(bool colour) {
     // Loggers made later take the registry's formatter; make it ours.
     spdlog::set_formatter(std::make_unique<LineFormatter>(colour));
     spdlog::set_level(spdlog::level::info);
-    // Every record reaches the disk promptly; the flush runs on the writer thread.
-    spdlog::flush_on(spdlog::level::trace);
     if (const char* filter = std::getenv(kFilterVariable); filter != nullptr && *filter != '\0') {
         spdlog::cfg::helpers::load_levels(filter);
     }
@@ -173,15 +210,8 @@ void apply_filter(bool colour) {
 std::shared_ptr<spdlog::logger> logger_for(LoggingState& s, std::string_view target) {
     if (s.sinks.empty()) return nullptr;
     if (auto it = s.loggers.find(target); it != s.loggers.end()) return it->second;
-    std::shared_ptr<spdlog::logger> logger;
-    if (s.async) {
-        logger = std::make_shared<spdlog::async_logger>(std::string(target), s.sinks.begin(),
-                                                        s.sinks.end(), s.pool,
-                                                        spdlog::async_overflow_policy::overrun_oldest);
-    } else {
-        logger = std::make_shared<spdlog::logger>(std::string(target), s.sinks.begin(),
-                                                  s.sinks.end());
-    }
+    auto logger =
+        std::make_shared<spdlog::logger>(std::string(target), s.sinks.begin(), s.sinks.end());
     // Picks up the level that the filter gives this target.
     spdlog::initialize_logger(logger);
     s.loggers.emplace(std::string(target), logger);
@@ -239,9 +269,7 @@ Status init_logging(const AppConfig& config) {
         std::lock_guard lock(s.mutex);
         if (s.file_initialized) return fail("Logging already initialized");
         s.file_initialized = true;
-        s.pool = std::make_shared<spdlog::details::thread_pool>(kQueueCapacity, 1);
         s.sinks = {sink};
-        s.async = true;
         s.loggers.clear();
         spdlog::drop_all();
         apply_filter(colour_enabled());
@@ -258,7 +286,6 @@ void init_stderr_logging() {
     auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     sink->set_formatter(std::make_unique<LineFormatter>(colour_enabled()));
     s.sinks = {sink};
-    s.async = false;
     apply_filter(colour_enabled());
 }
 
