@@ -84,3 +84,16 @@ TEST(CommandRunner, UnusableLogDirectoryWarnsAndLogsToStderr) {
 
 }  // namespace
 }  // namespace saldovyn
+
+namespace saldovyn {
+namespace {
+
+TEST(WindowShell, ShellThatCannotStartEndsWithAFatalLine) {
+    test::TempHome home;
+    auto r = test::run_app({}, home.path(), "", "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=xcb");
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find("error while running Saldovyn application: "), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace saldovyn

@@ -42,7 +42,9 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     const std::string target = std::string("saldovyn_ui::") + category;
     log_record(level, target, message.toStdString());
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // Qt ends the process right after this; say so where the user can see it.
+        std::fprintf(stderr, "error while running Saldovyn application: %s\n",
+                     message.toLocal8Bit().constData());
     }
 }
 
