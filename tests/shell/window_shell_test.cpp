@@ -20,3 +20,22 @@ TEST(WindowShell, StandardButtonsSpeakSwedish) {
 
 }  // namespace
 }  // namespace saldovyn
+
+#include "shell_fixture.h"
+
+namespace saldovyn::test {
+namespace {
+
+using MainWindowTest = ShellTest;
+
+TEST_F(MainWindowTest, OpensAt1400By800WhateverTheWindowSectionSays) {
+    spit(home.data_dir() / "config.toml",
+         "[paths]\ndata_directory = \"~/.kronvik\"\n\n[window]\ndefault_width = "
+         "640\ndefault_height = 480\n");
+    AppWindow& window = open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Saldovyn"));
+    EXPECT_EQ(window.size(), QSize(1400, 800));
+}
+
+}  // namespace
+}  // namespace saldovyn::test
