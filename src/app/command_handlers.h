@@ -31,7 +31,4 @@ Result<json> cmd_get_app_config(const CommandContext&, const CommandArgs&);
 Result<json> cmd_reset_app_config(const CommandContext&, const CommandArgs&);
 Result<json> cmd_get_app_config_path(const CommandContext&, const CommandArgs&);
 
-// Fallback for a command whose module is not built yet.
-Result<json> not_implemented(const char* command);
-
 }  // namespace saldovyn

@@ -17,10 +17,6 @@ const std::optional<std::string>& CommandArgs::optional_text(const std::string& 
 
 bool CommandArgs::boolean(const std::string& key) const { return std::get<bool>(values_.at(key)); }
 
-Result<json> not_implemented(const char* command) {
-    return fail(std::string("command ") + command + " is not implemented yet");
-}
-
 namespace {
 
 Result<json> cmd_greet(const CommandContext&, const CommandArgs& args) {
