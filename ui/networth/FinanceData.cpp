@@ -32,23 +32,17 @@ namespace {
 
 void writeAccount(JsonTextWriter& w, const Account& a) {
     w.beginObject();
-    w.key("id");
-    w.value(a.id);
-    w.key("name");
-    w.value(a.name);
-    w.key("type");
-    w.value(a.type);
+    w.member("id", a.id);
+    w.member("name", a.name);
+    w.member("type", a.type);
     if (a.subtype) {
-        w.key("subtype");
-        w.value(*a.subtype);
+        w.member("subtype", *a.subtype);
     }
     if (a.hidden) {
-        w.key("hidden");
-        w.value(*a.hidden);
+        w.member("hidden", *a.hidden);
     }
     if (a.order) {
-        w.key("order");
-        w.value(*a.order);
+        w.member("order", *a.order);
     }
     w.members(a.extra);
     w.endObject();
@@ -56,18 +50,14 @@ void writeAccount(JsonTextWriter& w, const Account& a) {
 
 void writeSnapshot(JsonTextWriter& w, const Snapshot& s) {
     w.beginObject();
-    w.key("id");
-    w.value(s.id);
-    w.key("date");
-    w.value(s.date);
+    w.member("id", s.id);
+    w.member("date", s.date);
     w.key("balances");
     w.beginArray();
     for (const auto& entry : s.balances) {
         w.beginObject();
-        w.key("accountId");
-        w.value(entry.accountId);
-        w.key("amount");
-        w.value(entry.amount);
+        w.member("accountId", entry.accountId);
+        w.member("amount", entry.amount);
         w.members(entry.extra);
         w.endObject();
     }
@@ -106,8 +96,7 @@ std::string financeDataToText(const FinanceData& data) {
     out.reserve(estimatedTextSize(data));
     JsonTextWriter w(out);
     w.beginObject();
-    w.key("version");
-    w.value(1.0);
+    w.member("version", 1.0);
     w.key("data");
     writeDocument(w, data);
     w.endObject();

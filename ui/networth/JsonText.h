@@ -29,6 +29,12 @@ public:
     void value(const nlohmann::json& any);
     // The members of an object value, written into the object being written.
     void members(const nlohmann::json& object);
+    // One member: its key, then its value.
+    template <class T>
+    void member(std::string_view name, const T& v) {
+        key(name);
+        value(v);
+    }
 
 private:
     void beforeValue();

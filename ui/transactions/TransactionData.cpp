@@ -130,8 +130,7 @@ Result<std::string> serializeTransactionDocument(const std::vector<Transaction>&
     std::string out;
     JsonTextWriter w(out);
     w.beginObject();
-    w.key("version");
-    w.value(1.0);
+    w.member("version", 1.0);
     w.key("data");
     w.beginObject();
     w.key("transactions");
@@ -143,23 +142,16 @@ Result<std::string> serializeTransactionDocument(const std::vector<Transaction>&
                         " is not a finite number");
         }
         w.beginObject();
-        w.key("id");
-        w.value(t.id);
-        w.key("date");
-        w.value(t.date);
-        w.key("amount");
-        w.value(t.amount);
-        w.key("description");
-        w.value(t.description);
-        w.key("accountId");
-        w.value(t.accountId);
+        w.member("id", t.id);
+        w.member("date", t.date);
+        w.member("amount", t.amount);
+        w.member("description", t.description);
+        w.member("accountId", t.accountId);
         if (t.categoryId && !t.categoryId->empty()) {
-            w.key("categoryId");
-            w.value(*t.categoryId);
+            w.member("categoryId", *t.categoryId);
         }
         if (t.isTransfer) {
-            w.key("isTransfer");
-            w.value(true);
+            w.member("isTransfer", true);
         }
         w.endObject();
     }
@@ -168,12 +160,9 @@ Result<std::string> serializeTransactionDocument(const std::vector<Transaction>&
     w.beginArray();
     for (const auto& c : categories) {
         w.beginObject();
-        w.key("id");
-        w.value(c.id);
-        w.key("name");
-        w.value(c.name);
-        w.key("type");
-        w.value(c.type);
+        w.member("id", c.id);
+        w.member("name", c.name);
+        w.member("type", c.type);
         w.endObject();
     }
     w.endArray();
