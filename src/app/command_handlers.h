@@ -6,6 +6,19 @@
 
 namespace saldovyn {
 
+// A command's answer from an operation's outcome: JSON null for success without
+// a value, the value in its JSON form otherwise; the error text passes through.
+inline Result<json> nothing(const Status& status) {
+    if (!status.ok()) return status.take_error();
+    return json(nullptr);
+}
+
+template <class T>
+Result<json> value(Result<T>&& result) {
+    if (!result.ok()) return result.take_error();
+    return json(std::move(*result));
+}
+
 // Profiles and protected storage.
 Result<json> cmd_list_users(const CommandContext&, const CommandArgs&);
 Result<json> cmd_delete_user(const CommandContext&, const CommandArgs&);

@@ -10,10 +10,7 @@ Result<json> cmd_get_ui_config(const CommandContext&, const CommandArgs&) {
 }
 
 Result<json> cmd_set_show_transactions(const CommandContext&, const CommandArgs& args) {
-    if (auto set = AppConfig::set_show_transactions(args.boolean("enabled")); !set) {
-        return set.take_error();
-    }
-    return json(nullptr);
+    return nothing(AppConfig::set_show_transactions(args.boolean("enabled")));
 }
 
 Result<json> cmd_get_app_config(const CommandContext& ctx, const CommandArgs&) {
@@ -21,8 +18,7 @@ Result<json> cmd_get_app_config(const CommandContext& ctx, const CommandArgs&) {
 }
 
 Result<json> cmd_reset_app_config(const CommandContext&, const CommandArgs&) {
-    if (auto saved = AppConfig{}.save(); !saved) return saved.take_error();
-    return json(nullptr);
+    return nothing(AppConfig{}.save());
 }
 
 Result<json> cmd_get_app_config_path(const CommandContext&, const CommandArgs&) {

@@ -5,21 +5,6 @@
 
 namespace saldovyn {
 
-namespace {
-
-Result<json> nothing(const Status& status) {
-    if (!status.ok()) return status.take_error();
-    return json(nullptr);
-}
-
-template <class T>
-Result<json> value(Result<T>&& result) {
-    if (!result.ok()) return result.take_error();
-    return json(std::move(*result));
-}
-
-}  // namespace
-
 Result<json> cmd_list_users(const CommandContext& ctx, const CommandArgs&) {
     return value(list_users(ctx.config));
 }

@@ -1,7 +1,6 @@
 #include "shell/OverlayDialog.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,11 +40,7 @@ OverlayDialog::OverlayDialog(QWidget* anchor, const QString& title, int panelWid
     panel_ = new QFrame(this);
     theme::setRole(panel_, "dialogPanel");
     panel_->setFixedWidth(panelWidth);
-    auto* shadow = new QGraphicsDropShadowEffect(panel_);
-    shadow->setBlurRadius(30);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    panel_->setGraphicsEffect(shadow);
+    addDropShadow(panel_, 30, 6, 90);
 
     auto* outer = new QVBoxLayout(panel_);
     outer->setContentsMargins(28, 24, 28, 22);

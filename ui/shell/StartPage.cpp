@@ -1,6 +1,5 @@
 #include "shell/StartPage.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -23,11 +22,7 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     theme::setRole(card, "startCard");
     card->setMaximumWidth(480);
     card->setMinimumWidth(320);
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(40);
-    shadow->setOffset(0, 10);
-    shadow->setColor(QColor(0, 0, 0, 110));
-    card->setGraphicsEffect(shadow);
+    addDropShadow(card, 40, 10, 110);
 
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(40, 36, 40, 36);

@@ -1,5 +1,6 @@
 #include "shell/Widgets.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -112,6 +113,14 @@ Panel::Panel(const QString& title, QWidget* parent, bool danger) : QFrame(parent
     auto* heading = makeLabel(title, danger ? "dangerTitle" : "panelTitle", this);
     body_->addWidget(heading);
     body_->addSpacing(2);
+}
+
+void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha) {
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(blurRadius);
+    shadow->setOffset(0, offsetY);
+    shadow->setColor(QColor(0, 0, 0, alpha));
+    widget->setGraphicsEffect(shadow);
 }
 
 }  // namespace saldovyn

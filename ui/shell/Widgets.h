@@ -38,6 +38,8 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, const cha
                             int iconSize = 18, QWidget* parent = nullptr);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
+// A soft shadow under a raised panel or card.
+void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha);
 
 // A column at most `maxWidth` wide, centred in the returned wrapper; `column`
 // receives the layout to fill.
