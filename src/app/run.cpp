@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/usage.h"
 #include "config/app_config.h"
 #include "logging/logging.h"
 
@@ -71,11 +72,23 @@ int run_call(int argc, char** argv) {
 }  // namespace
 
 int run(int argc, char** argv, WindowShellFn shell) {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Saldovyn %s\n", SALDOVYN_VERSION);
-        return 0;
+    const Invocation invocation = parse_invocation(argc, argv);
+    switch (invocation.mode) {
+        case StartMode::Version:
+            std::printf("Saldovyn %s\n", SALDOVYN_VERSION);
+            return 0;
+        case StartMode::Help:
+            std::fputs(help_text().c_str(), stdout);
+            return 0;
+        case StartMode::BadUsage:
+            std::fprintf(stderr, "saldovyn: okänd flagga / unknown option: %s\n%s",
+                         invocation.bad_option.c_str(), usage_text().c_str());
+            return 2;
+        case StartMode::Call:
+            return run_call(argc, argv);
+        case StartMode::Window:
+            break;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "call") == 0) return run_call(argc, argv);
     start_services();
     try {
         return shell(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/commands.h"
 #include "config/app_config.h"
 #include "support/process.h"
 #include "support/temp_home.h"
@@ -29,13 +30,24 @@ TEST(CommandRunner, ExitCodesAndStreams) {
     };
     const std::vector<Case> cases = {
         {{"call", "greet", "-"}, R"({"name":"Åsa"})", 0, "", ""},
-        {{"call", "set_show_transactions", R"({"enabled":"true"})"}, "", 1, "",
+        {{"call", "set_show_transactions", R"({"enabled":"true"})"},
+         "",
+         1,
+         "",
          "invalid args `enabled` for command `set_show_transactions`"},
         {{"call", "Greet", "{}"}, "", 1, "", "command Greet not found\n"},
         {{"call"}, "", 2, "", "usage: saldovyn call"},
         {{"call", "greet", "[1,2]"}, "", 2, "", "usage: saldovyn call"},
         {{"call", "greet", "-"}, "not json", 2, "", "usage: saldovyn call"},
         {{"--version"}, "", 0, "Saldovyn 1.0.0\n", ""},
+        // Qt's own options, with their values, are left to the window shell.
+        {{"-style", "fusion", "--style=fusion", "--version"}, "", 0, "Saldovyn 1.0.0\n", ""},
+        {{"--bogus"}, "", 2, "", "saldovyn: okänd flagga / unknown option: --bogus\nAnvändning"},
+        {{"-platform", "offscreen", "-x"},
+         "",
+         2,
+         "",
+         "saldovyn: okänd flagga / unknown option: -x\n"},
     };
     for (const Case& c : cases) {
         auto r = test::run_app(c.args, home.path(), c.input);
@@ -50,6 +62,26 @@ TEST(CommandRunner, ExitCodesAndStreams) {
     }
     // The refused call left the configuration as it was.
     EXPECT_EQ(test::slurp(home.data_dir() / "config.toml"), AppConfig{}.to_toml());
+}
+
+TEST(CommandRunner, HelpListsEveryCommandWithItsArgumentKeys) {
+    test::TempHome home;
+    auto r = test::run_app({"--help"}, home.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("saldovyn call <kommando> [json|-]"), std::string::npos) << r.out;
+    for (const CommandSpec& command : command_table()) {
+        SCOPED_TRACE(command.name);
+        const std::string start = std::string("\n  ") + command.name;
+        std::size_t at = r.out.find(start + " ");
+        if (at == std::string::npos) at = r.out.find(start + "\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+        for (const ArgSpec& arg : command.args)
+            EXPECT_NE(line.find(arg.key), std::string::npos) << line;
+    }
+    // Nothing was started: no configuration written.
+    EXPECT_FALSE(std::filesystem::exists(home.data_dir() / "config.toml"));
 }
 
 TEST(CommandRunner, BrokenConfigWarnsAndFallsBackToDefaults) {
@@ -75,9 +107,9 @@ TEST(CommandRunner, UnusableLogDirectoryWarnsAndLogsToStderr) {
     auto r = test::run_app({"call", "get_ui_config"}, home.path());
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "{\"show_transactions\":false}\n");
-    EXPECT_EQ(r.err.rfind("Warning: Failed to initialize logging: Failed to create log directory: ",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("Warning: Failed to initialize logging: Failed to create log directory: ", 0),
+        0u)
         << r.err;
     EXPECT_NE(r.err.find(". Logging to stderr only.\n"), std::string::npos) << r.err;
 }
