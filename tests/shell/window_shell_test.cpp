@@ -39,3 +39,18 @@ TEST_F(MainWindowTest, OpensAt1400By800WhateverTheWindowSectionSays) {
 
 }  // namespace
 }  // namespace saldovyn::test
+
+namespace saldovyn {
+namespace {
+
+TEST(WindowShell, ApplicationIconHasEveryRenderedSize) {
+    const QIcon icon = applicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+}
+
+}  // namespace
+}  // namespace saldovyn

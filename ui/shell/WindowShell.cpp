@@ -1,6 +1,7 @@
 #include "shell/WindowShell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -50,6 +51,17 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
+QIcon applicationIcon() {
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& size : sizes.entryList(QDir::Dirs)) {
+        icon.addFile(sizes.filePath(size + QStringLiteral("/") +
+                                    QString::fromLatin1(kDesktopFileName) +
+                                    QStringLiteral(".png")));
+    }
+    return icon;
+}
+
 void installSwedishTranslations(QCoreApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     // Searched last: fills what Qt's catalogue leaves out.
@@ -72,6 +84,8 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setApplicationVersion(SALDOVYN_VERSION);
     QApplication::setOrganizationName("kronvik");
     QApplication::setOrganizationDomain("kronvik.com");
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QApplication::setWindowIcon(applicationIcon());
     installSwedishTranslations(app);
 
     // One window per data directory; a second start shows a notice and ends.
@@ -85,7 +99,8 @@ int runWindowShell(int argc, char** argv) {
     window.show();
     const int status = QApplication::exec();
     if (status != 0) {
-        std::fprintf(stderr, "error while running Saldovyn application: event loop ended with status %d\n",
+        std::fprintf(stderr,
+                     "error while running Saldovyn application: event loop ended with status %d\n",
                      status);
     }
     return status;
