@@ -1,11 +1,14 @@
 #include "transactions/BankStatement.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "networth/FinanceData.h"
+#include "transactions/StatementReader.h"
 #include "transactions/TextUtil.h"
 
 namespace saldovyn {
@@ -16,66 +19,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
 
-int findColumn(const std::vector<std::string>& header, bool (*matches)(std::string_view)) {
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (matches(header[i])) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool isDateHeader(std::string_view h) {
-    return h.find("bokföringsdag") != h.npos || h.find("bokforingsdatum") != h.npos ||
-           h.find("datum") != h.npos || h == "date";
-}
-bool isAmountHeader(std::string_view h) {
-    return h.find("belopp") != h.npos || h == "amount" || h == "summa";
-}
-bool isTextHeader(std::string_view h) {
-    return h.find("text") != h.npos || h.find("mottagare") != h.npos ||
-           h.find("beskrivning") != h.npos || h == "description";
-}
-
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-}  // namespace
-
-namespace {
-
-// splitCsvLine into `fields`, reusing its strings' buffers from line to line;
-// returns the number of fields.
-size_t splitInto(std::string_view line, char separator, std::vector<std::string>& fields) {
-    size_t count = 0;
-    auto next = [&]() -> std::string& {
-        if (count == fields.size()) fields.emplace_back();
-        std::string& f = fields[count++];
-        f.clear();
-        return f;
-    };
-    std::string* field = &next();
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
-                field->push_back('"');
-                ++i;
-            } else {
-                inQuotes = !inQuotes;
-            }
-        } else if (c == separator && !inQuotes) {
-            field = &next();
-        } else {
-            field->push_back(c);
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
     std::vector<std::string> fields;
-    fields.resize(splitInto(line, separator, fields));
+    fields.resize(splitCsvLineInto(line, separator, fields));
     return fields;
 }
 
@@ -107,6 +55,11 @@ std::optional<double> parseCsvAmount(std::string_view text) {
     if (s.starts_with('-')) {
         negative = true;
         s.remove_prefix(1);
+    } else if (s.starts_with("\u2212") || s.starts_with("\u2013")) {
+        // The minus sign and the en dash some exports write; dropping them
+        // with the other non-digits would turn the amount positive.
+        negative = true;
+        s.remove_prefix(3);
     }
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
         negative = true;
@@ -150,113 +103,50 @@ std::optional<double> parseCsvAmount(std::string_view text) {
 }
 
 BankCsvResult parseBankCsv(std::string_view text) {
-    BankCsvResult result;
-
-    // CR LF, a lone CR and LF all end a line; lines are read in place.
-    size_t pos = 0;
-    bool more = true;
-    auto nextLine = [&]() -> std::string_view {
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        if (end == text.size()) end = text.npos;
-        std::string_view line = text.substr(pos, end == text.npos ? text.npos : end - pos);
-        if (end == text.npos) {
-            more = false;
-            pos = text.size();
-        } else {
-            pos =
-                end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        }
-        return line;
-    };
-    const std::string_view headerLine = nextLine();
-    if (!more) {
-        result.errors.push_back("CSV-filen verkar vara tom eller saknar data");
-        return result;
-    }
-
-    const char separator = headerLine.find(';') != std::string_view::npos ? ';' : ',';
-    std::vector<std::string> header = splitCsvLine(headerLine, separator);
-    for (auto& field : header) field = std::string(text::trim(text::toLower(field)));
-
-    const int dateCol = findColumn(header, isDateHeader);
-    const int amountCol = findColumn(header, isAmountHeader);
-    const int textCol = findColumn(header, isTextHeader);
-    if (dateCol < 0) {
-        result.errors.push_back("Kunde inte hitta datumkolumn i CSV-filen");
-        return result;
-    }
-    if (amountCol < 0) {
-        result.errors.push_back("Kunde inte hitta beloppskolumn i CSV-filen");
-        return result;
-    }
-    if (textCol < 0) {
-        result.errors.push_back("Kunde inte hitta textkolumn i CSV-filen");
-        return result;
-    }
-    const size_t maxCol = static_cast<size_t>(std::max({dateCol, amountCol, textCol}));
-
-    result.transactions.reserve(
-        static_cast<size_t>(std::count(text.begin() + pos, text.end(), '\n')) + 1);
-    std::vector<std::string> fields;
-    for (size_t row = 2; more; ++row) {
-        auto rowLabel = [row] { return "Rad " + std::to_string(row) + ": "; };
-        const std::string_view line = text::trim(nextLine());
-        if (line.empty()) continue;
-        if (splitInto(line, separator, fields) <= maxCol) {
-            result.errors.push_back(rowLabel() + "För få kolumner");
-            continue;
-        }
-        const std::string_view dateField = text::trim(fields[dateCol]);
-        auto date = parseCsvDate(dateField);
-        if (!date) {
-            result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + quoted(dateField));
-            continue;
-        }
-        const std::string_view amountField = text::trim(fields[amountCol]);
-        auto amount = parseCsvAmount(amountField);
-        if (!amount) {
-            result.errors.push_back(rowLabel() + "Ogiltigt belopp " + quoted(amountField));
-            continue;
-        }
-        result.transactions.push_back(
-            ParsedRow{std::move(*date), *amount, std::string(text::trim(fields[textCol]))});
-    }
-    auto& rows = result.transactions;
-    const auto newerFirst = [](const ParsedRow& a, const ParsedRow& b) { return a.date > b.date; };
-    // Exports usually come sorted already; otherwise sort positions, not rows.
-    if (!std::is_sorted(rows.begin(), rows.end(), newerFirst)) {
-        // Every date here is YYYY-MM-DD, so its eight digits as a number sort
-        // exactly as the text does.
-        std::vector<std::pair<uint32_t, uint32_t>> order;
-        order.reserve(rows.size());
-        for (size_t k = 0; k < rows.size(); ++k) {
-            uint32_t key = 0;
-            for (char c : rows[k].date) {
-                if (isDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
-            }
-            order.emplace_back(key, static_cast<uint32_t>(k));
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<ParsedRow> sorted;
-        sorted.reserve(rows.size());
-        for (const auto& k : order) sorted.push_back(std::move(rows[k.second]));
-        rows = std::move(sorted);
-    }
-    return result;
+    return readStatementText(text, StatementOptions{.bankRules = false, .columns = std::nullopt})
+        .result;
 }
+
+namespace {
+
+// Version-4 UUIDs in their text form, the random bits of all drawn at once:
+// one draw per row costs more than reading the rest of a long statement.
+std::vector<std::string> newUuids(size_t count) {
+    std::vector<quint32> random(count * 4);
+    QRandomGenerator::system()->generate(random.begin(), random.end());
+    std::vector<std::string> ids;
+    ids.reserve(count);
+    static constexpr char hex[] = "0123456789abcdef";
+    for (size_t k = 0; k < count; ++k) {
+        unsigned char b[16];
+        std::memcpy(b, &random[k * 4], sizeof b);
+        b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+        b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+        std::string id;
+        id.reserve(36);
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10) id.push_back('-');
+            id.push_back(hex[b[i] >> 4]);
+            id.push_back(hex[b[i] & 0x0F]);
+        }
+        ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+}  // namespace
 
 std::vector<Transaction> toTransactions(const std::vector<ParsedRow>& rows,
                                         const std::string& accountId) {
+    std::vector<std::string> ids = newUuids(rows.size());
     std::vector<Transaction> out;
     out.reserve(rows.size());
-    for (const auto& row : rows) {
+    for (size_t k = 0; k < rows.size(); ++k) {
         Transaction t;
-        t.id = newUuid();
-        t.date = row.date;
-        t.amount = row.amount;
-        t.description = row.description;
+        t.id = std::move(ids[k]);
+        t.date = rows[k].date;
+        t.amount = rows[k].amount;
+        t.description = rows[k].description;
         t.accountId = accountId;
         out.push_back(std::move(t));
     }
@@ -299,18 +189,24 @@ std::vector<Transaction> findDuplicates(const std::vector<Transaction>& candidat
 
 ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting) {
-    ImportPreview preview;
     if (text::trim(text).empty()) {
+        ImportPreview preview;
         preview.messages = {"Klistra in CSV-data först"};
         return preview;
     }
+    return buildImportPreview(readStatementText(text), accountId, loadExisting);
+}
+
+ImportPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
+                                 const std::function<std::vector<Transaction>()>& loadExisting) {
+    ImportPreview preview;
     if (accountId.empty()) {
         preview.messages = {"Välj eller skapa ett konto först"};
         return preview;
     }
-    BankCsvResult parsed = parseBankCsv(text);
+    const BankCsvResult& parsed = reading.result;
     if (!parsed.errors.empty() && parsed.transactions.empty()) {
-        preview.messages = std::move(parsed.errors);
+        preview.messages = parsed.errors;
         return preview;
     }
     std::vector<Transaction> fresh = toTransactions(parsed.transactions, accountId);
@@ -322,6 +218,7 @@ ImportPreview buildImportPreview(std::string_view text, const std::string& accou
     std::unordered_set<DuplicateKey, DuplicateKeyHash> known;
     for (const auto& e : existing) known.insert({e.date, e.amount, e.description});
     int duplicates = 0;
+    preview.rows.reserve(fresh.size());
     for (auto& t : fresh) {
         if (known.contains({t.date, t.amount, t.description})) {
             ++duplicates;
@@ -332,7 +229,7 @@ ImportPreview buildImportPreview(std::string_view text, const std::string& accou
         preview.rows.push_back(std::move(t));
     }
     preview.duplicateCount = duplicates;
-    preview.messages = std::move(parsed.errors);
+    preview.messages = parsed.errors;
     return preview;
 }
 

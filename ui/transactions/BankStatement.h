@@ -24,8 +24,10 @@ struct BankCsvResult {
     std::vector<std::string> errors;      // Swedish warnings, one per refused row or file
 };
 
-// Reads a pasted CSV export: separator from the header (";" if it holds one,
-// "," otherwise), date, amount and text columns found by their header names.
+// Reads a CSV export by the plain rules: the first line is the header, its
+// separator ";" if it holds one, "," otherwise, and the date, amount and text
+// columns are found by their header names. readStatementText adds what real
+// bank exports need.
 BankCsvResult parseBankCsv(std::string_view text);
 
 // Splits one line at the separator outside double quotes; "" inside quotes is
@@ -63,6 +65,10 @@ struct ImportPreview {
 // `loadExisting` reads the stored transactions; it is called only once the
 // paste has given new transactions to compare.
 ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
+                                 const std::function<std::vector<Transaction>()>& loadExisting);
+// The same for a statement already read (a pasted text or an opened file).
+struct StatementReading;
+ImportPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting);
 
 // "{n} transaktioner att importera ({p} inkomster,{q} utgifter)"

@@ -1,0 +1,163 @@
+#include "transactions/StatementFile.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf8.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "transactions/XlsxSheet.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr const char* kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
+
+bool isValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const auto n = static_cast<int64_t>(s.size());
+    int64_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(p, i, n, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+Result<std::string> convertToUtf8(std::string_view bytes, const char* charset) {
+    if (bytes.empty()) return std::string();
+    const auto size = static_cast<int32_t>(bytes.size());
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t length = ucnv_convert("UTF-8", charset, nullptr, 0, bytes.data(), size, &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return fail(kNotReadable);
+    std::string out(static_cast<size_t>(length), '\0');
+    err = U_ZERO_ERROR;
+    ucnv_convert("UTF-8", charset, out.data(), length, bytes.data(), size, &err);
+    if (U_FAILURE(err)) return fail(kNotReadable);
+    return out;
+}
+
+// Text has no NUL characters and few other control characters; a binary
+// file decoded as Windows-1252 has plenty.
+bool looksLikeText(std::string_view s) {
+    const std::string_view head = s.substr(0, 64 * 1024);
+    size_t controls = 0;
+    for (char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0) return false;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F) ++controls;
+    }
+    return controls * 100 <= head.size();
+}
+
+std::string_view withoutUtf8Bom(std::string_view s) {
+    return s.starts_with("\xEF\xBB\xBF") ? s.substr(3) : s;
+}
+
+QString settingsKey(const std::string& headerKey) {
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(headerKey), QCryptographicHash::Sha1);
+    return QStringLiteral("statementColumns/") + QString::fromLatin1(hash.toHex());
+}
+
+}  // namespace
+
+Result<std::string> decodeStatementText(std::string_view bytes) {
+    Result<std::string> text = std::string();
+    if (bytes.starts_with("\xFF\xFE")) {
+        text = convertToUtf8(bytes.substr(2), "UTF-16LE");
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        text = convertToUtf8(bytes.substr(2), "UTF-16BE");
+    } else {
+        const std::string_view body = withoutUtf8Bom(bytes);
+        text = isValidUtf8(body) ? Result<std::string>(std::string(body))
+                                 : convertToUtf8(body, "windows-1252");
+    }
+    if (!text) return text;
+    if (!looksLikeText(*text)) return fail(kNotReadable);
+    return text;
+}
+
+Result<StatementContent> openStatement(std::string_view bytes) {
+    StatementContent content;
+    if (looksLikeZip(bytes)) {
+        auto table = readFirstWorksheet(bytes);
+        if (!table) return table.take_error();
+        content.workbook = true;
+        content.table = std::move(*table);
+        return content;
+    }
+    auto text = decodeStatementText(bytes);
+    if (!text) return text.take_error();
+    content.text = std::move(*text);
+    return content;
+}
+
+StatementReading readStatement(const StatementContent& content, const StatementOptions& options) {
+    return content.workbook ? readStatementTable(content.table, options)
+                            : readStatementText(content.text, options);
+}
+
+std::string fileSizeText(qint64 bytes) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::string s = buf;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+Result<std::string> readStatementFile(const QString& path) {
+    const QFileInfo info(path);
+    const std::string name = info.fileName().toStdString();
+    const auto gone = [&] { return fail("Filen finns inte längre: " + name); };
+    const auto tooLarge = [&](qint64 size) {
+        return fail("Filen " + name + " är för stor (" + fileSizeText(size) +
+                    "). Filer över 50 MB kan inte importeras.");
+    };
+    const auto unreadable = [&] { return fail("Kunde inte läsa filen " + name); };
+    if (!info.exists()) return gone();
+    if (!info.isFile()) return unreadable();
+    if (info.size() > kMaxStatementFileBytes) return tooLarge(info.size());
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QFileInfo::exists(path) ? unreadable() : gone();
+    // The file may have grown since it was measured.
+    const QByteArray bytes = file.read(kMaxStatementFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) return unreadable();
+    if (bytes.size() > kMaxStatementFileBytes) return tooLarge(std::max(file.size(), bytes.size()));
+    return bytes.toStdString();
+}
+
+std::optional<StatementColumns> rememberedColumns(QSettings& settings,
+                                                  const std::string& headerKey) {
+    const QStringList parts = settings.value(settingsKey(headerKey)).toString().split(u',');
+    if (parts.size() != 3) return std::nullopt;
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toInt(&ok);
+        if (!ok || values[i] < 0) return std::nullopt;
+    }
+    return StatementColumns{values[0], values[1], values[2]};
+}
+
+void rememberColumns(QSettings& settings, const std::string& headerKey,
+                     const StatementColumns& columns) {
+    settings.setValue(
+        settingsKey(headerKey),
+        QStringLiteral("%1,%2,%3").arg(columns.date).arg(columns.amount).arg(columns.description));
+}
+
+}  // namespace saldovyn

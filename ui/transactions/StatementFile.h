@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/result.h"
+#include "transactions/StatementReader.h"
+
+class QSettings;
+
+namespace saldovyn {
+
+// Larger files are refused before they are read: no bank export comes near.
+inline constexpr qint64 kMaxStatementFileBytes = 50LL * 1024 * 1024;
+
+// The bytes of a text file as UTF-8: UTF-8 when they are valid UTF-8,
+// Windows-1252 otherwise (which covers Latin-1), UTF-16 when a byte-order mark
+// says so. A byte-order mark is removed. Fails, with a Swedish message, for
+// bytes that are not text.
+Result<std::string> decodeStatementText(std::string_view bytes);
+
+// What a statement file holds: a text, or the cells of a workbook's first sheet.
+struct StatementContent {
+    bool workbook = false;
+    std::string text;
+    CellTable table;
+};
+
+// Recognises a workbook (.xlsx) by its bytes; anything else is read as text.
+Result<StatementContent> openStatement(std::string_view bytes);
+StatementReading readStatement(const StatementContent& content,
+                               const StatementOptions& options = {});
+
+// The whole file, or a Swedish message when it is gone, too large (its size
+// named) or cannot be read.
+Result<std::string> readStatementFile(const QString& path);
+
+// "200,0 MB"
+std::string fileSizeText(qint64 bytes);
+
+// The columns the user chose for a header layout (by StatementReading::headerKey).
+std::optional<StatementColumns> rememberedColumns(QSettings& settings,
+                                                  const std::string& headerKey);
+void rememberColumns(QSettings& settings, const std::string& headerKey,
+                     const StatementColumns& columns);
+
+}  // namespace saldovyn
