@@ -1,0 +1,242 @@
+#include "widgets/LineChart.h"
+
+#include <QCategoryAxis>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "widgets/ChartStyle.h"
+#include "widgets/MonotoneCurve.h"
+
+namespace saldovyn {
+
+namespace {
+
+// Enough samples for a smooth curve at chart sizes, without drawing thousands of
+// segments for a long history.
+int stepsPerSegment(qsizetype points) {
+    if (points < 2) return 1;
+    return static_cast<int>(std::clamp<qsizetype>(1200 / (points - 1), 1, 16));
+}
+
+double niceStep(double rough) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (rough <= factor * magnitude * (1 + 1e-9)) return factor * magnitude;
+    }
+    return 10.0 * magnitude;
+}
+
+double nextNiceStep(double step) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double factor = step / magnitude;
+    if (factor < 1.5) return 2 * magnitude;
+    if (factor < 3.5) return 5 * magnitude;
+    return 10 * magnitude;
+}
+
+}  // namespace
+
+std::vector<double> axisTicks(double min, double max,
+                              const std::function<QString(double)>& text) {
+    if (!std::isfinite(min) || !std::isfinite(max)) return {0.0, 1.0};
+    if (min > max) std::swap(min, max);
+    if (max - min < 1e-9) {
+        const double pad = std::max(1.0, std::abs(max) * 0.1);
+        min -= pad;
+        max += pad;
+    }
+    double step = niceStep((max - min) / 5.0);
+    for (int attempt = 0; attempt < 40; ++attempt, step = nextNiceStep(step)) {
+        const double first = std::floor(min / step + 1e-9) * step;
+        const double last = std::ceil(max / step - 1e-9) * step;
+        std::vector<double> ticks;
+        for (double v = first; v <= last + step / 2; v += step) {
+            ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+        }
+        QSet<QString> labels;
+        bool distinct = true;
+        for (double v : ticks) {
+            const QString label = text ? text(v) : QString::number(v);
+            if (labels.contains(label)) {
+                distinct = false;
+                break;
+            }
+            labels.insert(label);
+        }
+        if (distinct) return ticks;
+    }
+    return {min, max};
+}
+
+LineChart::LineChart(LineChartOptions options, QWidget* parent)
+    : QChartView(parent), options_(std::move(options)) {
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::white);
+
+    auto* c = new QChart;
+    chart::styleChart(c);
+    setChart(c);
+
+    const auto count = options_.xLabels.size();
+    double low = 0.0;
+    double high = 0.0;
+    bool any = false;
+    for (const ChartLine& line : options_.lines) {
+        for (double v : line.values) {
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+    }
+    const std::vector<double> ticks = axisTicks(low, high, options_.axisText);
+
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart::styleAxis(xAxis);
+    if (count > 1) {
+        // A little room at both ends so the first and last dots are whole.
+        const double pad = 0.02 * static_cast<double>(count - 1);
+        xAxis->setRange(-pad, static_cast<double>(count - 1) + pad);
+        xAxis->setStartValue(-pad);
+    } else {
+        xAxis->setRange(-1, 1);
+        xAxis->setStartValue(-1);
+    }
+    const int every = static_cast<int>(
+        std::max<qsizetype>(1, (count + options_.maxXLabels - 1) / std::max(1, options_.maxXLabels)));
+    QSet<QString> used;
+    for (qsizetype i = 0; i < count; i += every) {
+        // Category labels must be unique; a repeated date keeps its first label.
+        if (used.contains(options_.xLabels[i])) continue;
+        used.insert(options_.xLabels[i]);
+        xAxis->append(options_.xLabels[i], static_cast<double>(i));
+    }
+
+    auto* yAxis = new QCategoryAxis;
+    yAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    chart::styleAxis(yAxis);
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    yAxis->setStartValue(ticks.front() - step * 1e-6);
+    for (double v : ticks) {
+        yAxis->append(options_.axisText ? options_.axisText(v) : QString::number(v), v);
+    }
+    yAxis->setRange(ticks.front(), ticks.back());
+
+    c->addAxis(xAxis, Qt::AlignBottom);
+    c->addAxis(yAxis, Qt::AlignLeft);
+
+    for (const ChartLine& line : options_.lines) {
+        std::vector<CurvePoint> points;
+        points.reserve(line.values.size());
+        for (std::size_t i = 0; i < line.values.size(); ++i) {
+            points.push_back({static_cast<double>(i), line.values[i]});
+        }
+
+        auto* curve = new QLineSeries;
+        curve->setName(line.name);
+        QPen pen(line.color, options_.lineWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        curve->setPen(pen);
+        QList<QPointF> samples;
+        for (const CurvePoint& p : sampleMonotoneCurve(points, stepsPerSegment(count))) {
+            samples.append(QPointF(p.x, p.y));
+        }
+        curve->replace(samples);
+
+        auto* dots = new QScatterSeries;
+        dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        dots->setMarkerSize(6);  // radius 3
+        dots->setColor(line.color);
+        dots->setBorderColor(line.color);
+        QList<QPointF> dotPoints;
+        for (const CurvePoint& p : points) dotPoints.append(QPointF(p.x, p.y));
+        dots->replace(dotPoints);
+
+        auto* hover = new QScatterSeries;
+        hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        hover->setMarkerSize(10);  // radius 5
+        hover->setColor(line.color);
+        hover->setBorderColor(Qt::white);
+
+        for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(curve),
+                                        static_cast<QAbstractSeries*>(dots),
+                                        static_cast<QAbstractSeries*>(hover)}) {
+            c->addSeries(series);
+            series->attachAxis(xAxis);
+            series->attachAxis(yAxis);
+        }
+        for (QLegendMarker* marker : c->legend()->markers(dots)) marker->setVisible(false);
+        for (QLegendMarker* marker : c->legend()->markers(hover)) marker->setVisible(false);
+        curves_.append(curve);
+        hoverDots_.append(hover);
+    }
+
+    QStringList names;
+    for (const ChartLine& line : options_.lines) names << line.name;
+    setAccessibleName(names.join(QStringLiteral(", ")));
+    tooltip_ = new chart::Tooltip(this);
+}
+
+int LineChart::indexAt(QPointF widgetPos) const {
+    if (curves_.isEmpty() || options_.xLabels.isEmpty()) return -1;
+    const QPointF inChart = chart()->mapFromScene(mapToScene(widgetPos.toPoint()));
+    const QRectF plot = chart()->plotArea().adjusted(-6, -6, 6, 6);
+    if (!plot.contains(inChart)) return -1;
+    const QPointF value = chart()->mapToValue(inChart, curves_.front());
+    const auto index = static_cast<qsizetype>(std::lround(value.x()));
+    return std::clamp<qsizetype>(index, 0, options_.xLabels.size() - 1);
+}
+
+void LineChart::setHoveredIndex(int index) {
+    if (index >= options_.xLabels.size()) index = -1;
+    if (index == hovered_) return;
+    hovered_ = index;
+    for (qsizetype i = 0; i < hoverDots_.size(); ++i) {
+        const std::vector<double>& values = options_.lines[static_cast<std::size_t>(i)].values;
+        if (index >= 0 && static_cast<std::size_t>(index) < values.size()) {
+            hoverDots_[i]->replace(QList<QPointF>{QPointF(index, values[index])});
+        } else {
+            hoverDots_[i]->clear();
+        }
+    }
+    if (index < 0 || curves_.isEmpty()) {
+        tooltip_->hide();
+        return;
+    }
+    const std::vector<double>& first = options_.lines.front().values;
+    const double y = static_cast<std::size_t>(index) < first.size() ? first[index] : 0.0;
+    const QPointF scenePos = chart()->mapToScene(chart()->mapToPosition(QPointF(index, y), curves_.front()));
+    tooltip_->showAt(tooltipText(), mapFromScene(scenePos));
+}
+
+QString LineChart::tooltipText() const {
+    if (hovered_ < 0) return {};
+    QStringList lines{options_.xLabels[hovered_]};
+    for (const ChartLine& line : options_.lines) {
+        if (static_cast<std::size_t>(hovered_) >= line.values.size()) continue;
+        const double v = line.values[hovered_];
+        const QString value = options_.valueText ? options_.valueText(v) : QString::number(v);
+        lines << (options_.lines.size() == 1 ? value : line.name + QStringLiteral(": ") + value);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void LineChart::mouseMoveEvent(QMouseEvent* event) {
+    setHoveredIndex(indexAt(event->position()));
+    QChartView::mouseMoveEvent(event);
+}
+
+void LineChart::leaveEvent(QEvent* event) {
+    setHoveredIndex(-1);
+    QChartView::leaveEvent(event);
+}
+
+}  // namespace saldovyn
