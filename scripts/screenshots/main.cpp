@@ -6,17 +6,25 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "networth/FinanceData.h"
+#include "networth/MonthlyTableModel.h"
+#include "networth/MonthlyTableView.h"
+#include "networth/SampleFinanceData.h"
 #include "shell/AppWindow.h"
 #include "shell/BackendClient.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/Session.h"
 #include "shell/ShellRoot.h"
+#include "widgets/FrozenTableView.h"
+#include "widgets/LineChart.h"
 
 using namespace saldovyn;
 
@@ -43,6 +51,12 @@ T* find(const QString& name) {
 
 void click(const QString& name) {
     find<QAbstractButton>(name)->click();
+    settle();
+}
+
+void press(QWidget* widget, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
     settle();
 }
 
@@ -167,5 +181,48 @@ int main(int argc, char** argv) {
     click("logoutButton");
     window.root()->reloadProfiles();
     shoot("16-start-many-profiles.png");
+
+    // The overview: demo profile, an empty profile, a large profile.
+    click("profile:demo");
+    shoot("30-overview-demo.png");
+    click("exportButton");
+    shoot("31-overview-export-menu.png");
+    click("exportButton");
+    auto* table = find<MonthlyTableView>("monthlyTable");
+    const std::string latest = table->model()->snapshotId(0);
+    const std::string firstAccount = table->model()->field(1);
+    table->openEditor(latest, firstAccount);
+    shoot("32-table-editor.png");
+    table->openEditor(table->model()->snapshotId(1), "date", QStringLiteral("2025-1-5"));
+    press(table->editor(), Qt::Key_Return);
+    shoot("33-table-refused-date.png");
+    press(table->editor(), Qt::Key_Escape);
+    find<FrozenTableView>("snapshotTable")->clicked(
+        table->model()->index(2, table->model()->columnCount() - 1));
+    shoot("34-table-delete-confirm.png");
+    click("cancelButton");
+    click("diagramTab");
+    shootView("35-overview-diagram.png");
+    find<LineChart>("netChart")->setHoveredIndex(12);
+    shoot("35-overview-diagram-hover.png");
+
+    click("logoutButton");
+    click("profile:Bo");
+    shoot("36-overview-no-accounts.png");
+    click("diagramTab");
+    shoot("37-diagram-no-records.png");
+
+    must(createProfile(client, "Stor"));
+    must(client.callVoid("write_finance_data",
+                         {{"userName", "Stor"},
+                          {"data", financeDataToText(sampleFinanceData(60, 360))},
+                          {"password", nullptr}}));
+    click("logoutButton");
+    window.root()->reloadProfiles();
+    click("profile:Stor");
+    auto* large = find<FrozenTableView>("snapshotTable");
+    large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum() / 2);
+    large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum() / 2);
+    shoot("38-table-large-scrolled.png");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "networth/OverviewView.h"
 #include "shell/HelpView.h"
 #include "shell/SettingsView.h"
 #include "shell/Sidebar.h"
@@ -20,7 +21,7 @@ QWidget* createView(ViewKey key, const ViewContext& ctx) {
     QWidget* view = nullptr;
     switch (key) {
         case ViewKey::Overview:
-            view = new PlaceholderView(QStringLiteral("Översikt"));
+            view = new OverviewView(ctx);
             break;
         case ViewKey::Transactions:
             view = new PlaceholderView(QStringLiteral("Transaktioner"));

@@ -1,0 +1,99 @@
+#include "networth/DiagramView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "networth/FinanceStore.h"
+#include "networth/Money.h"
+#include "shell/Console.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+#include "widgets/LineChart.h"
+#include "widgets/WrapGrid.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr int kMinChartWidth = 400;
+constexpr int kChartHeight = 300;
+
+}  // namespace
+
+DiagramView::DiagramView(const ViewContext& ctx, QWidget* parent)
+    : LoadingView(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("diagram"));
+}
+
+void DiagramView::load() {
+    auto document = loadFinanceDataStrict(ctx_.store());
+    if (!document) logFailure("Failed to load data:", document.error());
+    points_ = document ? chartPoints(*document) : std::vector<ChartPoint>{};
+    render();
+}
+
+QWidget* DiagramView::buildContent() {
+    charts_.clear();
+    auto* content = new QWidget;
+    if (points_.empty()) {
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 8, 0, 0);
+        column->addWidget(makeHeading(QStringLiteral("Diagram")));
+        auto* text = makeLabel(
+            QStringLiteral(
+                "Inga månadskollar ännu. Skapa din första månadskoll för att se diagram."),
+            "muted");
+        text->setObjectName(QStringLiteral("noRecordsText"));
+        column->addWidget(text);
+        column->addStretch();
+        return content;
+    }
+
+    QStringList dates;
+    std::vector<double> net, assets, liabilities;
+    for (const ChartPoint& p : points_) {
+        dates << qs(p.date);
+        net.push_back(p.netWorth);
+        assets.push_back(p.assets);
+        liabilities.push_back(p.liabilities);
+    }
+    struct Spec {
+        const char* name;
+        QString title;
+        QColor color;
+        std::vector<double> values;
+    };
+    const Spec specs[] = {
+        {"netChart", QStringLiteral("Netto"), theme::kPrimary, std::move(net)},
+        {"assetsChart", QStringLiteral("Tillgångar"), theme::kAsset, std::move(assets)},
+        {"liabilitiesChart", QStringLiteral("Skulder"), theme::kDanger, std::move(liabilities)},
+    };
+
+    auto* grid = new WrapGrid(kMinChartWidth, 20, content);
+    grid->setContentsMargins(0, 4, 0, 0);
+    for (const Spec& spec : specs) {
+        LineChartOptions options;
+        options.xLabels = dates;
+        options.lines.push_back({spec.title, spec.color, spec.values});
+        options.axisText = [](double v) { return qs(formatMoneyShort(v)); };
+        options.valueText = [](double v) { return qs(formatMoney(v)); };
+        options.lineWidth = 3;
+        options.maxXLabels = 6;
+
+        auto* box = new QFrame;
+        box->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Box"));
+        theme::setRole(box, "panel");
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(10, 10, 10, 6);
+        auto* chart = new LineChart(std::move(options), box);
+        chart->setObjectName(QString::fromLatin1(spec.name));
+        chart->setFixedHeight(kChartHeight);
+        chart->setMinimumWidth(kMinChartWidth - 20);
+        boxLayout->addWidget(chart);
+        grid->addWidget(box);
+        charts_.push_back(chart);
+    }
+    return content;
+}
+
+}  // namespace saldovyn

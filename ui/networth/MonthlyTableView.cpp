@@ -1,0 +1,330 @@
+#include "networth/MonthlyTableView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "networth/FinanceStore.h"
+#include "networth/MonthlyTable.h"
+#include "networth/MonthlyTableModel.h"
+#include "shell/Console.h"
+#include "shell/OverlayDialog.h"
+#include "shell/Widgets.h"
+#include "widgets/FrozenTableView.h"
+
+namespace saldovyn {
+
+namespace {
+
+using Kind = MonthlyTableModel::Kind;
+
+constexpr int kMinTableWidth = 800;
+// Room the overview needs above the table inside the window.
+constexpr int kSpaceAboveTable = 290;
+constexpr int kRowHeight = 36;
+
+constexpr char kTableStyle[] = R"(
+QTableView { background: white; border: 1px solid #dee2e6; border-radius: 6px;
+             gridline-color: #eef0f2; color: #333333; font-size: 13px;
+             selection-background-color: #e7f1ff; selection-color: #333333; }
+QTableView::item { padding: 0px 8px; }
+QLineEdit#cellEditor { border: 2px solid #80bdff; border-radius: 3px; padding: 0px 4px;
+                       background: white; color: #212529; }
+)";
+
+}  // namespace
+
+MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("monthlyTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    model_ = new MonthlyTableModel(this);
+    table_ = new FrozenTableView(1, this);
+    table_->setObjectName(QStringLiteral("snapshotTable"));
+    table_->setAccessibleName(QStringLiteral("Månadskollar"));
+    table_->setStyleSheet(QString::fromUtf8(kTableStyle));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setWordWrap(false);
+    table_->setTextElideMode(Qt::ElideNone);
+    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->frozenView()->setStyleSheet(QString::fromUtf8(kTableStyle) +
+                                        QStringLiteral("QTableView { border: none; "
+                                                       "border-right: 1px solid #dee2e6; }"));
+    table_->setMinimumWidth(kMinTableWidth);
+    table_->setModel(model_);
+    layout->addWidget(table_);
+    layout->addStretch();
+
+    connect(table_, &QAbstractItemView::clicked, this, &MonthlyTableView::cellClicked);
+    connect(table_->frozenView(), &QAbstractItemView::clicked, this,
+            &MonthlyTableView::cellClicked);
+    table_->installEventFilter(this);
+}
+
+void MonthlyTableView::setData(const FinanceData& document) {
+    closeEditor();
+    data_ = document;
+    model_->setTable(buildMonthlyTable(data_));
+    table_->fitColumns(96, 174);
+    table_->setColumnWidth(0, 112);
+    table_->setColumnWidth(model_->columnCount() - 1, 48);
+    fitHeight();
+}
+
+void MonthlyTableView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitHeight();
+}
+
+void MonthlyTableView::fitHeight() {
+    const QWidget* top = window();
+    const int windowHeight = top != this && top->height() > 0 ? top->height() : 800;
+    const int limit = qMax(4 * kRowHeight, windowHeight - kSpaceAboveTable);
+    table_->setFixedHeight(qMin(table_->fullHeight() + 2, limit));
+}
+
+const Snapshot* MonthlyTableView::snapshot(const std::string& id) const {
+    for (const Snapshot& s : data_.snapshots) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+void MonthlyTableView::cellClicked(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const Kind kind = model_->kind(index.column());
+    if (kind == Kind::Delete) {
+        confirmDelete(index.row());
+        return;
+    }
+    const std::string& field = model_->field(index.column());
+    if (field.empty()) return;
+    openEditor(model_->snapshotId(index.row()), field);
+}
+
+bool MonthlyTableView::openEditor(const std::string& snapshotId, const std::string& field,
+                                  std::optional<QString> text) {
+    const Snapshot* record = snapshot(snapshotId);
+    const int row = model_->rowOf(snapshotId);
+    const int column = model_->columnOf(field);
+    if (!record || row < 0 || column < 0) return false;
+    closeEditor();
+
+    QTableView* view = table_->viewFor(column);
+    const QModelIndex index = model_->index(row, column);
+    table_->setCurrentIndex(index);
+    table_->scrollTo(index);
+
+    auto* editor = new QLineEdit;
+    editor->setObjectName(QStringLiteral("cellEditor"));
+    const bool isDate = field == "date";
+    if (isDate) {
+        editor->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+        editor->setAccessibleName(QStringLiteral("Datum"));
+    } else {
+        editor->setPlaceholderText(QStringLiteral("0"));
+        // A decimal number with a point, an optional sign and exponent; the
+        // save decides whether what was typed is a number.
+        editor->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?")),
+            editor));
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        editor->setFont(model_->data(index, Qt::FontRole).value<QFont>());
+        const Account* account = data_.accountById(field);
+        editor->setAccessibleName(account ? qs(account->name) : QStringLiteral("Belopp"));
+    }
+    editor->setAccessibleDescription(qs(record->date));
+    editor->setText(text ? *text : qs(editStartText(*record, field)));
+    editor->installEventFilter(this);
+    view->setIndexWidget(index, editor);
+    editor_ = editor;
+    editorView_ = view;
+    editorIndex_ = index;
+    edited_ = Cell{snapshotId, field};
+    editor->selectAll();
+    editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MonthlyTableView::closeEditor() {
+    if (!editor_) return;
+    QLineEdit* editor = editor_;
+    editor_ = nullptr;
+    const bool hadFocus = editor->hasFocus();
+    editor->removeEventFilter(this);
+    // The view forgets the editor and deletes it once control returns to the
+    // event loop (a key handler of the editor itself may be running).
+    if (editorView_ && editorIndex_.isValid()) {
+        editorView_->closePersistentEditor(editorIndex_);
+    } else {
+        editor->hide();
+        editor->deleteLater();
+    }
+    if (hadFocus) table_->setFocus(Qt::OtherFocusReason);
+}
+
+bool MonthlyTableView::saveEdit() {
+    if (!editor_ || saving_) return false;
+    const Snapshot* record = snapshot(edited_.snapshotId);
+    if (!record) return false;
+    saving_ = true;
+    auto edited = editedSnapshot(*record, edited_.field, ss(editor_->text()));
+    if (!edited) {
+        ctx_.dialogs.notify(this, qs(edited.error()));
+        saving_ = false;
+        return false;
+    }
+    const Status status = updateSnapshot(ctx_.store(), *edited);
+    if (!status) {
+        logFailure("Failed to update snapshot:", status.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte spara ändringen"));
+        saving_ = false;
+        return false;
+    }
+    closeEditor();
+    saving_ = false;
+    emit changed();
+    return true;
+}
+
+void MonthlyTableView::saveAndMove(std::optional<Cell> target) {
+    std::optional<QString> startText;
+    if (target) {
+        const Snapshot* record = snapshot(target->snapshotId);
+        if (record) startText = qs(editStartText(*record, target->field));
+    }
+    saveEdit();
+    if (!target || !startText) return;
+    // The move happens even after a refused save; what was typed is dropped.
+    openEditor(target->snapshotId, target->field, startText);
+}
+
+bool MonthlyTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && editor_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const Cell cell = edited_;
+            const auto& sequence = model_->table().columns.fieldSequence;
+            auto sideways = [&](int step) -> std::optional<Cell> {
+                auto field = neighbourField(sequence, cell.field, step);
+                if (!field) return std::nullopt;
+                return Cell{cell.snapshotId, *field};
+            };
+            auto vertical = [&](int step) -> std::optional<Cell> {
+                auto id = neighbourSnapshotId(data_.snapshots, cell.snapshotId, step);
+                if (!id) return std::nullopt;
+                return Cell{*id, cell.field};
+            };
+            switch (key->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter: saveEdit(); return true;
+                case Qt::Key_Escape: closeEditor(); return true;
+                case Qt::Key_Tab:
+                    saveAndMove(key->modifiers() & Qt::ShiftModifier ? sideways(-1)
+                                                                     : sideways(1));
+                    return true;
+                case Qt::Key_Backtab: saveAndMove(sideways(-1)); return true;
+                case Qt::Key_Up: saveAndMove(vertical(-1)); return true;
+                case Qt::Key_Down: saveAndMove(vertical(1)); return true;
+                default: break;
+            }
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // Escape and Enter belong to the editor, not to a shortcut around it.
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Leaving the field saves; a message box or another window taking
+            // the focus for a moment does not.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                saveEdit();
+            }
+        }
+        return false;
+    }
+    if (watched == table_ && event->type() == QEvent::KeyPress && !editor_) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_F2) {
+            cellClicked(table_->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonthlyTableView::addMonth() {
+    const Snapshot record = newMonthSnapshot(data_, localToday());
+    const Status status = saveSnapshotByDate(ctx_.store(), record);
+    if (!status) {
+        logFailure("Failed to add new snapshot:", status.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte skapa ny månadskoll"));
+        return;
+    }
+    emit changed();
+}
+
+void MonthlyTableView::copyLatest() {
+    const auto record = copyLatestSnapshot(data_, localToday());
+    if (!record) {
+        ctx_.dialogs.notify(this, QStringLiteral("Ingen rad att kopiera"));
+        return;
+    }
+    const Status status = saveSnapshotByDate(ctx_.store(), *record);
+    if (!status) {
+        logFailure("Failed to copy latest snapshot:", status.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte kopiera senaste rad"));
+        return;
+    }
+    emit changed();
+}
+
+void MonthlyTableView::confirmDelete(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    closeEditor();
+    const std::string id = model_->snapshotId(row);
+    const Snapshot* record = snapshot(id);
+    if (!record) return;
+    auto* dialog = new OverlayDialog(this, QStringLiteral("Ta bort månadskoll"));
+    dialog->setObjectName(QStringLiteral("deleteSnapshotDialog"));
+    auto* text = makeLabel(QStringLiteral("Är du säker på att du vill ta bort månadskollen från ") +
+                               qs(record->date) + QStringLiteral("?"),
+                           "body");
+    text->setObjectName(QStringLiteral("deleteSnapshotText"));
+    text->setWordWrap(true);
+    dialog->body()->addWidget(text);
+    dialog->addCancelButton();
+    auto* remove = dialog->addButton(QStringLiteral("Ta bort"), "danger");
+    remove->setObjectName(QStringLiteral("confirmDeleteButton"));
+    connect(remove, &QPushButton::clicked, this, [this, dialog, id] {
+        const Status status = deleteSnapshot(ctx_.store(), id);
+        if (!status) {
+            logFailure("Failed to delete snapshot:", status.error());
+            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ta bort månadskoll"));
+            return;
+        }
+        dialog->closeDialog();
+        emit changed();
+    });
+    // Enter accepts, as in every dialog; Escape and the backdrop cancel.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* accept = new QShortcut(QKeySequence(key), dialog);
+        accept->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(accept, &QShortcut::activated, remove, &QPushButton::click);
+    }
+    dialog->open(remove);
+}
+
+}  // namespace saldovyn

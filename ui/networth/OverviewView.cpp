@@ -1,0 +1,345 @@
+#include "networth/OverviewView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "networth/DiagramView.h"
+#include "networth/FinanceStore.h"
+#include "networth/MonthlyTableView.h"
+#include "networth/OverviewCards.h"
+#include "networth/OverviewFigures.h"
+#include "shell/Console.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+#include "widgets/WrapGrid.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr char kOverviewStyle[] = R"(
+QFrame[card] { background: white; border: 1px solid #e3e6ea; border-radius: 10px; }
+QFrame[card="accent"] { border-left: 4px solid #007bff; }
+QFrame[card="positive"] { border-left: 4px solid #28a745; }
+QFrame[card="negative"] { border-left: 4px solid #dc3545; }
+QLabel[role="cardLabel"] { color: #6c757d; font-size: 12px; font-weight: 600; border: none; }
+QLabel[role="cardValue"] { color: #333333; font-size: 26px; font-weight: 700; border: none; }
+QFrame[card="accent"] QLabel[role="cardValue"] { color: #007bff; }
+QFrame[card="positive"] QLabel[role="cardValue"] { color: #28a745; }
+QFrame[card="negative"] QLabel[role="cardValue"] { color: #dc3545; }
+QLabel[role="cardLine"] { color: #6c757d; font-size: 12px; border: none; }
+
+QFrame#noAccountsBox { background: #e7f3ff; border: 1px solid #b8daff; border-radius: 8px; }
+QFrame#noAccountsBox QLabel { color: #004085; font-size: 14px; border: none; }
+QPushButton#accountsLink { color: #007bff; text-decoration: underline; border: none;
+                           background: transparent; padding: 0px; font-size: 14px; }
+QPushButton#accountsLink:focus { outline: 1px dotted #007bff; }
+
+QPushButton[role="tab"] { background: white; color: #495057; border: 1px solid #dee2e6;
+                          border-radius: 6px; padding: 8px 20px; font-size: 14px;
+                          font-weight: 600; }
+QPushButton[role="tab"]:hover { background: #f1f3f5; }
+QPushButton[role="tab"]:checked { background: #007bff; color: white; border-color: #007bff; }
+
+QPushButton[role="toolbar"] { background: white; color: #007bff; border: 1px solid #007bff;
+                              border-radius: 6px; padding: 7px 14px; font-size: 13px;
+                              font-weight: 600; }
+QPushButton[role="toolbar"]:hover { background: #e7f1ff; }
+QPushButton[role="toolbar"]:disabled { background: #6c757d; border-color: #6c757d;
+                                       color: #e9ecef; }
+
+QFrame#exportMenu { background: white; border: 1px solid #dee2e6; border-radius: 6px; }
+QPushButton[role="menuItem"] { text-align: left; background: white; color: #212529;
+                               border: none; border-radius: 4px; padding: 8px 14px;
+                               font-size: 14px; }
+QPushButton[role="menuItem"]:hover, QPushButton[role="menuItem"]:focus {
+    background: #e7f1ff; color: #0056b3; }
+)";
+
+QPushButton* toolbarButton(const QString& text, const QString& tooltip, const char* name) {
+    auto* button = makeButton(text, "toolbar");
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+}  // namespace
+
+OverviewView::OverviewView(const ViewContext& ctx, QWidget* parent)
+    : LoadingView(parent), ctx_(ctx) {
+    setStyleSheet(QString::fromUtf8(kOverviewStyle));
+}
+
+void OverviewView::read() {
+    auto document = loadFinanceDataStrict(ctx_.store());
+    if (!document) {
+        logFailure("Failed to load data:", document.error());
+        data_ = FinanceData{};
+        return;
+    }
+    data_ = std::move(*document);
+}
+
+void OverviewView::load() {
+    read();
+    render();
+    refresh();
+}
+
+void OverviewView::reload() {
+    read();
+    refresh();
+}
+
+QWidget* OverviewView::buildContent() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(buildHeader());
+
+    auto* cardsHost = new QWidget;
+    cardsHost->setObjectName(QStringLiteral("cards"));
+    cards_ = new WrapGrid(220, 16, cardsHost);
+    column->addWidget(cardsHost);
+
+    noAccountsBox_ = buildNoAccountsBox();
+    column->addWidget(noAccountsBox_);
+    column->addWidget(buildTabRow());
+
+    stack_ = new QStackedWidget;
+    table_ = new MonthlyTableView(ctx_);
+    connect(table_, &MonthlyTableView::changed, this, &OverviewView::reload);
+    stack_->addWidget(table_);
+    auto* diagramHost = new QWidget;
+    diagramHost->setObjectName(QStringLiteral("diagramHost"));
+    auto* diagramLayout = new QVBoxLayout(diagramHost);
+    diagramLayout->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(diagramHost);
+    column->addWidget(stack_);
+    column->addStretch();
+
+    // Floats over the content, under its button.
+    exportMenu_ = new QFrame(this);
+    exportMenu_->setObjectName(QStringLiteral("exportMenu"));
+    exportMenu_->setAccessibleName(QStringLiteral("Exportera"));
+    addDropShadow(exportMenu_, 16, 3, 50);
+    auto* menuLayout = new QVBoxLayout(exportMenu_);
+    menuLayout->setContentsMargins(4, 4, 4, 4);
+    menuLayout->setSpacing(2);
+    auto* json = makeButton(QStringLiteral("JSON-backup"), "menuItem");
+    json->setObjectName(QStringLiteral("jsonBackupButton"));
+    auto* csv = makeButton(QStringLiteral("CSV-export"), "menuItem");
+    csv->setObjectName(QStringLiteral("csvExportButton"));
+    connect(json, &QPushButton::clicked, this, &OverviewView::exportJson);
+    connect(csv, &QPushButton::clicked, this, &OverviewView::exportCsv);
+    menuLayout->addWidget(json);
+    menuLayout->addWidget(csv);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), exportMenu_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { setExportMenuOpen(false); });
+    exportMenu_->hide();
+    return content;
+}
+
+QWidget* OverviewView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(makeHeading(QStringLiteral("Översikt")));
+    row->addStretch();
+    auto* import = makeButton(QStringLiteral("Importera"), "outline");
+    import->setObjectName(QStringLiteral("importButton"));
+    import->setToolTip(QStringLiteral("Importera data"));
+    connect(import, &QPushButton::clicked, this, [this] { ctx_.navigate(ViewKey::Import); });
+    exportButton_ = makeButton(QStringLiteral("Exportera ▾"), "primary");
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
+    exportButton_->setToolTip(QStringLiteral("Exportera data"));
+    exportButton_->setAccessibleName(QStringLiteral("Exportera"));
+    connect(exportButton_, &QPushButton::clicked, this,
+            [this] { setExportMenuOpen(!exportMenuOpen()); });
+    row->addWidget(import);
+    row->addWidget(exportButton_);
+    return header;
+}
+
+QWidget* OverviewView::buildNoAccountsBox() {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("noAccountsBox"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(0);
+    auto* before = makeLabel(QStringLiteral("Inga konton ännu. Skapa konton under "));
+    auto* link = new QPushButton(QStringLiteral("\"Konton\"-fliken"));
+    link->setObjectName(QStringLiteral("accountsLink"));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setAutoDefault(false);
+    connect(link, &QPushButton::clicked, this, [this] { ctx_.navigate(ViewKey::Accounts); });
+    auto* after = makeLabel(QStringLiteral(" för att komma igång."));
+    row->addWidget(before);
+    row->addWidget(link);
+    row->addWidget(after);
+    row->addStretch();
+    box->setAccessibleName(QStringLiteral("Inga konton ännu"));
+    return box;
+}
+
+QWidget* OverviewView::buildTabRow() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    tableTab_ = makeButton(QStringLiteral("Tabell"), "tab");
+    tableTab_->setObjectName(QStringLiteral("tableTab"));
+    diagramTab_ = makeButton(QStringLiteral("Diagram"), "tab");
+    diagramTab_->setObjectName(QStringLiteral("diagramTab"));
+    for (QPushButton* tab : {tableTab_, diagramTab_}) {
+        tab->setCheckable(true);
+        row->addWidget(tab);
+    }
+    tableTab_->setChecked(true);
+    connect(tableTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Table); });
+    connect(diagramTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Diagram); });
+    row->addStretch();
+
+    auto* addAccount = toolbarButton(QStringLiteral("+ Lägg till konto"),
+                                     QStringLiteral("Gå till Konton för att lägga till konto"),
+                                     "goToAccountsButton");
+    connect(addAccount, &QPushButton::clicked, this,
+            [this] { ctx_.navigate(ViewKey::Accounts); });
+    copyButton_ = toolbarButton(QStringLiteral("Kopiera senaste raden"),
+                                QStringLiteral("Kopiera senaste månadskoll"), "copyLatestButton");
+    connect(copyButton_, &QPushButton::clicked, this, [this] { table_->copyLatest(); });
+    addRowButton_ = toolbarButton(QStringLiteral("+ Lägg till rad"),
+                                  QStringLiteral("Lägg till ny månadskoll"), "addRowButton");
+    connect(addRowButton_, &QPushButton::clicked, this, [this] { table_->addMonth(); });
+    row->addWidget(addAccount);
+    row->addWidget(copyButton_);
+    row->addWidget(addRowButton_);
+    return bar;
+}
+
+void OverviewView::refresh() {
+    if (!cards_) return;
+    const OverviewFigures figures = computeOverview(data_);
+    while (QLayoutItem* item = cards_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    struct Named {
+        const OverviewCard& card;
+        const char* name;
+    };
+    for (const Named& n : {Named{figures.netWorthCard, "netWorthCard"},
+                           Named{figures.changeCard, "changeCard"},
+                           Named{figures.assetsCard, "assetsCard"},
+                           Named{figures.liabilitiesCard, "liabilitiesCard"}}) {
+        auto* card = new OverviewCardWidget(n.card);
+        card->setObjectName(QString::fromLatin1(n.name));
+        cards_->addWidget(card);
+    }
+    noAccountsBox_->setVisible(data_.accounts.empty());
+    addRowButton_->setEnabled(!data_.accounts.empty());
+    copyButton_->setEnabled(!data_.snapshots.empty());
+    table_->setData(data_);
+}
+
+void OverviewView::showTab(Tab tab) {
+    if (!stack_) return;
+    tab_ = tab;
+    tableTab_->setChecked(tab == Tab::Table);
+    diagramTab_->setChecked(tab == Tab::Diagram);
+    if (tab == Tab::Table) {
+        stack_->setCurrentIndex(0);
+        return;
+    }
+    // The Diagram reads afresh each time it is shown.
+    QWidget* host = stack_->widget(1);
+    if (diagram_) {
+        host->layout()->removeWidget(diagram_);
+        diagram_->hide();
+        diagram_->deleteLater();
+    }
+    diagram_ = new DiagramView(ctx_);
+    host->layout()->addWidget(diagram_);
+    stack_->setCurrentIndex(1);
+}
+
+bool OverviewView::exportMenuOpen() const { return exportMenu_ && exportMenu_->isVisible(); }
+
+void OverviewView::setExportMenuOpen(bool open) {
+    if (!exportMenu_) return;
+    if (!open) {
+        const bool hadFocus = exportMenu_->isAncestorOf(focusWidget());
+        exportMenu_->hide();
+        if (hadFocus && exportButton_) exportButton_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    placeExportMenu();
+    exportMenu_->show();
+    exportMenu_->raise();
+    exportMenu_->findChild<QPushButton*>(QStringLiteral("jsonBackupButton"))
+        ->setFocus(Qt::OtherFocusReason);
+}
+
+void OverviewView::placeExportMenu() {
+    if (!exportMenu_ || !exportButton_) return;
+    exportMenu_->adjustSize();
+    const QRect button(exportButton_->mapTo(this, QPoint(0, 0)), exportButton_->size());
+    const int width = qMax(exportMenu_->sizeHint().width(), 170);
+    exportMenu_->setGeometry(button.right() - width + 1, button.bottom() + 4, width,
+                             exportMenu_->sizeHint().height());
+}
+
+void OverviewView::resizeEvent(QResizeEvent* event) {
+    LoadingView::resizeEvent(event);
+    if (exportMenuOpen()) placeExportMenu();
+}
+
+void OverviewView::exportJson() {
+    auto text = readJsonBackupText(ctx_.store());
+    if (!text) {
+        logFailure("Failed to export JSON:", text.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte exportera backup"));
+        setExportMenuOpen(false);
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const auto path = ctx_.dialogs.chooseSavePath(this, qs(backupFileName(now)),
+                                                  {FileFilter{QStringLiteral("JSON"), {"json"}}});
+    if (path) {
+        const Status status = ctx_.dialogs.writeTextFile(*path, *text);
+        if (status) {
+            ctx_.dialogs.notify(this, QStringLiteral("Backup sparad!"));
+        } else {
+            logFailure("Failed to export JSON:", status.error());
+            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte exportera backup"));
+        }
+    }
+    setExportMenuOpen(false);
+}
+
+void OverviewView::exportCsv() {
+    const std::string text = csvExportText(data_);
+    const auto now = std::chrono::system_clock::now();
+    const auto path = ctx_.dialogs.chooseSavePath(this, qs(csvExportFileName(now)),
+                                                  {FileFilter{QStringLiteral("CSV"), {"csv"}}});
+    if (path) {
+        const Status status = ctx_.dialogs.writeTextFile(*path, text);
+        if (status) {
+            ctx_.dialogs.notify(this, QStringLiteral("CSV exporterad!"));
+        } else {
+            logFailure("Failed to export CSV:", status.error());
+            ctx_.dialogs.notify(this, QStringLiteral("Kunde inte exportera CSV"));
+        }
+    }
+    setExportMenuOpen(false);
+}
+
+}  // namespace saldovyn

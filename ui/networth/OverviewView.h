@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+
+#include "networth/DiagramView.h"
+#include "networth/FinanceData.h"
+#include "shell/LoadingView.h"
+#include "shell/ViewContext.h"
+
+class QFrame;
+class QPushButton;
+class QStackedWidget;
+
+namespace saldovyn {
+
+
+class MonthlyTableView;
+class WrapGrid;
+
+// The first view after sign-in: the cards with the latest figures, the monthly
+// table or the charts below them, the way to the balance import and the exports.
+class OverviewView : public LoadingView {
+    Q_OBJECT
+public:
+    explicit OverviewView(const ViewContext& ctx, QWidget* parent = nullptr);
+
+    enum class Tab { Table, Diagram };
+    void showTab(Tab tab);
+    Tab tab() const { return tab_; }
+    void setExportMenuOpen(bool open);
+    bool exportMenuOpen() const;
+
+    MonthlyTableView* table() const { return table_; }
+    DiagramView* diagram() const { return diagram_; }
+
+    void exportJson();
+    void exportCsv();
+
+protected:
+    void load() override;
+    QWidget* buildContent() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Reads the document again and brings every part up to date (not the
+    // Diagram, which keeps what it read when it was shown).
+    void reload();
+    void read();
+    void refresh();
+    QWidget* buildHeader();
+    QWidget* buildNoAccountsBox();
+    QWidget* buildTabRow();
+    void placeExportMenu();
+
+    ViewContext ctx_;
+    FinanceData data_;
+    Tab tab_ = Tab::Table;
+
+    QPushButton* exportButton_ = nullptr;
+    QFrame* exportMenu_ = nullptr;
+    WrapGrid* cards_ = nullptr;
+    QWidget* noAccountsBox_ = nullptr;
+    QPushButton* tableTab_ = nullptr;
+    QPushButton* diagramTab_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* addRowButton_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    MonthlyTableView* table_ = nullptr;
+    QPointer<DiagramView> diagram_;
+};
+
+}  // namespace saldovyn
