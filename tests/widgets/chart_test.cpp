@@ -37,7 +37,9 @@ TEST(MonotoneCurve, NeverLeavesTheRangeOfASegment) {
             const double hi = std::max(ys[segment], ys[segment + 1]);
             EXPECT_GE(samples[i].y, lo) << "case of " << ys.size() << " sample " << i;
             EXPECT_LE(samples[i].y, hi) << "case of " << ys.size() << " sample " << i;
-            if (i % 10 == 0) EXPECT_EQ(samples[i].y, ys[i / 10]);  // passes through points
+            if (i % 10 == 0) {
+                EXPECT_EQ(samples[i].y, ys[i / 10]);  // passes through the points
+            }
         }
         // Within a rising or falling segment the samples move one way only.
         for (std::size_t i = 1; i < samples.size(); ++i) {
