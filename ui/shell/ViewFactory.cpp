@@ -7,6 +7,7 @@
 #include "shell/SettingsView.h"
 #include "shell/Sidebar.h"
 #include "shell/Widgets.h"
+#include "transactions/TransactionsView.h"
 
 namespace saldovyn {
 
@@ -24,7 +25,7 @@ QWidget* createView(ViewKey key, const ViewContext& ctx) {
             view = new OverviewView(ctx);
             break;
         case ViewKey::Transactions:
-            view = new PlaceholderView(QStringLiteral("Transaktioner"));
+            view = new TransactionsView(ctx);
             break;
         case ViewKey::Accounts:
             view = new PlaceholderView(QStringLiteral("Konton"));

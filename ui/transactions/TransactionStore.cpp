@@ -61,17 +61,21 @@ Result<TransactionDocument> loadTransactionDocument(const StoreContext& ctx) {
     return doc;
 }
 
-TransactionData loadTransactionData(const StoreContext& ctx) {
+TransactionData loadTransactionData(const StoreContext& ctx, std::string* failure) {
     TransactionData data;
     data.accounts = cashAccounts(loadFinanceData(ctx).accounts);
     auto doc = readStoredDocument(ctx);
     if (doc) {
-        if (!addMissingDefaultCategories(doc->categories) ||
-            saveTransactionDocument(ctx, *doc).ok()) {
+        Status saved;
+        if (addMissingDefaultCategories(doc->categories)) saved = saveTransactionDocument(ctx, *doc);
+        if (saved) {
             data.transactions = std::move(doc->transactions);
             data.categories = std::move(doc->categories);
             return data;
         }
+        if (failure) *failure = saved.error();
+    } else if (failure) {
+        *failure = doc.error();
     }
     // The fallback is for showing only; the stored document stays as it is.
     data.accounts = cashAccounts(loadFinanceData(ctx).accounts);

@@ -29,8 +29,9 @@ std::vector<Account> cashAccounts(const std::vector<Account>& accounts);
 // For views. Missing default categories are added and saved at once. When
 // the document cannot be read (or that save fails) the result holds no
 // transactions and the default categories; nothing is written then, and the
-// result must never be the base of a write.
-TransactionData loadTransactionData(const StoreContext& ctx);
+// result must never be the base of a write. `failure`, when given, receives
+// why the fallback was used (empty when the document was read).
+TransactionData loadTransactionData(const StoreContext& ctx, std::string* failure = nullptr);
 
 // The stored document with the default categories completed in memory, or
 // the reason it cannot be read. Every changing operation starts here and

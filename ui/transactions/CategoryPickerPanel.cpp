@@ -1,0 +1,195 @@
+#include "transactions/CategoryPickerPanel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/Console.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+#include "transactions/TransactionStyle.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr int kMinWidth = 250;
+constexpr int kGap = 4;
+
+// Pills wrap onto rows of at most this many.
+constexpr int kPillsPerRow = 3;
+
+QLabel* sectionLabel(const QString& text, QWidget* parent) {
+    auto* label = makeLabel(text, "sectionLabel", parent);
+    label->setWordWrap(false);
+    return label;
+}
+
+}  // namespace
+
+CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
+                                         const Transaction& transaction,
+                                         const CategoryPicker& offer, Actions actions)
+    : QWidget(host), returnFocus_(QApplication::focusWidget()), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("categoryPickerLayer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(host->rect());
+    applyTransactionStyle(this);
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("categoryPicker"));
+    panel_->setAccessibleName(QStringLiteral("Välj kategori"));
+    theme::setRole(panel_, "pickerPanel");
+    addDropShadow(panel_, 18, 4, 60);
+    auto* column = new QVBoxLayout(panel_);
+    column->setContentsMargins(14, 10, 10, 14);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    auto* title = makeLabel(QStringLiteral("Välj kategori"), "panelTitle", panel_);
+    title->setWordWrap(false);
+    header->addWidget(title, 1);
+    auto* close = makeButton(QStringLiteral("×"), "cross", panel_);
+    close->setObjectName(QStringLiteral("pickerClose"));
+    close->setAccessibleName(QStringLiteral("Stäng"));
+    close->setToolTip(QStringLiteral("Stäng"));
+    connect(close, &QPushButton::clicked, this, &CategoryPickerPanel::dismiss);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    auto grid = [&](const QString& label) {
+        column->addWidget(sectionLabel(label, panel_));
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(6);
+        column->addLayout(rows);
+        return rows;
+    };
+    auto addRowPill = [&](QVBoxLayout* rows, int& count, const QString& text, const char* role,
+                          const QString& name) {
+        if (count % kPillsPerRow == 0) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(6);
+            row->addStretch();
+            rows->addLayout(row);
+        }
+        auto* row = static_cast<QHBoxLayout*>(rows->itemAt(rows->count() - 1)->layout());
+        ++count;
+        QPushButton* pill = addPill(row, text, role, name);
+        // Keep the stretch last so the pills stay left-aligned.
+        row->removeItem(row->itemAt(0));
+        row->addStretch();
+        return pill;
+    };
+
+    if (offer.suggestion) {
+        QVBoxLayout* rows = grid(QStringLiteral("Förslag"));
+        int count = 0;
+        const std::string id = offer.suggestion->id;
+        QPushButton* pill = addRowPill(rows, count, qs(offer.suggestion->name), "suggestionPill",
+                                       QStringLiteral("suggestionPill"));
+        connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
+    }
+
+    QVBoxLayout* rows = grid(qs(offer.sectionLabel));
+    int count = 0;
+    for (const Category& c : offer.categories) {
+        const bool current = transaction.categoryId && *transaction.categoryId == c.id;
+        QPushButton* pill = addRowPill(rows, count, qs(c.name), current ? "pillActive" : "pill",
+                                       QStringLiteral("pill:") + qs(c.id));
+        const std::string id = c.id;
+        connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
+    }
+
+    QVBoxLayout* other = grid(QStringLiteral("Övrigt"));
+    int otherCount = 0;
+    QPushButton* transfer =
+        addRowPill(other, otherCount, QStringLiteral("Intern överföring"),
+                   transaction.isTransfer ? "pillGrey" : "pill", QStringLiteral("transferPill"));
+    transfer->setCheckable(true);
+    transfer->setChecked(transaction.isTransfer);
+    connect(transfer, &QPushButton::clicked, this, [this] { actions_.toggleTransfer(); });
+    if (offer.showClear) {
+        QPushButton* clear =
+            addRowPill(other, otherCount, QStringLiteral("Rensa"), "pill", QStringLiteral("clearPill"));
+        connect(clear, &QPushButton::clicked, this, [this] { actions_.clear(); });
+    }
+
+    place(button);
+    show();
+    raise();
+    if (!pills_.isEmpty()) pills_.front()->setFocus(Qt::PopupFocusReason);
+}
+
+QPushButton* CategoryPickerPanel::addPill(QLayout* layout, const QString& text, const char* role,
+                                          const QString& name) {
+    auto* pill = makeButton(text, role, panel_);
+    pill->setObjectName(name);
+    pill->setAccessibleName(text);
+    pill->installEventFilter(this);
+    layout->addWidget(pill);
+    pills_ << pill;
+    return pill;
+}
+
+void CategoryPickerPanel::place(const QRect& button) {
+    panel_->setMinimumWidth(std::max(button.width(), kMinWidth));
+    panel_->adjustSize();
+    QRect geometry(QPoint(button.left(), button.bottom() + 1 + kGap), panel_->size());
+    // Stay inside the window: move left at the right edge and above the
+    // button when there is no room below it.
+    if (geometry.right() > width() - 8) geometry.moveRight(width() - 8);
+    if (geometry.left() < 0) geometry.moveLeft(0);
+    if (geometry.bottom() > height() - 8 && button.top() - kGap - geometry.height() >= 0) {
+        geometry.moveBottom(button.top() - kGap);
+    }
+    panel_->setGeometry(geometry);
+}
+
+void CategoryPickerPanel::dismiss() {
+    emit closed();
+    if (returnFocus_) returnFocus_->setFocus(Qt::OtherFocusReason);
+    close();
+}
+
+void CategoryPickerPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    dismiss();
+}
+
+void CategoryPickerPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CategoryPickerPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const qsizetype at = pills_.indexOf(static_cast<QPushButton*>(watched));
+    int step = 0;
+    switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        case Qt::Key_Escape:
+            dismiss();
+            return true;
+        default: return QWidget::eventFilter(watched, event);
+    }
+    if (at < 0 || pills_.isEmpty()) return false;
+    const qsizetype n = pills_.size();
+    pills_[(at + step + n) % n]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,333 @@
+#include "transactions/MonthTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "networth/Money.h"
+#include "shell/Console.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr int kRowHeight = 50;
+
+QString sortArrow(SortState sort, SortColumn column) {
+    if (sort.column != column) return {};
+    return sort.direction == SortDirection::Asc ? QStringLiteral(" ↑") : QStringLiteral(" ↓");
+}
+
+QFont monoFont(const QFont& base) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(base.pointSizeF());
+    return font;
+}
+
+}  // namespace
+
+MonthTableModel::MonthTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void MonthTableModel::setRows(std::vector<Transaction> rows, const std::vector<Account>& accounts,
+                              const std::vector<Category>& categories,
+                              const std::unordered_map<std::string, std::string>& suggestions,
+                              SortState sort) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    sort_ = sort;
+    std::unordered_map<std::string_view, QString> accountNames;
+    for (const auto& a : accounts) accountNames.emplace(a.id, qs(a.name));
+    shown_.clear();
+    shown_.reserve(rows_.size());
+    for (const auto& t : rows_) {
+        const CategoryButton button = categoryButton(t, categories, suggestions);
+        auto account = accountNames.find(t.accountId);
+        shown_.push_back(Row{qs(t.date), qs(t.description),
+                             account == accountNames.end() ? QString() : account->second,
+                             qs(formatMoney(t.amount)), qs(button.text), button.kind});
+    }
+    endResetModel();
+}
+
+int MonthTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int MonthTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
+    const Transaction& t = rows_[size_t(index.row())];
+    const Row& r = shown_[size_t(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case DateColumn: return r.date;
+                case DescriptionColumn: return r.description;
+                case AmountColumn: return r.amount;
+                case CategoryColumn: return r.button;
+                case DeleteColumn: return QStringLiteral("×");
+            }
+            break;
+        case Qt::AccessibleTextRole:
+            switch (index.column()) {
+                case DescriptionColumn:
+                    return r.account.isEmpty() ? r.description
+                                               : r.description + QStringLiteral(", ") + r.account;
+                case CategoryColumn:
+                    return QStringLiteral("Kategori: ") +
+                           (r.button.isEmpty() ? QStringLiteral("okänd") : r.button);
+                case DeleteColumn: return QStringLiteral("Ta bort");
+                default: return data(index, Qt::DisplayRole);
+            }
+        case Qt::AccessibleDescriptionRole:
+            if (index.column() == CategoryColumn) {
+                return QStringLiteral("Enter eller mellanslag öppnar kategoriväljaren");
+            }
+            if (index.column() == DeleteColumn) {
+                return QStringLiteral("Enter eller mellanslag tar bort transaktionen");
+            }
+            break;
+        case Qt::ToolTipRole:
+            if (index.column() == DeleteColumn) return QStringLiteral("Ta bort");
+            break;
+        case Qt::TextAlignmentRole:
+            if (index.column() == AmountColumn) return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (index.column() == DeleteColumn) return int(Qt::AlignCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (t.isTransfer) return QColor(0xf1, 0xf3, 0xf5);
+            if (!t.categoryId) return QColor(0xff, 0xf4, 0xe5);
+            break;
+        case Qt::ForegroundRole:
+            if (t.isTransfer && index.column() != DeleteColumn) return QColor(0x6c, 0x75, 0x7d);
+            if (index.column() == AmountColumn) {
+                return t.amount >= 0 ? QColor(0x28, 0xa7, 0x45) : QColor(0xdc, 0x35, 0x45);
+            }
+            if (index.column() == DeleteColumn) return QColor(0xdc, 0x35, 0x45);
+            break;
+        case AccountRole:
+            return r.account;
+        case ButtonKindRole:
+            return int(r.kind);
+        case TransferRole:
+            return t.isTransfer;
+        default:
+            break;
+    }
+    return {};
+}
+
+QVariant MonthTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+            case DateColumn: return QStringLiteral("Datum") + sortArrow(sort_, SortColumn::Date);
+            case DescriptionColumn:
+                return QStringLiteral("Beskrivning") + sortArrow(sort_, SortColumn::Description);
+            case AmountColumn:
+                return QStringLiteral("Belopp") + sortArrow(sort_, SortColumn::Amount);
+            case CategoryColumn: return QStringLiteral("Kategori");
+            default: return QString();
+        }
+    }
+    if (role == Qt::AccessibleTextRole && section == DeleteColumn) return QStringLiteral("Ta bort");
+    if (role == Qt::TextAlignmentRole) {
+        return int((section == AmountColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QRect MonthTableDelegate::buttonRect(const QRect& cell) { return cell.adjusted(8, 9, -10, -9); }
+
+QSize MonthTableDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+}
+
+void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    painter->save();
+    const bool transfer = index.data(MonthTableModel::TransferRole).toBool();
+    const QVariant background = index.data(Qt::BackgroundRole);
+    painter->fillRect(option.rect, background.isValid() ? background.value<QColor>() : Qt::white);
+    if (transfer) painter->setOpacity(0.65);
+    const QColor foreground = index.data(Qt::ForegroundRole).isValid()
+                                  ? index.data(Qt::ForegroundRole).value<QColor>()
+                                  : QColor(0x21, 0x25, 0x29);
+    const QRect text = option.rect.adjusted(10, 0, -10, 0);
+    const QString display = index.data(Qt::DisplayRole).toString();
+    QFont font = option.font;
+
+    switch (index.column()) {
+        case MonthTableModel::DescriptionColumn: {
+            const QString account = index.data(MonthTableModel::AccountRole).toString();
+            painter->setPen(foreground);
+            const QFontMetrics fm(font);
+            if (account.isEmpty()) {
+                painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                                  fm.elidedText(display, Qt::ElideRight, text.width()));
+                break;
+            }
+            const QRect top(text.left(), text.top() + 7, text.width(), text.height() / 2 - 4);
+            painter->drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+                              fm.elidedText(display, Qt::ElideRight, text.width()));
+            QFont small = font;
+            small.setPointSizeF(font.pointSizeF() * 0.85);
+            painter->setFont(small);
+            painter->setPen(QColor(0x6c, 0x75, 0x7d));
+            const QRect bottom(text.left(), text.center().y() + 1, text.width(),
+                               text.height() / 2 - 6);
+            painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                              QFontMetrics(small).elidedText(account, Qt::ElideRight, text.width()));
+            break;
+        }
+        case MonthTableModel::AmountColumn:
+            painter->setFont(monoFont(font));
+            painter->setPen(foreground);
+            painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, display);
+            break;
+        case MonthTableModel::CategoryColumn: {
+            const auto kind =
+                CategoryButtonKind(index.data(MonthTableModel::ButtonKindRole).toInt());
+            QColor border(0xde, 0xe2, 0xe6);
+            QColor fill(0xf8, 0xf9, 0xfa);
+            QColor ink(0xad, 0xb5, 0xbd);
+            Qt::PenStyle style = Qt::SolidLine;
+            switch (kind) {
+                case CategoryButtonKind::Transfer:
+                    border = QColor(0xce, 0xd4, 0xda);
+                    fill = QColor(0xe9, 0xec, 0xef);
+                    ink = QColor(0x6c, 0x75, 0x7d);
+                    break;
+                case CategoryButtonKind::Category:
+                    border = QColor(0x28, 0xa7, 0x45);
+                    fill = QColor(0xe6, 0xf4, 0xea);
+                    ink = QColor(0x15, 0x57, 0x24);
+                    break;
+                case CategoryButtonKind::Suggestion:
+                    border = QColor(0x00, 0x7b, 0xff);
+                    fill = QColor(0xe7, 0xf1, 0xff);
+                    ink = QColor(0x00, 0x40, 0x85);
+                    style = Qt::DashLine;
+                    break;
+                case CategoryButtonKind::None:
+                    font.setItalic(true);
+                    break;
+            }
+            const QRect button = buttonRect(option.rect);
+            painter->setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            painter->fillPath(path, fill);
+            const bool focused = option.state & QStyle::State_HasFocus;
+            painter->setPen(QPen(focused ? QColor(0x00, 0x56, 0xb3) : border, focused ? 2 : 1,
+                                 style));
+            painter->drawPath(path);
+            painter->setFont(font);
+            painter->setPen(ink);
+            painter->drawText(button.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              QFontMetrics(font).elidedText(display, Qt::ElideRight,
+                                                            button.width() - 20));
+            break;
+        }
+        case MonthTableModel::DeleteColumn:
+            font.setPointSizeF(font.pointSizeF() * 1.3);
+            font.setBold(true);
+            painter->setFont(font);
+            painter->setOpacity(1);
+            painter->setPen(foreground);
+            painter->drawText(option.rect, Qt::AlignCenter, display);
+            break;
+        default:
+            painter->setPen(foreground);
+            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, display);
+            break;
+    }
+    if ((option.state & QStyle::State_HasFocus) &&
+        index.column() != MonthTableModel::CategoryColumn) {
+        painter->setOpacity(1);
+        painter->setPen(QPen(QColor(0x80, 0xbd, 0xff), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+MonthTableView::MonthTableView(QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("monthTable"));
+    setAccessibleName(QStringLiteral("Transaktioner"));
+    model_ = new MonthTableModel(this);
+    setModel(model_);
+    setItemDelegate(new MonthTableDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(MonthTableModel::DescriptionColumn, QHeaderView::Stretch);
+    header->resizeSection(MonthTableModel::DateColumn, 110);
+    header->resizeSection(MonthTableModel::AmountColumn, 140);
+    header->resizeSection(MonthTableModel::CategoryColumn, 200);
+    header->resizeSection(MonthTableModel::DeleteColumn, 48);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QRect MonthTableView::categoryButtonRect(int row, QWidget* to) const {
+    const QRect cell = visualRect(model_->index(row, MonthTableModel::CategoryColumn));
+    const QRect button = MonthTableDelegate::buttonRect(cell);
+    return QRect(viewport()->mapTo(to, button.topLeft()), button.size());
+}
+
+void MonthTableView::fitHeight() {
+    const int rows = model_->rowCount();
+    setFixedHeight(horizontalHeader()->sizeHint().height() + rows * kRowHeight + 2 * frameWidth());
+}
+
+void MonthTableView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const int key = event->key();
+    if (current.isValid()) {
+        const bool activate = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (activate && current.column() == MonthTableModel::CategoryColumn) {
+            emit categoryRequested(current.row());
+            return;
+        }
+        if ((activate && current.column() == MonthTableModel::DeleteColumn) ||
+            key == Qt::Key_Delete) {
+            emit deleteRequested(current.row());
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void MonthTableView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    QTableView::mouseReleaseEvent(event);
+    if (!index.isValid() || event->button() != Qt::LeftButton) return;
+    if (index.column() == MonthTableModel::CategoryColumn &&
+        MonthTableDelegate::buttonRect(visualRect(index)).contains(at)) {
+        emit categoryRequested(index.row());
+    } else if (index.column() == MonthTableModel::DeleteColumn) {
+        emit deleteRequested(index.row());
+    }
+}
+
+}  // namespace saldovyn

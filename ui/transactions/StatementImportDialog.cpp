@@ -1,0 +1,342 @@
+#include "transactions/StatementImportDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "networth/Money.h"
+#include "shell/Console.h"
+#include "shell/Dialogs.h"
+#include "shell/StoreContext.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+#include "transactions/TransactionStore.h"
+#include "transactions/TransactionStyle.h"
+
+namespace saldovyn {
+
+// The dialog outlives no view, but keeps its own copy of the way to the
+// backend so it does not depend on where the view keeps its context.
+struct StatementImportDialog::Store {
+    StoreContext ctx;
+};
+
+namespace {
+
+QLabel* sectionHeading(const QString& text) {
+    auto* label = makeLabel(text, "panelTitle");
+    label->setWordWrap(false);
+    return label;
+}
+
+}  // namespace
+
+StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext& store,
+                                             Dialogs& dialogs, const std::vector<Account>& accounts,
+                                             std::function<void()> accountsChanged)
+    : OverlayDialog(anchor, QStringLiteral("Importera transaktioner"), 720),
+      store_(std::make_unique<Store>(Store{store})),
+      dialogs_(dialogs),
+      accounts_(accounts),
+      accountsChanged_(std::move(accountsChanged)) {
+    setObjectName(QStringLiteral("importDialog"));
+    applyTransactionStyle(this);
+    buildAccountSection();
+
+    body()->addSpacing(6);
+    body()->addWidget(sectionHeading(QStringLiteral("CSV-data från SEB")));
+    paste_ = new QPlainTextEdit;
+    paste_->setObjectName(QStringLiteral("importPaste"));
+    paste_->setAccessibleName(QStringLiteral("CSV-data från SEB"));
+    paste_->setPlaceholderText(QStringLiteral("Klistra in CSV-data från din bankexport här..."));
+    paste_->setTabChangesFocus(true);
+    paste_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    theme::setRole(paste_, "paste");
+    {
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setPixelSize(12);
+        paste_->setFont(mono);
+        const int lines = 8;
+        paste_->setFixedHeight(QFontMetrics(mono).lineSpacing() * lines + 14);
+    }
+    body()->addWidget(paste_);
+    previewButton_ = makeButton(QStringLiteral("Förhandsgranska"), "outline");
+    previewButton_->setObjectName(QStringLiteral("previewButton"));
+    auto* previewRow = new QHBoxLayout;
+    previewRow->addWidget(previewButton_);
+    previewRow->addStretch();
+    body()->addLayout(previewRow);
+
+    warnings_ = new QFrame;
+    warnings_->setObjectName(QStringLiteral("importWarnings"));
+    theme::setRole(warnings_, "warningsBox");
+    auto* warningsLayout = new QVBoxLayout(warnings_);
+    warningsLayout->setContentsMargins(12, 8, 12, 8);
+    auto* warningsTitle = makeLabel(QStringLiteral("Varningar:"), "warningTitle");
+    warningsLayout->addWidget(warningsTitle);
+    warningsText_ = makeRichLabel(QString(), "body");
+    warningsText_->setObjectName(QStringLiteral("importWarningsList"));
+    warningsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* warningsScroll = new QScrollArea;
+    warningsScroll->setWidget(warningsText_);
+    warningsScroll->setWidgetResizable(true);
+    warningsScroll->setFrameShape(QFrame::NoFrame);
+    warningsScroll->setMaximumHeight(110);
+    warningsScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    warningsLayout->addWidget(warningsScroll);
+    body()->addWidget(warnings_);
+
+    duplicatesBox_ = makeRichLabel(QString(), "duplicatesBox");
+    duplicatesBox_->setObjectName(QStringLiteral("importDuplicates"));
+    body()->addWidget(duplicatesBox_);
+
+    previewSection_ = new QWidget;
+    auto* previewLayout = new QVBoxLayout(previewSection_);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(6);
+    previewLayout->addWidget(sectionHeading(QStringLiteral("Förhandsgranskning")));
+    previewSummary_ = makeLabel(QString(), "muted");
+    previewSummary_->setObjectName(QStringLiteral("importSummary"));
+    previewLayout->addWidget(previewSummary_);
+    previewModel_ = new QStandardItemModel(this);
+    previewTable_ = new QTableView;
+    previewTable_->setObjectName(QStringLiteral("previewTable"));
+    previewTable_->setAccessibleName(QStringLiteral("Förhandsgranskning"));
+    previewTable_->setModel(previewModel_);
+    previewTable_->verticalHeader()->hide();
+    previewTable_->verticalHeader()->setDefaultSectionSize(30);
+    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    previewTable_->setTabKeyNavigation(false);
+    previewTable_->setShowGrid(false);
+    previewTable_->setTextElideMode(Qt::ElideRight);
+    previewTable_->setFixedHeight(200);
+    previewLayout->addWidget(previewTable_);
+    body()->addWidget(previewSection_);
+
+    addCancelButton();
+    importButton_ = addButton(QStringLiteral("Importera"), "primary");
+    importButton_->setObjectName(QStringLiteral("importButton"));
+
+    connect(paste_, &QPlainTextEdit::textChanged, this, [this] {
+        // The preview belongs to the text it was made from; the duplicate
+        // count stays until the next preview.
+        preview_.rows.clear();
+        preview_.messages.clear();
+        showPreview();
+    });
+    connect(previewButton_, &QPushButton::clicked, this, &StatementImportDialog::preview);
+    connect(importButton_, &QPushButton::clicked, this, &StatementImportDialog::runImport);
+    setAccounts(accounts_);
+    setNewAccountMode(accounts_.empty());
+    showPreview();
+}
+
+StatementImportDialog::~StatementImportDialog() = default;
+
+void StatementImportDialog::buildAccountSection() {
+    body()->addWidget(sectionHeading(QStringLiteral("Konto")));
+    accountStack_ = new QStackedWidget;
+
+    auto* choice = new QWidget;
+    auto* choiceLayout = new QVBoxLayout(choice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    choiceLayout->setSpacing(8);
+    accountChoice_ = new QComboBox;
+    accountChoice_->setObjectName(QStringLiteral("importAccount"));
+    accountChoice_->setAccessibleName(QStringLiteral("Konto"));
+    theme::setRole(accountChoice_, "field");
+    choiceLayout->addWidget(accountChoice_);
+    auto* newButton = makeButton(QStringLiteral("+ Nytt konto"), "small");
+    newButton->setObjectName(QStringLiteral("newAccountButton"));
+    auto* newRow = new QHBoxLayout;
+    newRow->addWidget(newButton);
+    newRow->addStretch();
+    choiceLayout->addLayout(newRow);
+    accountStack_->addWidget(choice);
+
+    auto* create = new QWidget;
+    auto* createLayout = new QHBoxLayout(create);
+    createLayout->setContentsMargins(0, 0, 0, 0);
+    createLayout->setSpacing(8);
+    newAccountName_ = makeField(QStringLiteral("Kontonamn (t.ex. SEB Lön)"), false);
+    newAccountName_->setObjectName(QStringLiteral("newAccountName"));
+    newAccountName_->setAccessibleName(QStringLiteral("Kontonamn"));
+    createLayout->addWidget(newAccountName_, 1);
+    createAccount_ = makeButton(QStringLiteral("Skapa konto"), "primary");
+    createAccount_->setObjectName(QStringLiteral("createAccountButton"));
+    createLayout->addWidget(createAccount_);
+    cancelNewAccount_ = makeButton(QStringLiteral("Avbryt"), "secondary");
+    cancelNewAccount_->setObjectName(QStringLiteral("cancelNewAccountButton"));
+    createLayout->addWidget(cancelNewAccount_);
+    accountStack_->addWidget(create);
+    body()->addWidget(accountStack_);
+
+    connect(accountChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        accountId_ = index > 0 ? ss(accountChoice_->itemData(index).toString()) : std::string();
+        updateEnabled();
+    });
+    connect(newButton, &QPushButton::clicked, this, [this] { setNewAccountMode(true); });
+    connect(cancelNewAccount_, &QPushButton::clicked, this, [this] { setNewAccountMode(false); });
+    connect(createAccount_, &QPushButton::clicked, this, &StatementImportDialog::createAccount);
+    connect(newAccountName_, &QLineEdit::returnPressed, this, &StatementImportDialog::createAccount);
+    connect(newAccountName_, &QLineEdit::textChanged, this, &StatementImportDialog::updateEnabled);
+}
+
+void StatementImportDialog::setAccounts(const std::vector<Account>& accounts,
+                                        const std::string& choose) {
+    accounts_ = accounts;
+    const std::string keep = choose.empty() ? accountId_ : choose;
+    QSignalBlocker block(accountChoice_);
+    accountChoice_->clear();
+    accountChoice_->addItem(QStringLiteral("-- Välj konto --"), QString());
+    int current = 0;
+    for (const Account& a : accounts_) {
+        accountChoice_->addItem(qs(a.name), qs(a.id));
+        if (a.id == keep) current = accountChoice_->count() - 1;
+    }
+    accountChoice_->setCurrentIndex(current);
+    accountId_ = current > 0 ? keep : std::string();
+    cancelNewAccount_->setVisible(!accounts_.empty());
+    updateEnabled();
+}
+
+void StatementImportDialog::setNewAccountMode(bool on) {
+    accountStack_->setCurrentIndex(on ? 1 : 0);
+    // The stacked widget keeps the hidden page's height; only the shown one counts.
+    for (int i = 0; i < accountStack_->count(); ++i) {
+        accountStack_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == accountStack_->currentIndex()
+                                                                       ? QSizePolicy::Preferred
+                                                                       : QSizePolicy::Ignored);
+    }
+    if (isVisible()) (on ? static_cast<QWidget*>(newAccountName_) : accountChoice_)->setFocus();
+    updateEnabled();
+}
+
+void StatementImportDialog::createAccount() {
+    const QString name = newAccountName_->text().trimmed();
+    if (name.isEmpty()) return;
+    Account account;
+    account.id = newUuid();
+    account.name = ss(name);
+    if (Status s = createCashAccount(store_->ctx, account); !s) {
+        logFailure("Failed to create account:", s.error());
+        dialogs_.notify(this, QStringLiteral("Kunde inte skapa konto"));
+        return;
+    }
+    accountId_ = account.id;
+    newAccountName_->clear();
+    accountsChanged_();
+    // The view's reload has handed over the new list; choose the account even
+    // if the reload could not see it yet.
+    if (accountChoice_->findData(qs(account.id)) < 0) {
+        accounts_.push_back(account);
+        setAccounts(accounts_, account.id);
+    } else {
+        setAccounts(accounts_, account.id);
+    }
+    setNewAccountMode(false);
+}
+
+void StatementImportDialog::preview() {
+    preview_ = buildImportPreview(ss(paste_->toPlainText()), accountId_, [this] {
+        return loadTransactionData(store_->ctx).transactions;
+    });
+    if (preview_.duplicateCount) duplicates_ = *preview_.duplicateCount;
+    showPreview();
+}
+
+void StatementImportDialog::runImport() {
+    if (preview_.rows.empty()) return;
+    if (Status s = saveTransactions(store_->ctx, preview_.rows); !s) {
+        logFailure("Failed to import transactions:", s.error());
+        dialogs_.notify(this, QStringLiteral("Kunde inte importera transaktioner"));
+        return;
+    }
+    closeDialog();
+    emit importComplete();
+}
+
+void StatementImportDialog::showPreview() {
+    // A paste of many bad lines gives as many warnings; a label of a hundred
+    // thousand list items would stall the window, so the list stops early.
+    constexpr size_t kShownWarnings = 100;
+    QStringList items;
+    for (size_t i = 0; i < preview_.messages.size() && i < kShownWarnings; ++i) {
+        items << qs(preview_.messages[i]).toHtmlEscaped();
+    }
+    if (preview_.messages.size() > kShownWarnings) {
+        items << QStringLiteral("... och %1 till").arg(preview_.messages.size() - kShownWarnings);
+    }
+    warningsText_->setText(items.isEmpty() ? QString()
+                                           : QStringLiteral("<ul style=\"margin:0 0 0 -20px\"><li>") +
+                                                 items.join(QStringLiteral("</li><li>")) +
+                                                 QStringLiteral("</li></ul>"));
+    warningsText_->setAccessibleName(items.join(QLatin1Char('\n')));
+    warnings_->setVisible(!items.isEmpty());
+
+    duplicatesBox_->setText(QStringLiteral("<b>%1</b> hittades och kommer inte importeras.")
+                                .arg(qs(duplicateCountText(duplicates_))));
+    duplicatesBox_->setAccessibleName(qs(duplicateCountText(duplicates_)) +
+                                      QStringLiteral(" hittades och kommer inte importeras."));
+    duplicatesBox_->setVisible(duplicates_ > 0);
+
+    const auto& rows = preview_.rows;
+    previewSection_->setVisible(!rows.empty());
+    previewModel_->clear();
+    previewTable_->clearSpans();
+    if (!rows.empty()) {
+        previewSummary_->setText(qs(importSummaryText(preview_)));
+        previewModel_->setHorizontalHeaderLabels(
+            {QStringLiteral("Datum"), QStringLiteral("Beskrivning"), QStringLiteral("Belopp")});
+        QFont mono(QStringLiteral("DejaVu Sans Mono"));
+        mono.setStyleHint(QFont::Monospace);
+        const size_t shown = std::min(rows.size(), kPreviewRowLimit);
+        for (size_t i = 0; i < shown; ++i) {
+            const Transaction& t = rows[i];
+            auto* amount = new QStandardItem(qs(formatMoney(t.amount)));
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            amount->setForeground(t.amount >= 0 ? QColor(0x28, 0xa7, 0x45) : QColor(0xdc, 0x35, 0x45));
+            amount->setFont(mono);
+            auto* description = new QStandardItem(qs(t.description));
+            description->setToolTip(qs(t.description));
+            previewModel_->appendRow({new QStandardItem(qs(t.date)), description, amount});
+        }
+        if (auto more = previewOverflowText(rows.size())) {
+            auto* item = new QStandardItem(qs(*more));
+            QFont italic;
+            italic.setItalic(true);
+            item->setFont(italic);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setForeground(QColor(0x6c, 0x75, 0x7d));
+            previewModel_->appendRow({item, new QStandardItem, new QStandardItem});
+            previewTable_->setSpan(previewModel_->rowCount() - 1, 0, 1, 3);
+        }
+        QHeaderView* header = previewTable_->horizontalHeader();
+        header->setSectionResizeMode(0, QHeaderView::Fixed);
+        header->resizeSection(0, 110);
+        header->setSectionResizeMode(1, QHeaderView::Fixed);
+        header->resizeSection(1, 300);
+        header->setSectionResizeMode(2, QHeaderView::Stretch);
+    }
+    importButton_->setText(qs(importButtonText(rows.size())));
+    updateEnabled();
+}
+
+void StatementImportDialog::updateEnabled() {
+    previewButton_->setEnabled(!paste_->toPlainText().trimmed().isEmpty() && !accountId_.empty());
+    createAccount_->setEnabled(!newAccountName_->text().trimmed().isEmpty());
+    importButton_->setEnabled(!preview_.rows.empty());
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "networth/FinanceData.h"
+#include "shell/OverlayDialog.h"
+#include "transactions/BankStatement.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QTableView;
+class QVBoxLayout;
+
+namespace saldovyn {
+
+class Dialogs;
+struct StoreContext;
+
+// "Importera transaktioner": choose or create a cash account, paste a bank
+// export, preview what is new, save it in one write.
+class StatementImportDialog : public OverlayDialog {
+    Q_OBJECT
+public:
+    // `accountsChanged` reloads the view, which answers with setAccounts.
+    StatementImportDialog(QWidget* anchor, const StoreContext& store, Dialogs& dialogs,
+                          const std::vector<Account>& accounts,
+                          std::function<void()> accountsChanged);
+    ~StatementImportDialog() override;
+
+    // The view's reloaded account list; `choose` becomes the chosen account.
+    void setAccounts(const std::vector<Account>& accounts, const std::string& choose = {});
+
+signals:
+    void importComplete();
+
+private:
+    void buildAccountSection();
+    void setNewAccountMode(bool on);
+    void createAccount();
+    void preview();
+    void runImport();
+    void showPreview();
+    void updateEnabled();
+
+    struct Store;
+    std::unique_ptr<Store> store_;
+    Dialogs& dialogs_;
+    std::vector<Account> accounts_;
+    std::function<void()> accountsChanged_;
+
+    std::string accountId_;
+    ImportPreview preview_;
+    int duplicates_ = 0;
+
+    QStackedWidget* accountStack_;
+    QComboBox* accountChoice_;
+    QLineEdit* newAccountName_;
+    QPushButton* createAccount_;
+    QPushButton* cancelNewAccount_;
+    QPlainTextEdit* paste_;
+    QPushButton* previewButton_;
+    QFrame* warnings_;
+    QLabel* warningsText_;
+    QLabel* duplicatesBox_;
+    QWidget* previewSection_;
+    QLabel* previewSummary_;
+    QTableView* previewTable_;
+    QStandardItemModel* previewModel_;
+    QPushButton* importButton_;
+};
+
+}  // namespace saldovyn

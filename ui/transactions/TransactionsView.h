@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/LoadingView.h"
+#include "shell/ViewContext.h"
+#include "transactions/AddTransactionDialog.h"
+#include "transactions/TransactionFigures.h"
+#include "transactions/TransactionStore.h"
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace saldovyn {
+
+class CategoryPickerPanel;
+class MonthTableView;
+class StatementImportDialog;
+class TransactionSummaryView;
+
+// "Transaktioner": one month of transactions at a time, filtered by account
+// and by missing category, sorted by a chosen column, with categorising,
+// adding, deleting, category management, the statement import and the
+// monthly summary. The page is built once; a reload or a change of month or
+// filter updates it in place, so the keyboard focus stays where it was.
+class TransactionsView : public LoadingView {
+    Q_OBJECT
+public:
+    // `today` fixes the first month shown (tests); by default the local date.
+    explicit TransactionsView(const ViewContext& ctx, QWidget* parent = nullptr,
+                              std::optional<std::chrono::year_month_day> today = std::nullopt);
+    ~TransactionsView() override;
+
+    const std::string& month() const { return month_; }
+    const std::vector<Transaction>& monthList() const { return monthList_; }
+    MonthTableView* table() const { return table_; }
+    // Opens the category picker of a row of the table (as a click on its button).
+    void openPicker(int row);
+
+protected:
+    void load() override;
+    QWidget* buildContent() override;
+
+private:
+    void reload();
+    void refresh();
+    void showTab(bool summary);
+    void updateAccountFilter();
+    void rebuildManager();
+    void updateSummary();
+
+    void moveMonth(int delta);
+    void sortBy(int column);
+    void assign(const Transaction& t, std::optional<std::string> categoryId);
+    void saveChange(const Transaction& changed);
+    void confirmDelete(int row);
+    void addCategory();
+    void removeCategory(const Category& c);
+    void openAddDialog();
+    void openImportDialog();
+    void closePicker();
+
+    ViewContext ctx_;
+    TransactionData data_;
+    std::unordered_map<std::string, std::string> suggestions_;
+    std::vector<Transaction> monthList_;
+    std::string month_;
+    bool summaryTab_ = false;
+    std::set<std::string> selected_;
+    SortState sort_;
+    bool onlyUncategorised_ = false;
+    bool managerOpen_ = false;
+    std::string newCategoryType_ = "expense";
+    NewTransactionFields newTransaction_;
+    bool summaryStale_ = true;
+
+    QLabel* monthLabel_ = nullptr;
+    QPushButton* tabTransactions_ = nullptr;
+    QPushButton* tabSummary_ = nullptr;
+    QWidget* transactionsPage_ = nullptr;
+    TransactionSummaryView* summaryPage_ = nullptr;
+    QWidget* filterRow_ = nullptr;
+    QHBoxLayout* filterPills_ = nullptr;
+    std::map<std::string, QPushButton*> accountPills_;
+    QPushButton* allAccounts_ = nullptr;
+    QPushButton* noAccounts_ = nullptr;
+    QCheckBox* onlyUncategorisedBox_ = nullptr;
+    QWidget* manager_ = nullptr;
+    QVBoxLayout* managerLayout_ = nullptr;
+    std::vector<Category> managerShows_;
+    QWidget* emptyMonth_ = nullptr;
+    QLabel* emptyMonthText_ = nullptr;
+    MonthTableView* table_ = nullptr;
+    QPointer<CategoryPickerPanel> picker_;
+    std::string pickerFor_;
+    QPointer<StatementImportDialog> import_;
+};
+
+}  // namespace saldovyn
