@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -23,6 +26,9 @@
 #include "shell/ScriptedDialogs.h"
 #include "shell/Session.h"
 #include "shell/ShellRoot.h"
+#include "transactions/MonthTable.h"
+#include "transactions/TransactionStore.h"
+#include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
 
@@ -96,6 +102,101 @@ void must(const Status& status) {
         std::fprintf(stderr, "screenshots: %s\n", status.error().c_str());
         std::exit(1);
     }
+}
+
+// A bank export of `rows` purchases, two bad lines and one row that the demo
+// document already holds.
+QString statement(int rows, const std::string& month, const Transaction& known) {
+    QString text = QStringLiteral("Bokföringsdatum;Valutadatum;Text;Belopp;Saldo\n");
+    for (int i = 0; i < rows; ++i) {
+        text += QStringLiteral("%1-%2;%1-%2;KORTKÖP BUTIK %3;-%4,50;1000\n")
+                    .arg(QString::fromStdString(month))
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .arg(20 + 7 * i);
+    }
+    text += QStringLiteral("2024-3-15;x;FEL DATUM;-5;0\n");
+    text += QStringLiteral("%1;x;FEL BELOPP;abc;0\n").arg(QString::fromStdString(month + "-02"));
+    text += QStringLiteral("%1;x;%2;%3;0\n")
+                .arg(QString::fromStdString(known.date), QString::fromStdString(known.description))
+                .arg(known.amount, 0, 'f', 2)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+// The transactions view of the demo profile, with a few rows added this month
+// so that suggestions, a transfer and an uncategorised row show.
+void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs) {
+    must(client.callVoid("set_show_transactions", {{"enabled", true}}));
+    must(client.callVoid("load_demo_user"));
+    session.setCurrentUser("demo");
+    const StoreContext store{client, session};
+    const TransactionData data = loadTransactionData(store);
+    const std::string month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).toStdString();
+    const std::string cash = data.accounts.front().id;
+    auto added = [&](const char* id, int day, double amount, const char* text, bool transfer) {
+        Transaction t;
+        t.id = id;
+        t.date = month + QStringLiteral("-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString();
+        t.amount = amount;
+        t.description = text;
+        t.accountId = cash;
+        t.isTransfer = transfer;
+        return t;
+    };
+    must(saveTransactions(store, {added("shot-1", 3, -412.5, "ICA MAXI 4471", false),
+                                  added("shot-2", 4, -2500, "ÖVERFÖRING SPARKONTO", true),
+                                  added("shot-3", 5, -349, "BOKHANDELN KVARNEN", false),
+                                  added("shot-4", 6, -189, "ICA KVANTUM 0093", false)}));
+
+    AppWindow window(client, session, dialogs);
+    gWindow = &window;
+    window.show();
+    settle();
+    click("profile:demo");
+    click("nav:transaktioner");
+    shoot("50-transactions-month.png");
+    shootView("51-transactions-month-full.png");
+
+    auto* view = window.findChild<TransactionsView*>();
+    int suggested = -1;
+    for (size_t i = 0; i < view->monthList().size(); ++i) {
+        if (view->monthList()[i].id == "shot-1") suggested = int(i);
+    }
+    view->openPicker(suggested);
+    shoot("52-picker-suggestion.png");
+    click("pickerClose");
+
+    click("categoriesButton");
+    shoot("53-category-manager.png");
+    click("categoriesButton");
+
+    click("addTransactionButton");
+    type("addDescription", "ICA NÄRA");
+    type("addAmount", "123,50");
+    shoot("54-add-transaction.png");
+    click("cancelButton");
+
+    click("importOpenButton");
+    click("newAccountButton");
+    type("newAccountName", "SEB Lön");
+    shoot("55-import-new-account.png");
+    click("cancelNewAccountButton");
+    auto* choice = find<QComboBox>("importAccount");
+    choice->setCurrentIndex(1);
+    const Transaction known = data.transactions.front();
+    find<QPlainTextEdit>("importPaste")->setPlainText(statement(27, month, known));
+    click("previewButton");
+    shoot("56-import-preview.png");
+    click("cancelButton");
+
+    click("tabSummary");
+    shoot("57-summary.png");
+    shootView("58-summary-full.png");
+    for (int i = 0; i < 24; ++i) click("previousMonth");
+    shoot("59-summary-no-data.png");
+    click("tabTransactions");
+    shoot("60-transactions-empty-month.png");
 }
 
 }  // namespace
@@ -224,5 +325,8 @@ int main(int argc, char** argv) {
     large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum() / 2);
     large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum() / 2);
     shoot("38-table-large-scrolled.png");
+    window.close();
+
+    shootTransactions(client, session, dialogs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "transactions/CategoryPickerPanel.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,30 +63,23 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
 
     auto grid = [&](const QString& label) {
         column->addWidget(sectionLabel(label, panel_));
-        auto* rows = new QVBoxLayout;
-        rows->setSpacing(6);
+        auto* rows = new QGridLayout;
+        rows->setHorizontalSpacing(6);
+        rows->setVerticalSpacing(6);
+        rows->setColumnStretch(kPillsPerRow, 1);
         column->addLayout(rows);
         return rows;
     };
-    auto addRowPill = [&](QVBoxLayout* rows, int& count, const QString& text, const char* role,
+    auto addRowPill = [&](QGridLayout* rows, int& count, const QString& text, const char* role,
                           const QString& name) {
-        if (count % kPillsPerRow == 0) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(6);
-            row->addStretch();
-            rows->addLayout(row);
-        }
-        auto* row = static_cast<QHBoxLayout*>(rows->itemAt(rows->count() - 1)->layout());
+        QPushButton* pill = addPill(nullptr, text, role, name);
+        rows->addWidget(pill, count / kPillsPerRow, count % kPillsPerRow);
         ++count;
-        QPushButton* pill = addPill(row, text, role, name);
-        // Keep the stretch last so the pills stay left-aligned.
-        row->removeItem(row->itemAt(0));
-        row->addStretch();
         return pill;
     };
 
     if (offer.suggestion) {
-        QVBoxLayout* rows = grid(QStringLiteral("Förslag"));
+        QGridLayout* rows = grid(QStringLiteral("Förslag"));
         int count = 0;
         const std::string id = offer.suggestion->id;
         QPushButton* pill = addRowPill(rows, count, qs(offer.suggestion->name), "suggestionPill",
@@ -93,7 +87,7 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
         connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
     }
 
-    QVBoxLayout* rows = grid(qs(offer.sectionLabel));
+    QGridLayout* rows = grid(qs(offer.sectionLabel));
     int count = 0;
     for (const Category& c : offer.categories) {
         const bool current = transaction.categoryId && *transaction.categoryId == c.id;
@@ -103,7 +97,7 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
         connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
     }
 
-    QVBoxLayout* other = grid(QStringLiteral("Övrigt"));
+    QGridLayout* other = grid(QStringLiteral("Övrigt"));
     int otherCount = 0;
     QPushButton* transfer =
         addRowPill(other, otherCount, QStringLiteral("Intern överföring"),
@@ -129,7 +123,7 @@ QPushButton* CategoryPickerPanel::addPill(QLayout* layout, const QString& text, 
     pill->setObjectName(name);
     pill->setAccessibleName(text);
     pill->installEventFilter(this);
-    layout->addWidget(pill);
+    if (layout) layout->addWidget(pill);
     pills_ << pill;
     return pill;
 }

@@ -295,8 +295,16 @@ QRect MonthTableView::categoryButtonRect(int row, QWidget* to) const {
 }
 
 void MonthTableView::fitHeight() {
-    const int rows = model_->rowCount();
-    setFixedHeight(horizontalHeader()->sizeHint().height() + rows * kRowHeight + 2 * frameWidth());
+    // The header's height depends on the style sheet, which applies on polish.
+    ensurePolished();
+    horizontalHeader()->ensurePolished();
+    const int header = std::max(horizontalHeader()->sizeHint().height(), horizontalHeader()->height());
+    setFixedHeight(header + model_->rowCount() * kRowHeight + 2 * frameWidth() + 2);
+}
+
+void MonthTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    fitHeight();
 }
 
 void MonthTableView::keyPressEvent(QKeyEvent* event) {

@@ -33,7 +33,7 @@ struct StatementImportDialog::Store {
 namespace {
 
 QLabel* sectionHeading(const QString& text) {
-    auto* label = makeLabel(text, "panelTitle");
+    auto* label = makeLabel(text, "dialogSection");
     label->setWordWrap(false);
     return label;
 }
@@ -52,7 +52,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     applyTransactionStyle(this);
     buildAccountSection();
 
-    body()->addSpacing(6);
+    body()->addSpacing(4);
     body()->addWidget(sectionHeading(QStringLiteral("CSV-data från SEB")));
     paste_ = new QPlainTextEdit;
     paste_->setObjectName(QStringLiteral("importPaste"));
@@ -92,6 +92,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     warningsScroll->setWidgetResizable(true);
     warningsScroll->setFrameShape(QFrame::NoFrame);
     warningsScroll->setMaximumHeight(110);
+    warningsScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     warningsScroll->setStyleSheet(QStringLiteral("background: transparent;"));
     warningsLayout->addWidget(warningsScroll);
     body()->addWidget(warnings_);
@@ -120,7 +121,8 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     previewTable_->setTabKeyNavigation(false);
     previewTable_->setShowGrid(false);
     previewTable_->setTextElideMode(Qt::ElideRight);
-    previewTable_->setFixedHeight(200);
+    previewTable_->setMinimumHeight(110);
+    previewTable_->setMaximumHeight(260);
     previewLayout->addWidget(previewTable_);
     body()->addWidget(previewSection_);
 
@@ -156,12 +158,12 @@ void StatementImportDialog::buildAccountSection() {
     accountChoice_->setObjectName(QStringLiteral("importAccount"));
     accountChoice_->setAccessibleName(QStringLiteral("Konto"));
     theme::setRole(accountChoice_, "field");
-    choiceLayout->addWidget(accountChoice_);
     auto* newButton = makeButton(QStringLiteral("+ Nytt konto"), "small");
     newButton->setObjectName(QStringLiteral("newAccountButton"));
     auto* newRow = new QHBoxLayout;
+    newRow->setSpacing(8);
+    newRow->addWidget(accountChoice_, 1);
     newRow->addWidget(newButton);
-    newRow->addStretch();
     choiceLayout->addLayout(newRow);
     accountStack_->addWidget(choice);
 
@@ -279,9 +281,8 @@ void StatementImportDialog::showPreview() {
         items << QStringLiteral("... och %1 till").arg(preview_.messages.size() - kShownWarnings);
     }
     warningsText_->setText(items.isEmpty() ? QString()
-                                           : QStringLiteral("<ul style=\"margin:0 0 0 -20px\"><li>") +
-                                                 items.join(QStringLiteral("</li><li>")) +
-                                                 QStringLiteral("</li></ul>"));
+                                           : QStringLiteral("&bull; ") +
+                                                 items.join(QStringLiteral("<br>&bull; ")));
     warningsText_->setAccessibleName(items.join(QLatin1Char('\n')));
     warnings_->setVisible(!items.isEmpty());
 
@@ -328,6 +329,9 @@ void StatementImportDialog::showPreview() {
         header->setSectionResizeMode(1, QHeaderView::Fixed);
         header->resizeSection(1, 300);
         header->setSectionResizeMode(2, QHeaderView::Stretch);
+        header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        previewModel_->setHeaderData(2, Qt::Horizontal, int(Qt::AlignRight | Qt::AlignVCenter),
+                                     Qt::TextAlignmentRole);
     }
     importButton_->setText(qs(importButtonText(rows.size())));
     updateEnabled();

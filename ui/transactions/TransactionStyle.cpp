@@ -50,13 +50,13 @@ QLabel[role="duplicatesBox"] { background: #fff3cd; border: 1px solid #ffeeba; c
 
 QPlainTextEdit[role="paste"] { font-family: "DejaVu Sans Mono", monospace; font-size: 12px;
     border: 1px solid #ced4da; border-radius: 6px; background: white; }
-QComboBox[role="field"], QDateEdit[role="field"] { border: 1px solid #ced4da; border-radius: 6px;
-    padding: 7px 10px; background: white; font-size: 14px; min-height: 20px; }
+QLabel[role="dialogSection"] { font-size: 14px; font-weight: 600; color: #343a40; }
 QTableView#monthTable, QTableView#previewTable { background: white; border: 1px solid #e3e6ea;
     border-radius: 8px; gridline-color: #f1f3f5; }
 QTableView#monthTable QHeaderView::section, QTableView#previewTable QHeaderView::section {
     background: #f8f9fa; color: #495057; font-weight: 600; border: none;
     border-bottom: 2px solid #dee2e6; padding: 8px 10px; }
+QTableView#previewTable QHeaderView::section { padding: 5px 6px; }
 )";
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
+#include <QtMath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -49,21 +51,42 @@ QWidget* card(const QString& label, double value, const QColor& colour, const QS
     return frame;
 }
 
-// Keeps the pie's outer radius at 80 px whatever the plot area's size.
+// A pie of outer radius 80 px whatever the plot area's size, its slices
+// labelled just outside the rim without connector lines (Qt's own outside
+// labels always draw one).
 class PieView : public QChartView {
 public:
-    PieView(QChart* chart, QPieSeries* series) : QChartView(chart), series_(series) {}
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QChartView::resizeEvent(event);
-        const QRectF plot = chart()->plotArea();
-        const double side = std::min(plot.width(), plot.height());
-        if (side > 0) series_->setPieSize(std::min(1.0, 2.0 * kPieRadius / side));
+    PieView(QChart* chart, QPieSeries* series) : QChartView(chart), series_(series) {
+        for (QPieSlice* slice : series_->slices()) {
+            auto* label = new QGraphicsSimpleTextItem(slice->label(), chart);
+            label->setBrush(QColor(0x34, 0x3a, 0x40));
+            QFont font = label->font();
+            font.setPointSizeF(QFont().pointSizeF() * 0.875);
+            label->setFont(font);
+            labels_ << label;
+        }
+        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { place(plot); });
     }
 
 private:
+    void place(const QRectF& plot) {
+        const double side = std::min(plot.width(), plot.height());
+        if (side <= 0) return;
+        series_->setPieSize(std::min(1.0, 2.0 * kPieRadius / side));
+        const QPointF centre = plot.center();
+        const double radius = kPieRadius + 6;
+        for (qsizetype i = 0; i < labels_.size(); ++i) {
+            const QPieSlice* slice = series_->slices().at(i);
+            const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const QPointF at = centre + QPointF(std::sin(angle) * radius, -std::cos(angle) * radius);
+            const QRectF box = labels_[i]->boundingRect();
+            const double x = std::sin(angle) >= -0.05 ? at.x() : at.x() - box.width();
+            labels_[i]->setPos(x, at.y() - box.height() / 2);
+        }
+    }
+
     QPieSeries* series_;
+    QList<QGraphicsSimpleTextItem*> labels_;
 };
 
 QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, const QString& name) {
@@ -75,11 +98,6 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
         auto* slice = series->append(qs(pieSliceLabel(s, slices)), s.value);
         slice->setColor(QColor(QString::fromLatin1(s.color.c_str())));
         slice->setBorderColor(Qt::white);
-        slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelOutside);
-        // Labels sit just outside the pie, without connector lines.
-        slice->setLabelArmLengthFactor(0);
-        slice->setLabelColor(QColor(0x34, 0x3a, 0x40));
         described << slice->label();
     }
     auto* chart = new QChart;
@@ -113,6 +131,8 @@ QWidget* trendPanel(const Trend& trend) {
     panel->setObjectName(QStringLiteral("trendPanel"));
     auto* chart = new QChart;
     styleChart(chart);
+    // Room for the last month's label at the right end of the axis.
+    chart->setMargins(QMargins(4, 4, 18, 4));
 
     auto* xAxis = new QCategoryAxis;
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
