@@ -16,12 +16,11 @@
 #include "shell/ScriptedDialogs.h"
 #include "shell/Session.h"
 #include "shell/ShellRoot.h"
+#include "support/qt_environment.h"
 #include "support/temp_home.h"
 
 namespace saldovyn::test {
 
-// Runs the posted events (deferred loads, deferred deletes) until none are left.
-void settle();
 
 // A fresh home with the real backend behind a real main window, offscreen.
 // Widgets are found by objectName; only visible ones count, so what a test

@@ -20,6 +20,7 @@
 #include "shell/BackendClient.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/Session.h"
+#include "support/qt_environment.h"
 #include "support/temp_home.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionStore.h"
@@ -28,28 +29,10 @@
 namespace saldovyn {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_transactions";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
+using test::settle;
 
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+[[maybe_unused]] auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
 Transaction tx(std::string id, std::string date, double amount, std::string description,
                std::string account = "a1", std::optional<std::string> category = std::nullopt,
