@@ -1,6 +1,5 @@
 #include "transactions/TransactionSummaryView.h"
 
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
@@ -8,21 +7,18 @@
 #include <QtMath>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QScatterSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "networth/Money.h"
-#include "shell/ChartPieces.h"
 #include "shell/Console.h"
 #include "shell/Theme.h"
 #include "shell/Widgets.h"
 #include "transactions/TransactionFigures.h"
+#include "widgets/ChartStyle.h"
+#include "widgets/LineChart.h"
 
 namespace saldovyn {
 
@@ -60,9 +56,7 @@ public:
         for (QPieSlice* slice : series_->slices()) {
             auto* label = new QGraphicsSimpleTextItem(slice->label(), chart);
             label->setBrush(QColor(0x34, 0x3a, 0x40));
-            QFont font = label->font();
-            font.setPointSizeF(QFont().pointSizeF() * 0.875);
-            label->setFont(font);
+            label->setFont(chart::smallFont());
             labels_ << label;
         }
         connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { place(plot); });
@@ -101,7 +95,7 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
         described << slice->label();
     }
     auto* chart = new QChart;
-    styleChart(chart);
+    chart::styleChart(chart);
     chart->addSeries(series);
     chart->legend()->hide();
     auto* view = new PieView(chart, series);
@@ -110,7 +104,7 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
     view->setFixedHeight(kPieHeight);
     view->setAccessibleName(title);
     view->setAccessibleDescription(described.join(QStringLiteral(", ")));
-    auto* tooltip = new ChartTooltip(view);
+    auto* tooltip = new chart::Tooltip(view);
     for (size_t i = 0; i < slices.size(); ++i) {
         QPieSlice* slice = series->slices().at(qsizetype(i));
         const QString text = qs(slices[i].label) + QStringLiteral(": ") + qs(formatMoney(slices[i].value));
@@ -119,7 +113,7 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
                 tooltip->hide();
                 return;
             }
-            tooltip->showAt(view->mapFromGlobal(QCursor::pos()), {text});
+            tooltip->showAt(text, view->mapFromGlobal(QCursor::pos()));
         });
     }
     panel->body()->addWidget(view);
@@ -129,79 +123,26 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
 QWidget* trendPanel(const Trend& trend) {
     auto* panel = new Panel(QStringLiteral("Kategoriutveckling över tid"));
     panel->setObjectName(QStringLiteral("trendPanel"));
-    auto* chart = new QChart;
-    styleChart(chart);
-    // Room for the last month's label at the right end of the axis.
-    chart->setMargins(QMargins(4, 4, 18, 4));
-
-    auto* xAxis = new QCategoryAxis;
-    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    double top = 0;
-    for (size_t m = 0; m < trend.points.size(); ++m) {
-        xAxis->append(qs(shortMonthName(trend.points[m].month)), double(m));
-        for (double v : trend.points[m].values) top = std::max(top, v);
+    LineChartOptions options;
+    for (const TrendPoint& p : trend.points) {
+        options.xLabels << qs(shortMonthName(p.month));
+        options.hoverLabels << qs(formatMonth(p.month));
     }
-    xAxis->setRange(0, double(trend.points.size() - 1));
-    styleAxis(xAxis);
-    // The values are drawn in thousands so that the axis can read "12k".
-    auto* yAxis = new QValueAxis;
-    yAxis->setLabelFormat(QStringLiteral("%.0fk"));
-    yAxis->setRange(0, std::max(1.0, top / 1000 * 1.1));
-    yAxis->applyNiceNumbers();
-    styleAxis(yAxis);
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-
-    auto* view = new QChartView(chart);
-    view->setObjectName(QStringLiteral("trendChart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(kTrendHeight);
-    view->setAccessibleName(QStringLiteral("Kategoriutveckling över tid"));
-    auto* tooltip = new ChartTooltip(view);
-
-    QStringList described;
     for (size_t c = 0; c < trend.categories.size(); ++c) {
-        const QColor colour(QString::fromLatin1(trend.categories[c].color.c_str()));
-        QList<QPointF> points;
-        for (size_t m = 0; m < trend.points.size(); ++m) {
-            points << QPointF(double(m), trend.points[m].values[c] / 1000);
-        }
-        auto* line = new QLineSeries;
-        line->setName(qs(trend.categories[c].name));
-        line->setPen(QPen(colour, 2));
-        line->append(monotoneCurve(points));
-        auto* dots = new QScatterSeries;
-        dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        dots->setMarkerSize(6);
-        dots->setColor(colour);
-        dots->setBorderColor(colour);
-        dots->append(points);
-        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(dots)}) {
-            chart->addSeries(s);
-            s->attachAxis(xAxis);
-            s->attachAxis(yAxis);
-        }
-        chart->legend()->markers(dots).front()->setVisible(false);
-        QObject::connect(dots, &QScatterSeries::hovered, view,
-                         [view, tooltip, dots, trend](const QPointF& point, bool on) {
-                             const int m = int(std::lround(point.x()));
-                             if (!on || m < 0 || size_t(m) >= trend.points.size()) {
-                                 dots->clearPointsConfiguration(QXYSeries::PointConfiguration::Size);
-                                 tooltip->hide();
-                                 return;
-                             }
-                             dots->setPointConfiguration(m, QXYSeries::PointConfiguration::Size, 10);
-                             QStringList lines{qs(formatMonth(trend.points[size_t(m)].month))};
-                             for (size_t k = 0; k < trend.categories.size(); ++k) {
-                                 lines << qs(trend.categories[k].name) + QStringLiteral(": ") +
-                                              qs(formatMoney(trend.points[size_t(m)].values[k]));
-                             }
-                             tooltip->showAt(view->mapFromGlobal(QCursor::pos()), lines);
-                         });
-        described << qs(trend.categories[c].name);
+        ChartLine line;
+        line.name = qs(trend.categories[c].name);
+        line.color = QColor(QString::fromLatin1(trend.categories[c].color.c_str()));
+        for (const TrendPoint& p : trend.points) line.values.push_back(p.values[c]);
+        options.lines.push_back(std::move(line));
     }
-    view->setAccessibleDescription(described.join(QStringLiteral(", ")));
-    panel->body()->addWidget(view);
+    options.axisText = [](double v) { return qs(formatThousands(v)); };
+    options.valueText = [](double v) { return qs(formatMoney(v)); };
+    options.lineWidth = 2;
+    options.maxXLabels = 12;
+    auto* chart = new LineChart(std::move(options));
+    chart->setObjectName(QStringLiteral("trendChart"));
+    chart->setFixedHeight(kTrendHeight);
+    panel->body()->addWidget(chart);
     return panel;
 }
 

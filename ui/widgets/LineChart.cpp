@@ -219,7 +219,8 @@ void LineChart::setHoveredIndex(int index) {
 
 QString LineChart::tooltipText() const {
     if (hovered_ < 0) return {};
-    QStringList lines{options_.xLabels[hovered_]};
+    QStringList lines{hovered_ < options_.hoverLabels.size() ? options_.hoverLabels[hovered_]
+                                                             : options_.xLabels[hovered_]};
     for (const ChartLine& line : options_.lines) {
         if (static_cast<std::size_t>(hovered_) >= line.values.size()) continue;
         const double v = line.values[hovered_];

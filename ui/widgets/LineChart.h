@@ -27,6 +27,7 @@ struct ChartLine {
 
 struct LineChartOptions {
     QStringList xLabels;  // one per point, left to right
+    QStringList hoverLabels;  // the tooltip's heading per point; the x label when empty
     std::vector<ChartLine> lines;
     std::function<QString(double)> axisText;   // y-axis labels
     std::function<QString(double)> valueText;  // values in the tooltip
