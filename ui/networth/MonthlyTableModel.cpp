@@ -29,12 +29,30 @@ GroupLook groupLook(const std::string& label) {
     return {QColor(0xf8, 0xf9, 0xfa), QColor(0x49, 0x50, 0x57)};
 }
 
-QFont monoFont(bool italic = false, bool bold = false) {
+QFont makeMonoFont(bool italic, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     font.setItalic(italic);
     if (bold) font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// Asked for on every paint of every cell; made once.
+const QFont& monoFont(bool italic = false, bool bold = false) {
+    static const QFont plain = makeMonoFont(false, false);
+    static const QFont slanted = makeMonoFont(true, false);
+    static const QFont strong = makeMonoFont(false, true);
+    return italic ? slanted : bold ? strong : plain;
+}
+
+const QFont& deleteFont() {
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(18);
+        f.setWeight(QFont::Bold);
+        return f;
+    }();
     return font;
 }
 
@@ -163,12 +181,7 @@ QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
             }
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::FontRole:
-            if (column.kind == Kind::Delete) {
-                QFont font;
-                font.setPixelSize(18);
-                font.setWeight(QFont::Bold);
-                return font;
-            }
+            if (column.kind == Kind::Delete) return deleteFont();
             return monoFont(isHiddenSum(column.kind), column.kind == Kind::NetWorth);
         case Qt::ForegroundRole:
             switch (column.kind) {

@@ -1,6 +1,7 @@
 #include "networth/OverviewCards.h"
 
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "shell/Console.h"
@@ -25,32 +26,47 @@ const char* toneName(OverviewCard::Tone tone) {
 
 OverviewCardWidget::OverviewCardWidget(const OverviewCard& card, QWidget* parent)
     : QFrame(parent) {
-    setProperty("card", QString::fromLatin1(toneName(card.tone)));
     setMinimumWidth(220);
     addDropShadow(this, 14, 2, 28);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 14, 16);
     layout->setSpacing(6);
 
-    auto* label = makeLabel(qs(card.label).toUpper(), "cardLabel", this);
-    label->setObjectName(QStringLiteral("cardLabel"));
-    setLetterSpacing(label, 0.6);
-    value_ = makeLabel(qs(card.value), "cardValue", this);
+    label_ = makeLabel(QString(), "cardLabel", this);
+    label_->setObjectName(QStringLiteral("cardLabel"));
+    setLetterSpacing(label_, 0.6);
+    value_ = makeLabel(QString(), "cardValue", this);
     value_->setObjectName(QStringLiteral("cardValue"));
-    QStringList lineTexts;
-    for (const std::string& line : card.lines) lineTexts << qs(line);
-    lines_ = makeLabel(lineTexts.join(QLatin1Char('\n')), "cardLine", this);
+    lines_ = makeLabel(QString(), "cardLine", this);
     lines_->setObjectName(QStringLiteral("cardLine"));
     lines_->setWordWrap(true);
-    lines_->setVisible(!lineTexts.isEmpty());
 
-    layout->addWidget(label);
+    layout->addWidget(label_);
     layout->addWidget(value_);
     layout->addWidget(lines_);
     layout->addStretch();
+    setCard(card);
+}
 
+void OverviewCardWidget::setCard(const OverviewCard& card) {
+    const QString tone = QString::fromLatin1(toneName(card.tone));
+    if (property("card").toString() != tone) {
+        setProperty("card", tone);
+        // The tone decides the colours through the style sheet.
+        for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(value_)}) {
+            style()->unpolish(w);
+            style()->polish(w);
+        }
+    }
+    label_->setText(qs(card.label).toUpper());
+    value_->setText(qs(card.value));
+    QStringList lineTexts;
+    for (const std::string& line : card.lines) lineTexts << qs(line);
+    lines_->setText(lineTexts.join(QLatin1Char('\n')));
+    lines_->setVisible(!lineTexts.isEmpty());
     setAccessibleName(qs(card.label));
-    setAccessibleDescription(value_->text() + (lineTexts.isEmpty() ? QString() : QStringLiteral(", ")) +
+    setAccessibleDescription(value_->text() +
+                             (lineTexts.isEmpty() ? QString() : QStringLiteral(", ")) +
                              lineTexts.join(QStringLiteral(", ")));
 }
 

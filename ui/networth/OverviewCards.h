@@ -14,11 +14,14 @@ namespace saldovyn {
 class OverviewCardWidget : public QFrame {
 public:
     explicit OverviewCardWidget(const OverviewCard& card, QWidget* parent = nullptr);
+    // Shows new figures in place (the overview updates after every change).
+    void setCard(const OverviewCard& card);
 
     QString value() const;
     QString lines() const;  // the small lines joined with "\n"
 
 private:
+    QLabel* label_;
     QLabel* value_;
     QLabel* lines_;
 };

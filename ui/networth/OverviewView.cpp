@@ -228,20 +228,22 @@ QWidget* OverviewView::buildTabRow() {
 void OverviewView::refresh() {
     if (!cards_) return;
     const OverviewFigures figures = computeOverview(data_);
-    while (QLayoutItem* item = cards_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     struct Named {
         const OverviewCard& card;
         const char* name;
     };
-    for (const Named& n : {Named{figures.netWorthCard, "netWorthCard"},
-                           Named{figures.changeCard, "changeCard"},
-                           Named{figures.assetsCard, "assetsCard"},
-                           Named{figures.liabilitiesCard, "liabilitiesCard"}}) {
-        auto* card = new OverviewCardWidget(n.card);
-        card->setObjectName(QString::fromLatin1(n.name));
+    const Named cards[] = {{figures.netWorthCard, "netWorthCard"},
+                           {figures.changeCard, "changeCard"},
+                           {figures.assetsCard, "assetsCard"},
+                           {figures.liabilitiesCard, "liabilitiesCard"}};
+    for (int i = 0; i < 4; ++i) {
+        QLayoutItem* item = cards_->itemAt(i);
+        if (auto* card = item ? static_cast<OverviewCardWidget*>(item->widget()) : nullptr) {
+            card->setCard(cards[i].card);
+            continue;
+        }
+        auto* card = new OverviewCardWidget(cards[i].card);
+        card->setObjectName(QString::fromLatin1(cards[i].name));
         cards_->addWidget(card);
     }
     noAccountsBox_->setVisible(data_.accounts.empty());

@@ -1,5 +1,6 @@
 #include "widgets/FrozenTableView.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -81,16 +82,26 @@ void FrozenTableView::placeFrozen() {
 
 void FrozenTableView::fitColumns(int minWidth, int maxWidth) {
     if (!model()) return;
-    const QFontMetrics metrics(font());
+    // Measuring every cell of a long history costs more than the rest of the
+    // update; an even sample of rows (the newest included) finds the widths.
+    constexpr int kSampledRows = 48;
     const int rows = model()->rowCount();
+    const int step = qMax(1, rows / kSampledRows);
+    QHash<QString, QFontMetrics> metrics;
+    auto metricsFor = [&](const QFont& cellFont) -> const QFontMetrics& {
+        const QString key = cellFont.key();
+        auto it = metrics.find(key);
+        if (it == metrics.end()) it = metrics.insert(key, QFontMetrics(cellFont));
+        return *it;
+    };
     for (int c = 0; c < model()->columnCount(); ++c) {
         int width = header_->labelWidth(c);
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows; r += step) {
             const QModelIndex index = model()->index(r, c);
             QFont cellFont = font();
             const QVariant f = index.data(Qt::FontRole);
             if (f.isValid()) cellFont = f.value<QFont>().resolve(font());
-            width = qMax(width, QFontMetrics(cellFont).horizontalAdvance(
+            width = qMax(width, metricsFor(cellFont).horizontalAdvance(
                                     index.data(Qt::DisplayRole).toString()) +
                                     32);
         }

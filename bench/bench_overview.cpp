@@ -1,0 +1,141 @@
+// The overview on a long history (30 years × 60 accounts): opening it until the
+// table is laid out, switching to the charts, and one cell edit through the
+// view (save, read again, table and cards updated), on an open and on a
+// password-protected profile.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "networth/DiagramView.h"
+#include "networth/FinanceStore.h"
+#include "networth/MonthlyTableModel.h"
+#include "networth/MonthlyTableView.h"
+#include "networth/OverviewView.h"
+#include "networth/SampleFinanceData.h"
+#include "shell/BackendClient.h"
+#include "shell/NewUserDialog.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/Session.h"
+#include "widgets/FrozenTableView.h"
+
+using namespace saldovyn;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A profile holding the large history, signed in; protected when `password` is
+// not empty.
+struct Profile {
+    QTemporaryDir home;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<InProcessClient> client;
+    ScriptedDialogs dialogs;
+    bool ok = false;
+
+    explicit Profile(const std::string& password) {
+        ::setenv("HOME", qPrintable(home.path()), 1);
+        settings = std::make_unique<QSettings>(home.filePath(QStringLiteral("settings.ini")),
+                                               QSettings::IniFormat);
+        session = std::make_unique<Session>(*settings);
+        client = std::make_unique<InProcessClient>(AppConfig{});
+        if (!createProfile(*client, QStringLiteral("Bänk")).ok()) return;
+        session->setCurrentUser("Bänk");
+        if (!password.empty()) {
+            if (!client->callVoid("set_user_password", {{"userName", "Bänk"}, {"password", password}}))
+                return;
+            session->setSessionPassword(password);
+        }
+        ok = saveFinanceData(StoreContext{*client, *session}, sampleFinanceData(60, 360)).ok();
+    }
+    ViewContext context() { return ViewContext{*client, *session, dialogs}; }
+};
+
+std::unique_ptr<OverviewView> openOverview(Profile& profile) {
+    auto view = std::make_unique<OverviewView>(profile.context());
+    view->resize(1100, 800);
+    view->show();
+    settle();
+    return view;
+}
+
+void BM_OpenOverview(benchmark::State& state) {
+    Profile profile("");
+    if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
+    for (auto _ : state) {
+        auto view = openOverview(profile);
+        if (view->isLoading() || view->table()->model()->rowCount() != 360) {
+            return state.SkipWithError("the overview did not load");
+        }
+        state.PauseTiming();
+        view.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOverview)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToDiagram(benchmark::State& state) {
+    Profile profile("");
+    if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
+    auto view = openOverview(profile);
+    auto* diagramTab = view->findChild<QPushButton*>(QStringLiteral("diagramTab"));
+    auto* tableTab = view->findChild<QPushButton*>(QStringLiteral("tableTab"));
+    for (auto _ : state) {
+        diagramTab->click();
+        settle();
+        if (!view->diagram() || view->diagram()->charts().size() != 3) {
+            return state.SkipWithError("the charts were not drawn");
+        }
+        state.PauseTiming();
+        tableTab->click();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SwitchToDiagram)->Unit(benchmark::kMillisecond);
+
+// Arg 0: open profile; 1: protected (every read and write derives a key).
+void BM_CellEdit(benchmark::State& state) {
+    Profile profile(state.range(0) ? "hemligt lösenord" : "");
+    if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
+    auto view = openOverview(profile);
+    MonthlyTableView* table = view->table();
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string id = table->model()->snapshotId(180);
+        table->openEditor(id, table->model()->field(5), QString::number(1000 + (++value % 50)));
+        state.ResumeTiming();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(table->editor(), &enter);
+        if (table->editor()) return state.SkipWithError("the edit was not saved");
+        settle();
+    }
+}
+BENCHMARK(BM_CellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
