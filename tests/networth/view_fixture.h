@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QSettings>
+#include <memory>
+#include <string>
+
+#include "networth/FinanceData.h"
+#include "shell/BackendClient.h"
+#include "shell/ScriptedDialogs.h"
+#include "shell/Session.h"
+#include "shell/ViewContext.h"
+#include "support/temp_home.h"
+
+namespace saldovyn::test {
+
+// Runs the posted events (deferred loads, deferred deletes) until none are left.
+void settleEvents();
+
+// A signed-in profile "Anna" on the real backend in a fresh home, and one view
+// of the main layout shown on its own, offscreen. Widgets are found by
+// objectName; only visible ones count.
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest();
+    ~ViewTest() override;
+
+    template <class View>
+    View* show() {
+        auto* view = new View(context());
+        view_.reset(view);
+        view->resize(1100, 800);
+        view->show();
+        settleEvents();
+        return view;
+    }
+
+    template <class T = QWidget>
+    T* find(const QString& name) {
+        for (T* w : view_->findChildren<T*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    void click(const QString& name);
+
+    // The stored document, as text and as read.
+    std::string fileText() const;
+    FinanceData document() const;
+    void store(const std::string& documentText);
+
+    ViewContext context() { return ViewContext{*client, *session, dialogs}; }
+
+    TempHome home;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<BackendClient> client;
+    ScriptedDialogs dialogs;
+
+private:
+    std::unique_ptr<QWidget> view_;
+};
+
+}  // namespace saldovyn::test
