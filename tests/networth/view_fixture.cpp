@@ -1,30 +1,12 @@
 #include "view_fixture.h"
 
-#include <QApplication>
-
 #include "networth/FinanceStore.h"
 #include "shell/NewUserDialog.h"
+#include "support/qt_environment.h"
 
 namespace saldovyn::test {
 
 namespace {
-
-// One QApplication for the whole test program, made by whichever fixture
-// needs it first.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QApplication::instance()) return;
-        static int argc = 1;
-        static char name[] = "test_networth";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
 
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
@@ -34,12 +16,7 @@ std::filesystem::path documentPath(const TempHome& home) {
 
 }  // namespace
 
-void settleEvents() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+void settleEvents() { settle(); }
 
 ViewTest::ViewTest() {
     settings = std::make_unique<QSettings>(
