@@ -1,5 +1,6 @@
 #include "networth/MonthlyTableView.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@ QTableView { background: white; border: 1px solid #dee2e6; border-radius: 6px;
              gridline-color: #eef0f2; color: #333333; font-size: 13px;
              selection-background-color: #e7f1ff; selection-color: #333333; }
 QTableView::item { padding: 0px 8px; }
+QHeaderView { background: #f8f9fa; }
 QLineEdit#cellEditor { border: 2px solid #80bdff; border-radius: 3px; padding: 0px 4px;
                        background: white; color: #212529; }
 )";
@@ -62,7 +64,13 @@ MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
                                                        "border-right: 1px solid #dee2e6; }"));
     table_->setMinimumWidth(kMinTableWidth);
     table_->setModel(model_);
-    layout->addWidget(table_);
+    // Left-aligned when narrower than the view: the spacer takes only what
+    // the table cannot.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(table_, 1000);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch();
 
     connect(table_, &QAbstractItemView::clicked, this, &MonthlyTableView::cellClicked);
@@ -78,6 +86,11 @@ void MonthlyTableView::setData(const FinanceData& document) {
     table_->fitColumns(96, 174);
     table_->setColumnWidth(0, 112);
     table_->setColumnWidth(model_->columnCount() - 1, 48);
+    // No wider than its columns (a profile with few accounts), but never
+    // narrower than the minimum; wider tables scroll sideways.
+    int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < model_->columnCount(); ++c) width += table_->columnWidth(c);
+    table_->setMaximumWidth(qMax(kMinTableWidth, width));
     fitHeight();
 }
 

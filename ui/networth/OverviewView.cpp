@@ -32,7 +32,7 @@ QLabel[role="cardValue"] { color: #333333; font-size: 26px; font-weight: 700; bo
 QFrame[card="accent"] QLabel[role="cardValue"] { color: #007bff; }
 QFrame[card="positive"] QLabel[role="cardValue"] { color: #28a745; }
 QFrame[card="negative"] QLabel[role="cardValue"] { color: #dc3545; }
-QLabel[role="cardLine"] { color: #6c757d; font-size: 12px; border: none; }
+QLabel[role="cardLine"] { color: #6c757d; font-size: 13px; border: none; }
 
 QFrame#noAccountsBox { background: #e7f3ff; border: 1px solid #b8daff; border-radius: 8px; }
 QFrame#noAccountsBox QLabel { color: #004085; font-size: 14px; border: none; }
@@ -182,6 +182,7 @@ QWidget* OverviewView::buildNoAccountsBox() {
     link->setAutoDefault(false);
     connect(link, &QPushButton::clicked, this, [this] { ctx_.navigate(ViewKey::Accounts); });
     auto* after = makeLabel(QStringLiteral(" för att komma igång."));
+    for (QLabel* label : {before, after}) label->setWordWrap(false);
     row->addWidget(before);
     row->addWidget(link);
     row->addWidget(after);

@@ -80,7 +80,8 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, const cha
     button->setIcon(emojiIcon(emoji, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setProperty("emoji", emoji);
-    button->setAccessibleName(emoji + QLatin1Char(' ') + text);
+    // The emoji is decoration; a screen reader reads the text alone.
+    button->setAccessibleName(text);
     return button;
 }
 

@@ -33,7 +33,7 @@ QLabel* makeErrorLine(QWidget* parent = nullptr);
 QPixmap emojiPixmap(const QString& emoji, int size);
 QIcon emojiIcon(const QString& emoji, int size);
 // A button showing an emoji icon before its text. The emoji is also kept in the
-// button's "emoji" property (tests and accessibility read it there).
+// button's "emoji" property for tests; its accessible name is the text alone.
 QPushButton* makeIconButton(const QString& emoji, const QString& text, const char* role,
                             int iconSize = 18, QWidget* parent = nullptr);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
