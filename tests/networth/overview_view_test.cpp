@@ -203,6 +203,9 @@ TEST_F(OverviewViewTest, NewMonthAndCopyOfTheLatest) {
 TEST_F(OverviewViewTest, DeletingARowAsksFirst) {
     open(threeMonths());
     const int deleteColumn = model()->columnCount() - 1;
+    const int yearColumn = deleteColumn - 1;
+    EXPECT_EQ(model()->headerData(yearColumn, Qt::Horizontal).toString(),
+              QStringLiteral("2 månadsförändr."));
     clickCell(model()->index(model()->rowOf("r1"), deleteColumn));
     auto* dialog = find<OverlayDialog>("deleteSnapshotDialog");
     ASSERT_NE(dialog, nullptr);
@@ -218,6 +221,10 @@ TEST_F(OverviewViewTest, DeletingARowAsksFirst) {
     ASSERT_EQ(stored.snapshots.size(), 2u);
     EXPECT_EQ(stored.snapshots[1].id, "r2");
     EXPECT_EQ(model()->rowCount(), 2);
+    // The heading follows the number of records.
+    EXPECT_EQ(model()->headerData(yearColumn, Qt::Horizontal).toString(),
+              QStringLiteral("1 månadsförändr."));
+    EXPECT_EQ(model()->index(1, yearColumn).data().toString(), QStringLiteral("-"));
 }
 
 TEST_F(OverviewViewTest, CardsByNumberOfRecords) {
