@@ -319,6 +319,15 @@ TEST_F(OverviewViewTest, ExportsThroughTheDialogSeam) {
     EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Kunde inte exportera CSV")});
 }
 
+TEST_F(OverviewViewTest, ButtonsLeadToOtherViews) {
+    FinanceData data;  // no accounts: the box with its link is shown
+    open(data);
+    click("importButton");
+    click("goToAccountsButton");
+    click("accountsLink");
+    EXPECT_EQ(navigations, (std::vector<ViewKey>{ViewKey::Import, ViewKey::Accounts, ViewKey::Accounts}));
+}
+
 TEST_F(OverviewViewTest, DiagramReadsWhenShown) {
     FinanceData data = threeMonths();
     data.snapshots.clear();

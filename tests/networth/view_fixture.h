@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "networth/FinanceData.h"
 #include "shell/BackendClient.h"
@@ -50,13 +51,18 @@ protected:
     FinanceData document() const;
     void store(const std::string& documentText);
 
-    ViewContext context() { return ViewContext{*client, *session, dialogs}; }
+    ViewContext context() {
+        ViewContext ctx{*client, *session, dialogs};
+        ctx.navigate = [this](ViewKey key) { navigations.push_back(key); };
+        return ctx;
+    }
 
     TempHome home;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<Session> session;
     std::unique_ptr<BackendClient> client;
     ScriptedDialogs dialogs;
+    std::vector<ViewKey> navigations;  // every switch of view a view asked for
 
 private:
     std::unique_ptr<QWidget> view_;
