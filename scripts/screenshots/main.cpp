@@ -325,6 +325,9 @@ int main(int argc, char** argv) {
     large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum() / 2);
     large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum() / 2);
     shoot("38-table-large-scrolled.png");
+    large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum());
+    large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum());
+    shoot("39-table-large-totals.png");
     window.close();
 
     shootTransactions(client, session, dialogs);
