@@ -213,6 +213,11 @@ void StatementImportDialog::setAccounts(const std::vector<Account>& accounts,
     updateEnabled();
 }
 
+QWidget* StatementImportDialog::initialFocus() const {
+    return accountStack_->currentIndex() == 1 ? static_cast<QWidget*>(newAccountName_)
+                                              : accountChoice_;
+}
+
 void StatementImportDialog::setNewAccountMode(bool on) {
     accountStack_->setCurrentIndex(on ? 1 : 0);
     // The stacked widget keeps the hidden page's height; only the shown one counts.

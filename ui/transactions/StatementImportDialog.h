@@ -37,6 +37,8 @@ public:
 
     // The view's reloaded account list; `choose` becomes the chosen account.
     void setAccounts(const std::vector<Account>& accounts, const std::string& choose = {});
+    // Where the keyboard starts: the account list, or the new account's name.
+    QWidget* initialFocus() const;
 
 signals:
     void importComplete();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "demo/default_categories.h"
 #include "networth/JsonText.h"
@@ -86,9 +87,218 @@ Result<const json*> optionalList(const json& payload, const char* key) {
     return &*it;
 }
 
+// Reads a document of the usual shape straight into the records, without
+// building the whole JSON tree first (a long history is tens of thousands of
+// objects). Anything it is not sure about (a parse error, a missing or
+// mistyped member, a repeated key, an unusual layout) makes it give up, and
+// the tree-based reader below decides, with its error texts.
+class FastReader : public nlohmann::json_sax<json> {
+public:
+    std::optional<TransactionDocument> result() {
+        if (failed_) return std::nullopt;
+        Lists& chosen = sawData_ ? data_ : top_;
+        return TransactionDocument{std::move(chosen.transactions), std::move(chosen.categories)};
+    }
+
+    bool null() override { return value(Kind::Null); }
+    bool boolean(bool v) override {
+        if (skip_ > 0) return true;
+        if (inRecord_ && list_ == List::Transactions && bit_ == kIsTransfer) {
+            transaction_.isTransfer = v;
+            return true;
+        }
+        return value(Kind::Other);
+    }
+    bool number_integer(number_integer_t v) override { return number(double(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return number(double(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return number(v); }
+    bool string(string_t& v) override {
+        if (skip_ > 0) return true;
+        if (!inRecord_) return value(Kind::Other);
+        if (list_ == List::Transactions) {
+            switch (bit_) {
+                case kId: transaction_.id = std::move(v); return true;
+                case kDate: transaction_.date = std::move(v); return true;
+                case kDescription: transaction_.description = std::move(v); return true;
+                case kAccountId: transaction_.accountId = std::move(v); return true;
+                case kCategoryId:
+                    // An empty id has always meant "no category".
+                    if (!v.empty()) transaction_.categoryId = std::move(v);
+                    return true;
+                default: break;
+            }
+        } else {
+            switch (bit_) {
+                case kId: category_.id = std::move(v); return true;
+                case kName: category_.name = std::move(v); return true;
+                case kType: category_.type = std::move(v); return true;
+                default: break;
+            }
+        }
+        return value(Kind::Other);
+    }
+    bool binary(binary_t&) override { return giveUp(); }
+
+    bool start_object(std::size_t) override {
+        if (skip_ > 0) return ++skip_, true;
+        if (inList()) {
+            seen_ = 0;
+            transaction_ = Transaction{};
+            category_ = Category{};
+            inRecord_ = true;
+            return true;
+        }
+        if (depth_ == 0) return ++depth_, true;
+        if (atPayload() && (key_ == "transactions" || key_ == "categories")) return giveUp();
+        if (depth_ == 1 && !inData_ && key_ == "data") {
+            sawData_ = inData_ = true;
+            return ++depth_, true;
+        }
+        return nested();
+    }
+    bool end_object() override {
+        if (skip_ > 0) return --skip_, true;
+        if (inRecord_) {
+            inRecord_ = false;
+            Lists& lists = inData_ ? data_ : top_;
+            if (list_ == List::Transactions) {
+                constexpr int required = kId | kDate | kDescription | kAccountId | kAmount;
+                if ((seen_ & required) != required) return giveUp();
+                lists.transactions.push_back(std::move(transaction_));
+            } else {
+                constexpr int required = kId | kName | kType;
+                if ((seen_ & required) != required) return giveUp();
+                lists.categories.push_back(std::move(category_));
+            }
+            return true;
+        }
+        --depth_;
+        if (inData_ && depth_ == 1) inData_ = false;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (skip_ > 0) return ++skip_, true;
+        if (inList() || depth_ == 0) return giveUp();
+        if (atPayload() && (key_ == "transactions" || key_ == "categories")) {
+            list_ = key_ == "transactions" ? List::Transactions : List::Categories;
+            return true;
+        }
+        if (depth_ == 1 && !inData_ && key_ == "data") return giveUp();
+        return nested();
+    }
+    bool end_array() override {
+        if (skip_ > 0) return --skip_, true;
+        list_ = List::None;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (skip_ > 0) return true;
+        if (inRecord_) {
+            bit_ = memberBit(k, list_);
+            if (bit_ != 0 && (seen_ & bit_)) return giveUp();  // a repeated member
+            seen_ |= bit_;
+            return true;
+        }
+        key_ = k;
+        int& seen = inData_ ? dataSeen_ : topSeen_;
+        const int bit = k == "transactions" ? 1 : k == "categories" ? 2 : k == "data" ? 4 : 0;
+        if (bit != 0 && (seen & bit)) return giveUp();
+        seen |= bit;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return giveUp();
+    }
+
+private:
+    enum class Kind { Null, Other };
+    enum class List { None, Transactions, Categories };
+    struct Lists {
+        std::vector<Transaction> transactions;
+        std::vector<Category> categories;
+    };
+    // The members the reader stores, one bit each (0: a member it ignores).
+    static constexpr int kId = 1, kDate = 2, kDescription = 4, kAccountId = 8, kAmount = 16,
+                         kCategoryId = 32, kIsTransfer = 64, kName = 128, kType = 256;
+
+    static int memberBit(std::string_view k, List list) {
+        if (k == "id") return kId;
+        if (list == List::Transactions) {
+            if (k == "date") return kDate;
+            if (k == "description") return kDescription;
+            if (k == "accountId") return kAccountId;
+            if (k == "amount") return kAmount;
+            if (k == "categoryId") return kCategoryId;
+            if (k == "isTransfer") return kIsTransfer;
+        } else {
+            if (k == "name") return kName;
+            if (k == "type") return kType;
+        }
+        return 0;
+    }
+
+    bool giveUp() {
+        failed_ = true;
+        return false;
+    }
+    bool inList() const { return list_ != List::None && !inRecord_; }
+    // Where the two lists are read: the document itself, or its data member.
+    bool atPayload() const { return inData_ ? depth_ == 2 : depth_ == 1; }
+    // An object or list as a member's value: skipped where nothing is read.
+    bool nested() {
+        if (inRecord_ && bit_ != 0) return giveUp();
+        skip_ = 1;
+        return true;
+    }
+    bool number(double v) {
+        if (skip_ > 0) return true;
+        if (inRecord_ && list_ == List::Transactions && bit_ == kAmount) {
+            transaction_.amount = v;
+            return true;
+        }
+        return value(Kind::Other);
+    }
+    // A value the reader does not store: fine where the tree reader ignores it.
+    bool value(Kind kind) {
+        if (skip_ > 0) return true;
+        if (inRecord_) {
+            if (bit_ == 0) return true;
+            // null means "absent" for the two optional members only.
+            return (kind == Kind::Null && (bit_ == kCategoryId || bit_ == kIsTransfer)) ||
+                   giveUp();
+        }
+        if (inList() || depth_ == 0) return giveUp();
+        if (depth_ == 1 && !inData_ && key_ == "data") return giveUp();
+        if (atPayload() && (key_ == "transactions" || key_ == "categories")) return giveUp();
+        return true;
+    }
+
+    int depth_ = 0;  // 1 inside the document, 2 inside its data member
+    int skip_ = 0;   // depth inside a member that is not read
+    bool inData_ = false;
+    bool sawData_ = false;
+    bool inRecord_ = false;
+    bool failed_ = false;
+    List list_ = List::None;
+    std::string key_;
+    int bit_ = 0;
+    int seen_ = 0;
+    int topSeen_ = 0;
+    int dataSeen_ = 0;
+    Transaction transaction_;
+    Category category_;
+    Lists top_, data_;
+};
+
 }  // namespace
 
 Result<TransactionDocument> parseTransactionDocument(std::string_view text) {
+    {
+        FastReader reader;
+        if (json::sax_parse(text.begin(), text.end(), &reader)) {
+            if (auto doc = reader.result()) return std::move(*doc);
+        }
+    }
     json doc;
     try {
         doc = json::parse(text);

@@ -474,7 +474,7 @@ void TransactionsView::openImportDialog() {
                                              [this] { reload(); });
     import_ = dialog;
     connect(dialog, &StatementImportDialog::importComplete, this, &TransactionsView::reload);
-    dialog->open();
+    dialog->open(dialog->initialFocus());
 }
 
 }  // namespace saldovyn
