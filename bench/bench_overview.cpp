@@ -13,17 +13,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "networth/DiagramView.h"
 #include "networth/FinanceStore.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewView.h"
 #include "networth/SampleFinanceData.h"
-#include "shell/BackendClient.h"
 #include "shell/NewUserDialog.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/ScriptedDialogs.h"
 
 using namespace saldovyn;
 

@@ -16,21 +16,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "networth/FinanceData.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/SampleFinanceData.h"
 #include "shell/AppWindow.h"
-#include "shell/BackendClient.h"
 #include "shell/NewUserDialog.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
+#include "widgets/ScriptedDialogs.h"
 
 using namespace saldovyn;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/result.h"
+#include "base/result.h"
 #include "config/app_config.h"
 
 namespace saldovyn {

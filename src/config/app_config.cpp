@@ -11,7 +11,7 @@
 #include <system_error>
 #include <toml++/toml.h>
 
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "base/file_io.h"
 #include "crypto/base64.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
-#include "storage/file_io.h"
 
 namespace saldovyn {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "app/result.h"
+#include "base/result.h"
 #include "config/app_config.h"
 
 namespace saldovyn {

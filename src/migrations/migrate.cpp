@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "base/file_io.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
 #include "logging/logging.h"
+#include "profiles/profile_commit.h"
+#include "profiles/profile_files.h"
 #include "profiles/profiles.h"
-#include "storage/data_files.h"
-#include "storage/file_io.h"
-#include "storage/profile_commit.h"
 
 namespace saldovyn {
 

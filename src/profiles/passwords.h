@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/result.h"
+#include "base/result.h"
 #include "config/app_config.h"
 
 namespace saldovyn {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base/file_io.h"
 #include "logging/logging.h"
-#include "storage/data_files.h"
-#include "storage/file_io.h"
-#include "storage/profile_commit.h"
+#include "profiles/profile_commit.h"
+#include "profiles/profile_files.h"
 
 namespace saldovyn {
 

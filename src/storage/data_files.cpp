@@ -1,10 +1,10 @@
 #include "storage/data_files.h"
 
+#include "base/file_io.h"
 #include "crypto/encryption.h"
 #include "crypto/secure_wipe.h"
 #include "migrations/migrate.h"
 #include "profiles/profiles.h"
-#include "storage/file_io.h"
 
 namespace saldovyn {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "base/file_io.h"
 #include "demo/demo_data.h"
 #include "demo/demo_profile.h"
 #include "logging/logging.h"
 #include "profiles/profiles.h"
-#include "storage/file_io.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {

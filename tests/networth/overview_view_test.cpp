@@ -11,10 +11,10 @@
 #include "networth/OverviewCards.h"
 #include "networth/OverviewFigures.h"
 #include "networth/OverviewView.h"
-#include "shell/OverlayDialog.h"
 #include "view_fixture.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
+#include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {
 namespace {

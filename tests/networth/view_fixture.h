@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "networth/FinanceData.h"
-#include "shell/BackendClient.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
-#include "shell/ViewContext.h"
 #include "support/temp_home.h"
+#include "widgets/ScriptedDialogs.h"
+#include "widgets/ViewContext.h"
 
 namespace saldovyn::test {
 

@@ -8,8 +8,8 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "logging/logging.h"
+#include "profiles/profile_commit.h"
 #include "profiles/profiles.h"
-#include "storage/profile_commit.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {

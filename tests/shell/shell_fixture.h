@@ -10,14 +10,14 @@
 #include <QTest>
 #include <memory>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "shell/AppWindow.h"
-#include "shell/BackendClient.h"
-#include "shell/OverlayDialog.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
 #include "shell/ShellRoot.h"
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
+#include "widgets/OverlayDialog.h"
+#include "widgets/ScriptedDialogs.h"
 
 namespace saldovyn::test {
 

@@ -1,4 +1,4 @@
-#include "storage/profile_commit.h"
+#include "profiles/profile_commit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

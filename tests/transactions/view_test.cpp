@@ -16,15 +16,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "networth/FinanceStore.h"
-#include "shell/BackendClient.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/ScriptedDialogs.h"
 
 namespace saldovyn {
 namespace {

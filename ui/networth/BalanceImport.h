@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/result.h"
+#include "base/result.h"
+#include "client/StoreContext.h"
 #include "networth/FinanceData.h"
-#include "shell/StoreContext.h"
 
 namespace saldovyn {
 

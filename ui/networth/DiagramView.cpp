@@ -5,10 +5,10 @@
 
 #include "networth/FinanceStore.h"
 #include "networth/Money.h"
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
 #include "widgets/LineChart.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
 
 namespace saldovyn {

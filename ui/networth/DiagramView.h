@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "networth/OverviewFigures.h"
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 namespace saldovyn {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "app/result.h"
+#include "base/result.h"
+#include "client/StoreContext.h"
 #include "networth/FinanceData.h"
-#include "shell/StoreContext.h"
 
 namespace saldovyn {
 

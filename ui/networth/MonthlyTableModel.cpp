@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "shell/Console.h"
+#include "widgets/Console.h"
 #include "widgets/GroupedHeaderView.h"
 
 namespace saldovyn {

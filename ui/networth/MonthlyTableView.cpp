@@ -14,10 +14,10 @@
 #include "networth/FinanceStore.h"
 #include "networth/MonthlyTable.h"
 #include "networth/MonthlyTableModel.h"
-#include "shell/Console.h"
-#include "shell/OverlayDialog.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/OverlayDialog.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "networth/FinanceData.h"
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 #include <QLineEdit>
 

@@ -4,9 +4,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

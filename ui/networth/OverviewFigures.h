@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/result.h"
+#include "base/result.h"
+#include "client/StoreContext.h"
 #include "networth/FinanceData.h"
-#include "shell/StoreContext.h"
 
 namespace saldovyn {
 

@@ -13,9 +13,9 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewFigures.h"
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
 
 namespace saldovyn {

@@ -4,8 +4,8 @@
 
 #include "networth/DiagramView.h"
 #include "networth/FinanceData.h"
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 class QFrame;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "shell/AppWindow.h"
 
-#include "shell/Dialogs.h"
-#include "shell/Session.h"
+#include "client/Session.h"
 #include "shell/ShellRoot.h"
-#include "shell/Theme.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Theme.h"
 
 namespace saldovyn {
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

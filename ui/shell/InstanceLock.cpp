@@ -4,7 +4,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 
-#include "shell/Console.h"
+#include "widgets/Console.h"
 
 namespace saldovyn {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 class QScrollArea;
 

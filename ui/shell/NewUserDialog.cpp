@@ -8,9 +8,9 @@
 
 #include "networth/FinanceData.h"
 #include "networth/FinanceStore.h"
-#include "shell/Console.h"
 #include "shell/UserName.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/OverlayDialog.h"
-#include "shell/ViewContext.h"
+#include "widgets/OverlayDialog.h"
+#include "widgets/ViewContext.h"
 
 class QLabel;
 class QLineEdit;

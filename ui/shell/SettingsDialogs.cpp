@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
 #include "shell/UserName.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 namespace saldovyn {
 

@@ -2,12 +2,12 @@
 
 #include <QStackedLayout>
 
-#include "shell/Console.h"
 #include "shell/MainLayout.h"
-#include "shell/OverlayDialog.h"
 #include "shell/Sidebar.h"
 #include "shell/StartPage.h"
 #include "shell/ViewFactory.h"
+#include "widgets/Console.h"
+#include "widgets/OverlayDialog.h"
 
 namespace saldovyn {
 

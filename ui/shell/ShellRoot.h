@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 class QStackedLayout;
 

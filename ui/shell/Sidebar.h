@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QWidget>
 
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 class QLabel;
 class QPushButton;

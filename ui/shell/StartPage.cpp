@@ -6,11 +6,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
 #include "shell/NewUserDialog.h"
 #include "shell/PasswordPrompt.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

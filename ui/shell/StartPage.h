@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 class QLabel;
 class QScrollArea;

@@ -6,8 +6,8 @@
 #include "shell/HelpView.h"
 #include "shell/SettingsView.h"
 #include "shell/Sidebar.h"
-#include "shell/Widgets.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

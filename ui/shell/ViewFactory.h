@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/ViewContext.h"
+#include "widgets/ViewContext.h"
 
 namespace saldovyn {
 

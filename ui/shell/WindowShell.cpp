@@ -8,12 +8,12 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "config/app_config.h"
 #include "logging/logging.h"
 #include "shell/AppWindow.h"
-#include "shell/BackendClient.h"
 #include "shell/InstanceLock.h"
-#include "shell/Session.h"
 #include "shell/StandardTextTranslator.h"
 
 namespace saldovyn {

@@ -10,12 +10,12 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
-#include "shell/Dialogs.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
 #include "transactions/TransactionFigures.h"
 #include "transactions/TransactionStyle.h"
+#include "widgets/Console.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "networth/FinanceData.h"
-#include "shell/OverlayDialog.h"
 #include "transactions/TransactionData.h"
+#include "widgets/OverlayDialog.h"
 
 class QComboBox;
 class QDateEdit;

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
 #include "transactions/TransactionStyle.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "networth/Money.h"
-#include "shell/Console.h"
+#include "widgets/Console.h"
 
 namespace saldovyn {
 

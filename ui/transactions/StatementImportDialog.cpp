@@ -13,14 +13,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "client/StoreContext.h"
 #include "networth/Money.h"
-#include "shell/Console.h"
-#include "shell/Dialogs.h"
-#include "shell/StoreContext.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionStyle.h"
+#include "widgets/Console.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "networth/FinanceData.h"
-#include "shell/OverlayDialog.h"
 #include "transactions/BankStatement.h"
+#include "widgets/OverlayDialog.h"
 
 class QComboBox;
 class QFrame;

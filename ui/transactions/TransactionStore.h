@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/result.h"
+#include "base/result.h"
+#include "client/StoreContext.h"
 #include "networth/FinanceData.h"
-#include "shell/StoreContext.h"
 #include "transactions/TransactionData.h"
 
 namespace saldovyn {

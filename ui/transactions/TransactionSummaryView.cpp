@@ -13,12 +13,12 @@
 #include <cmath>
 
 #include "networth/Money.h"
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
 #include "transactions/TransactionFigures.h"
 #include "widgets/ChartStyle.h"
+#include "widgets/Console.h"
 #include "widgets/LineChart.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

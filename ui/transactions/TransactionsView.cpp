@@ -10,16 +10,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Console.h"
-#include "shell/OverlayDialog.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
 #include "transactions/CategoryPickerPanel.h"
 #include "transactions/CategorySuggestions.h"
 #include "transactions/MonthTable.h"
 #include "transactions/StatementImportDialog.h"
 #include "transactions/TransactionStyle.h"
 #include "transactions/TransactionSummaryView.h"
+#include "widgets/Console.h"
+#include "widgets/OverlayDialog.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
 #include "transactions/AddTransactionDialog.h"
 #include "transactions/TransactionFigures.h"
 #include "transactions/TransactionStore.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 class QCheckBox;
 class QComboBox;

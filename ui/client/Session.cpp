@@ -1,4 +1,4 @@
-#include "shell/Session.h"
+#include "client/Session.h"
 
 #include <QSettings>
 #include <algorithm>

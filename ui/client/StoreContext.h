@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/BackendClient.h"
-#include "shell/Session.h"
+#include "client/BackendClient.h"
+#include "client/Session.h"
 
 namespace saldovyn {
 

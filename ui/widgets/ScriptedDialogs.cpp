@@ -1,4 +1,4 @@
-#include "shell/ScriptedDialogs.h"
+#include "widgets/ScriptedDialogs.h"
 
 namespace saldovyn {
 

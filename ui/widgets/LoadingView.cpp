@@ -1,9 +1,9 @@
-#include "shell/LoadingView.h"
+#include "widgets/LoadingView.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/Widgets.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -1,10 +1,10 @@
-#include "shell/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <filesystem>
 
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 

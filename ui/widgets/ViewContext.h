@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "shell/BackendClient.h"
-#include "shell/Dialogs.h"
-#include "shell/Session.h"
-#include "shell/StoreContext.h"
+#include "client/BackendClient.h"
+#include "client/Session.h"
+#include "client/StoreContext.h"
+#include "widgets/Dialogs.h"
 
 namespace saldovyn {
 

@@ -1,4 +1,4 @@
-#include "shell/OverlayDialog.h"
+#include "widgets/OverlayDialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

@@ -1,4 +1,4 @@
-#include "shell/BackendClient.h"
+#include "client/BackendClient.h"
 
 #include "app/commands.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result.h"
+#include "base/result.h"
 
 namespace saldovyn {
 
@@ -27,6 +27,14 @@ Result<std::string> read_text_file(const std::filesystem::path& path);
 // Errors carry the system's text.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
                          std::optional<unsigned> mode = std::nullopt);
+
+// Replaces a file of a profile folder atomically (temporary file in the same
+// folder, fsync, rename, fsync of the folder) and leaves it readable by its
+// owner only. Any failure leaves the old file as it was and no temporary file.
+Status write_private_file(const std::filesystem::path& path, std::string_view text);
+// True when something is at the path (following links); false when nothing
+// is; the system's error text for anything else.
+Result<bool> file_exists(const std::filesystem::path& path);
 
 // Makes renames and creations inside the folder durable.
 Status sync_directory(const std::filesystem::path& dir);

@@ -1,4 +1,4 @@
-#include "shell/Widgets.h"
+#include "widgets/Widgets.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Theme.h"
+#include "widgets/Theme.h"
 
 namespace saldovyn {
 

@@ -1,4 +1,4 @@
-#include "storage/profile_commit.h"
+#include "profiles/profile_commit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <array>
 #include <cerrno>
 
+#include "base/file_io.h"
 #include "crypto/secure_wipe.h"
-#include "storage/data_files.h"
-#include "storage/file_io.h"
+#include "profiles/profile_files.h"
 
 namespace saldovyn {
 

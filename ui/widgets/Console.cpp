@@ -1,4 +1,4 @@
-#include "shell/Console.h"
+#include "widgets/Console.h"
 
 namespace saldovyn {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 namespace saldovyn {
 

@@ -2,8 +2,7 @@
 
 #include <cerrno>
 
-#include "storage/data_files.h"
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 

@@ -1,5 +1,5 @@
 #include "app/command_handlers.h"
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 
