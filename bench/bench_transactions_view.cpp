@@ -12,12 +12,12 @@
 #include <memory>
 #include <random>
 
-#include "shell/BackendClient.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "transactions/CategorySuggestions.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/ScriptedDialogs.h"
 
 using namespace saldovyn;
 
@@ -35,14 +35,21 @@ struct Shop {
     double amount;
 };
 const std::vector<Shop> kShops = {
-    {"ICA MAXI", "cat-mat", -640},          {"COOP KONSUM", "cat-mat", -310},
-    {"WILLYS", "cat-mat", -520},            {"HEMKÖP", "cat-mat", -260},
-    {"SL ACCESS", "cat-transport", -39},    {"CIRCLE K", "cat-transport", -610},
-    {"SPOTIFY", "cat-noje", -129},          {"SF BIO", "cat-noje", -290},
-    {"HM SVERIGE", "cat-klader", -450},     {"APOTEK HJÄRTAT", "cat-halsa", -180},
+    {"ICA MAXI", "cat-mat", -640},
+    {"COOP KONSUM", "cat-mat", -310},
+    {"WILLYS", "cat-mat", -520},
+    {"HEMKÖP", "cat-mat", -260},
+    {"SL ACCESS", "cat-transport", -39},
+    {"CIRCLE K", "cat-transport", -610},
+    {"SPOTIFY", "cat-noje", -129},
+    {"SF BIO", "cat-noje", -290},
+    {"HM SVERIGE", "cat-klader", -450},
+    {"APOTEK HJÄRTAT", "cat-halsa", -180},
     {"HYRA BOSTADSBOLAGET", "cat-boende", -8900},
-    {"VATTENFALL", "cat-boende", -700},     {"LÖN ARBETSGIVAREN", "cat-lon", 31000},
-    {"FÖRSÄKRINGSKASSAN", "cat-bidrag", 1250}, {"CLAS OHLSON", "cat-ovrigt-expense", -230},
+    {"VATTENFALL", "cat-boende", -700},
+    {"LÖN ARBETSGIVAREN", "cat-lon", 31000},
+    {"FÖRSÄKRINGSKASSAN", "cat-bidrag", 1250},
+    {"CLAS OHLSON", "cat-ovrigt-expense", -230},
 };
 const std::vector<const char*> kTowns = {"", "STOCKHOLM", "GÖTEBORG", "MALMÖ", "UPPSALA", "LUND"};
 
