@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,7 +216,13 @@ TEST_F(OverviewViewTest, DeletingARowAsksFirst) {
     EXPECT_EQ(document().snapshots.size(), 3u);
 
     clickCell(model()->index(model()->rowOf("r1"), deleteColumn));
-    click("confirmDeleteButton");
+    QTest::keyClick(find<QPushButton>("cancelButton"), Qt::Key_Return);  // Enter on "Avbryt"
+    settleEvents();
+    EXPECT_EQ(document().snapshots.size(), 3u);
+
+    clickCell(model()->index(model()->rowOf("r1"), deleteColumn));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // focus starts on "Ta bort"
+    settleEvents();
     EXPECT_EQ(find<OverlayDialog>("deleteSnapshotDialog"), nullptr);
     const FinanceData stored = document();
     ASSERT_EQ(stored.snapshots.size(), 2u);

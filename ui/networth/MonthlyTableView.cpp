@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "networth/FinanceStore.h"
@@ -318,9 +317,12 @@ void MonthlyTableView::confirmDelete(int row) {
     text->setObjectName(QStringLiteral("deleteSnapshotText"));
     text->setWordWrap(true);
     dialog->body()->addWidget(text);
-    dialog->addCancelButton();
+    QPushButton* cancel = dialog->addCancelButton();
     auto* remove = dialog->addButton(QStringLiteral("Ta bort"), "danger");
     remove->setObjectName(QStringLiteral("confirmDeleteButton"));
+    // Enter presses the focused button ("Ta bort" when the panel opens);
+    // Escape and the backdrop cancel.
+    for (QPushButton* button : {cancel, remove}) button->setAutoDefault(true);
     connect(remove, &QPushButton::clicked, this, [this, dialog, id] {
         const Status status = deleteSnapshot(ctx_.store(), id);
         if (!status) {
@@ -331,12 +333,6 @@ void MonthlyTableView::confirmDelete(int row) {
         dialog->closeDialog();
         emit changed();
     });
-    // Enter accepts, as in every dialog; Escape and the backdrop cancel.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* accept = new QShortcut(QKeySequence(key), dialog);
-        accept->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(accept, &QShortcut::activated, remove, &QPushButton::click);
-    }
     dialog->open(remove);
 }
 

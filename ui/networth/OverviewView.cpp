@@ -138,8 +138,10 @@ QWidget* OverviewView::buildContent() {
     csv->setObjectName(QStringLiteral("csvExportButton"));
     connect(json, &QPushButton::clicked, this, &OverviewView::exportJson);
     connect(csv, &QPushButton::clicked, this, &OverviewView::exportCsv);
-    menuLayout->addWidget(json);
-    menuLayout->addWidget(csv);
+    for (QPushButton* item : {json, csv}) {
+        item->setAutoDefault(true);  // Enter chooses the focused item
+        menuLayout->addWidget(item);
+    }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), exportMenu_);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { setExportMenuOpen(false); });
