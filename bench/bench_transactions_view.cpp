@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -216,8 +218,29 @@ void BM_SummaryTab(benchmark::State& state) {
     }
 }
 
+// "Förhandsgranska" in the import dialog on a pasted export of 100,000 lines:
+// parse, duplicate search against the stored history, and the preview.
+void BM_ImportPreview(benchmark::State& state) {
+    OpenView open;
+    open.click("importOpenButton");
+    QString text = QStringLiteral("Bokföringsdatum;Text;Belopp\n");
+    for (int i = 0; i < 100'000; ++i) {
+        text += QStringLiteral("2024-%1-%2;KORTKÖP BUTIK %3;-%4,50\n")
+                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .arg(10 + i % 900);
+    }
+    open.window.findChild<QComboBox*>(QStringLiteral("importAccount"))->setCurrentIndex(1);
+    auto* paste = open.window.findChild<QPlainTextEdit*>(QStringLiteral("importPaste"));
+    paste->setPlainText(text);
+    settle();
+    for (auto _ : state) open.click("previewButton");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ImportPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Suggestions)->Unit(benchmark::kMillisecond);

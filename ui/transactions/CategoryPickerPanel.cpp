@@ -161,6 +161,18 @@ void CategoryPickerPanel::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool CategoryPickerPanel::focusNextPrevChild(bool next) {
+    // Tab stays inside the picker: its pills and its close button.
+    QList<QWidget*> chain;
+    for (QPushButton* pill : pills_) chain << pill;
+    chain << panel_->findChild<QPushButton*>(QStringLiteral("pickerClose"));
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype n = chain.size();
+    chain[at < 0 ? 0 : (at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason
+                                                                    : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool CategoryPickerPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -343,7 +345,11 @@ void StatementImportDialog::showPreview() {
 }
 
 void StatementImportDialog::updateEnabled() {
-    previewButton_->setEnabled(!paste_->toPlainText().trimmed().isEmpty() && !accountId_.empty());
+    // Searching for the first visible character instead of copying the text
+    // keeps typing into a pasted export of many megabytes quick.
+    static const QRegularExpression kVisible(QStringLiteral("\\S"));
+    const bool hasText = !paste_->document()->isEmpty() && !paste_->document()->find(kVisible).isNull();
+    previewButton_->setEnabled(hasText && !accountId_.empty());
     createAccount_->setEnabled(!newAccountName_->text().trimmed().isEmpty());
     importButton_->setEnabled(!preview_.rows.empty());
 }
