@@ -138,6 +138,7 @@ QWidget* trendPanel(const Trend& trend) {
     options.axisText = [](double v) { return qs(formatThousands(v)); };
     options.valueText = [](double v) { return qs(formatMoney(v)); };
     options.lineWidth = 2;
+    options.fromZero = true;
     options.maxXLabels = 12;
     auto* chart = new LineChart(std::move(options));
     chart->setObjectName(QStringLiteral("trendChart"));

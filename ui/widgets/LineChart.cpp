@@ -95,6 +95,10 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
             any = true;
         }
     }
+    if (options_.fromZero) {
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
     const std::vector<double> ticks = axisTicks(low, high, options_.axisText);
 
     auto* xAxis = new QCategoryAxis;

@@ -32,6 +32,7 @@ struct LineChartOptions {
     std::function<QString(double)> axisText;   // y-axis labels
     std::function<QString(double)> valueText;  // values in the tooltip
     qreal lineWidth = 3;
+    bool fromZero = false;  // the value axis starts at 0 (amounts that are never negative)
     int maxXLabels = 8;  // labels are thinned out evenly beyond this
 };
 
