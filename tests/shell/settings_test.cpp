@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -163,7 +164,14 @@ TEST_F(SettingsTest, SwitchingTransactionsReloadsTheWholeInterface) {
     protect("Anna", "hemligt");
     openSettings("Anna", "hemligt");
     ShellRoot* before = &root();
-    click("transactionsCheck");
+    // As a screen reader does it: the box's toggle action, not a click.
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(find<QCheckBox>("transactionsCheck"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->actionInterface(), nullptr);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &root() != before; }, 10000));
+    settle();
 
     EXPECT_NE(&root(), before);
     EXPECT_TRUE(root().startPageShown());

@@ -115,8 +115,10 @@ QWidget* SettingsView::featureSection() {
     theme::setRole(check, "switch");
     check->setCursor(Qt::PointingHandCursor);
     check->setChecked(transactionsEnabled_);
-    // clicked, not toggled: only the user's tick changes the setting.
-    connect(check, &QCheckBox::clicked, this, &SettingsView::toggleTransactions);
+    // Every change of the box counts (mouse, keyboard, an assistive "toggle"),
+    // so the box and the stored setting never disagree; the programmatic
+    // setChecked above runs before the connection and so is not one of them.
+    connect(check, &QCheckBox::toggled, this, &SettingsView::setTransactionsEnabled);
     panel->body()->addWidget(check);
     panel->body()->addWidget(makeLabel(
         QStringLiteral("Aktivera för att spåra utgifter och kategorisera transaktioner per konto. "
@@ -208,8 +210,8 @@ void SettingsView::endSession() {
     ctx_.signOut();
 }
 
-void SettingsView::toggleTransactions() {
-    const bool enabled = !transactionsEnabled_;
+void SettingsView::setTransactionsEnabled(bool enabled) {
+    if (enabled == transactionsEnabled_) return;
     const Status status = ctx_.client.callVoid("set_show_transactions", {{"enabled", enabled}});
     if (!status) {
         logFailure("Failed to update setting:", status.error());

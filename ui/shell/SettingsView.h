@@ -26,7 +26,7 @@ private:
     QWidget* renameSection();
     QWidget* deleteSection();
 
-    void toggleTransactions();
+    void setTransactionsEnabled(bool enabled);
     void openPasswordDialog();
     void confirmRemovePassword();
     void confirmResetConfig();

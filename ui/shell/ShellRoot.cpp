@@ -11,6 +11,17 @@
 
 namespace saldovyn {
 
+namespace {
+
+// The view that `key` leads to: the overview stands in for the transactions
+// view while the feature is off. Checked whenever the view or the switch
+// changes, so no path shows the transactions view while the feature is off.
+ViewKey reachable(ViewKey key, bool transactionsEnabled) {
+    return key == ViewKey::Transactions && !transactionsEnabled ? ViewKey::Overview : key;
+}
+
+}  // namespace
+
 ShellRoot::ShellRoot(BackendClient& client, Session& session, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), client_(client), session_(session), dialogs_(dialogs) {
     setObjectName(QStringLiteral("shellRoot"));
@@ -72,8 +83,7 @@ void ShellRoot::loadUiConfig() {
     }
     transactionsEnabled_ = flag->get<bool>();
     main_->sidebar()->setTransactionsVisible(transactionsEnabled_);
-    // The fallback rule applies whenever either value changes.
-    if (current_ == ViewKey::Transactions && !transactionsEnabled_) navigate(ViewKey::Overview);
+    if (reachable(current_, transactionsEnabled_) != current_) navigate(current_);
 }
 
 void ShellRoot::showStartPage() {
@@ -89,13 +99,13 @@ void ShellRoot::enterProfile(const QString& name) {
 }
 
 void ShellRoot::navigate(ViewKey key) {
-    if (key == ViewKey::Transactions && !transactionsEnabled_) key = ViewKey::Overview;
+    key = reachable(key, transactionsEnabled_);
     if (key == current_ && main_->view()) return;
     openView(key);
 }
 
 void ShellRoot::openView(ViewKey key) {
-    if (key == ViewKey::Transactions && !transactionsEnabled_) key = ViewKey::Overview;
+    key = reachable(key, transactionsEnabled_);
     current_ = key;
     main_->sidebar()->setCurrent(key);
     main_->setView(createView(key, viewContext()));

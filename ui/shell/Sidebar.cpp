@@ -6,28 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/ViewFactory.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
-
-QString viewKeyName(ViewKey key) {
-    switch (key) {
-        case ViewKey::Overview:
-            return QStringLiteral("overview");
-        case ViewKey::Transactions:
-            return QStringLiteral("transaktioner");
-        case ViewKey::Accounts:
-            return QStringLiteral("accounts");
-        case ViewKey::Import:
-            return QStringLiteral("import");
-        case ViewKey::Help:
-            return QStringLiteral("hjalp");
-        case ViewKey::Settings:
-            return QStringLiteral("settings");
-    }
-    return {};
-}
 
 LogoWidget::LogoWidget(QWidget* parent) : QWidget(parent) {
     setFixedSize(48, 48);
@@ -92,20 +75,12 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     column->addWidget(rule());
     column->addSpacing(12);
 
-    struct Entry {
-        ViewKey key;
-        const char* icon;
-        const char* label;
-    };
-    for (const Entry& entry :
-         {Entry{ViewKey::Overview, "📊", "Översikt"},
-          Entry{ViewKey::Transactions, "💳", "Transaktioner"},
-          Entry{ViewKey::Accounts, "💰", "Konton"}, Entry{ViewKey::Help, "❓", "Hjälp"},
-          Entry{ViewKey::Settings, "⚙️", "Inställningar"}}) {
+    for (const ViewEntry& entry : viewTable()) {
+        if (!entry.icon) continue;
         auto* button =
             makeIconButton(QString::fromUtf8(entry.icon),
-                           QStringLiteral("  ") + QString::fromUtf8(entry.label), "nav", 18, this);
-        button->setObjectName(QStringLiteral("nav:") + viewKeyName(entry.key));
+                           QStringLiteral("  ") + QString::fromUtf8(entry.title), "nav", 18, this);
+        button->setObjectName(QStringLiteral("nav:") + QString::fromLatin1(entry.name));
         button->setProperty("current", false);
         const ViewKey key = entry.key;
         connect(button, &QPushButton::clicked, this, [this, key] { emit navigateRequested(key); });
@@ -123,6 +98,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     userRow->setSpacing(8);
     auto* userIcon = new QLabel(footer);
     userIcon->setPixmap(emojiPixmap(QStringLiteral("👤"), 18));
+    userIcon->setAccessibleName(QStringLiteral("Inloggad användare"));
     userRow->addWidget(userIcon);
     user_ = makeLabel(QString(), "userIndicator", footer);
     user_->setObjectName(QStringLiteral("userIndicator"));

@@ -100,6 +100,8 @@ void StartPage::setProfiles(const QStringList& names) {
     QMap<QString, bool> marks;
     for (const QString& name : names) {
         auto protectedProfile = ctx_.client.hasPassword(ss(name));
+        // A failed check shows the profile as unprotected; opening it checks again.
+        if (!protectedProfile) logFailure("Failed to check password:", protectedProfile.error());
         marks[name] = protectedProfile.ok() && *protectedProfile;
     }
     marks_ = marks;
@@ -124,9 +126,11 @@ void StartPage::rebuildList() {
         return;
     }
     for (const QString& name : names_) {
-        const QString icon = marks_.value(name, false) ? QStringLiteral("🔒") : QStringLiteral("👤");
+        const bool locked = marks_.value(name, false);
+        const QString icon = locked ? QStringLiteral("🔒") : QStringLiteral("👤");
         auto* button = makeIconButton(icon, QStringLiteral("  ") + name, "profile", 20, list_);
         button->setObjectName(QStringLiteral("profile:") + name);
+        if (locked) button->setAccessibleName(name + QStringLiteral(", lösenordsskyddad"));
         connect(button, &QPushButton::clicked, this, [this, name] { openProfile(name); });
         listLayout_->addWidget(button);
     }

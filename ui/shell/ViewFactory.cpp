@@ -1,15 +1,50 @@
 #include "shell/ViewFactory.h"
 
 #include <QVBoxLayout>
+#include <array>
+#include <type_traits>
 
 #include "networth/OverviewView.h"
 #include "shell/HelpView.h"
 #include "shell/SettingsView.h"
-#include "shell/Sidebar.h"
 #include "transactions/TransactionsView.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
+
+namespace {
+
+template <class View>
+QWidget* make(const ViewContext& ctx) {
+    if constexpr (std::is_constructible_v<View, const ViewContext&>) {
+        return new View(ctx);
+    } else {
+        return new View;
+    }
+}
+
+const std::array kViews{
+    ViewEntry{ViewKey::Overview, "overview", "Översikt", "📊", &make<OverviewView>},
+    ViewEntry{ViewKey::Transactions, "transaktioner", "Transaktioner", "💳",
+              &make<TransactionsView>},
+    ViewEntry{ViewKey::Accounts, "accounts", "Konton", "💰", nullptr},
+    ViewEntry{ViewKey::Import, "import", "Importera från kalkylblad", nullptr, nullptr},
+    ViewEntry{ViewKey::Help, "hjalp", "Hjälp", "❓", &make<HelpView>},
+    ViewEntry{ViewKey::Settings, "settings", "Inställningar", "⚙️", &make<SettingsView>},
+};
+
+}  // namespace
+
+std::span<const ViewEntry> viewTable() { return kViews; }
+
+const ViewEntry& viewEntry(ViewKey key) {
+    for (const ViewEntry& entry : kViews) {
+        if (entry.key == key) return entry;
+    }
+    return kViews.front();
+}
+
+QString viewKeyName(ViewKey key) { return QString::fromLatin1(viewEntry(key).name); }
 
 PlaceholderView::PlaceholderView(const QString& heading, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -19,28 +54,10 @@ PlaceholderView::PlaceholderView(const QString& heading, QWidget* parent) : QWid
 }
 
 QWidget* createView(ViewKey key, const ViewContext& ctx) {
-    QWidget* view = nullptr;
-    switch (key) {
-        case ViewKey::Overview:
-            view = new OverviewView(ctx);
-            break;
-        case ViewKey::Transactions:
-            view = new TransactionsView(ctx);
-            break;
-        case ViewKey::Accounts:
-            view = new PlaceholderView(QStringLiteral("Konton"));
-            break;
-        case ViewKey::Import:
-            view = new PlaceholderView(QStringLiteral("Importera från kalkylblad"));
-            break;
-        case ViewKey::Help:
-            view = new HelpView;
-            break;
-        case ViewKey::Settings:
-            view = new SettingsView(ctx);
-            break;
-    }
-    view->setObjectName(QStringLiteral("view:") + viewKeyName(key));
+    const ViewEntry& entry = viewEntry(key);
+    QWidget* view =
+        entry.create ? entry.create(ctx) : new PlaceholderView(QString::fromUtf8(entry.title));
+    view->setObjectName(QStringLiteral("view:") + QString::fromLatin1(entry.name));
     return view;
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -17,11 +18,9 @@ namespace saldovyn {
 
 namespace {
 
-constexpr char kHostProperty[] = "saldovynOverlayHost";
-
 QWidget* findHost(QWidget* anchor) {
     for (QWidget* w = anchor; w; w = w->parentWidget()) {
-        if (w->property(kHostProperty).toBool()) return w;
+        if (w->property(kOverlayHostProperty).toBool()) return w;
         if (w->isWindow()) return w;
     }
     return anchor;
@@ -29,12 +28,17 @@ QWidget* findHost(QWidget* anchor) {
 
 }  // namespace
 
-void OverlayDialog::markOverlayHost(QWidget* host) { host->setProperty(kHostProperty, true); }
+void OverlayDialog::markOverlayHost(QWidget* host) {
+    host->setProperty(kOverlayHostProperty, true);
+}
 
 OverlayDialog::OverlayDialog(QWidget* anchor, const QString& title, int panelWidth)
     : QWidget(findHost(anchor)), host_(parentWidget()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);
+    setProperty(kOverlayProperty, true);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title);
     hide();
 
     panel_ = new QFrame(this);

@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "widgets/Accessibility.h"
+
 namespace saldovyn::theme {
 
 namespace {
@@ -121,7 +123,10 @@ void repolish(QWidget* widget) {
 
 }  // namespace
 
-void applyTheme(QWidget* topLevel) { topLevel->setStyleSheet(QString::fromUtf8(kStyleSheet)); }
+void applyTheme(QWidget* topLevel) {
+    installAccessibility();
+    topLevel->setStyleSheet(QString::fromUtf8(kStyleSheet));
+}
 
 void setRole(QWidget* widget, const char* role) {
     widget->setProperty("role", QString::fromLatin1(role));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Theme.h"
 
 namespace saldovyn {
@@ -45,6 +46,8 @@ QLabel* makeHeading(const QString& text, QWidget* parent) {
 QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setPlaceholderText(placeholder);
+    // Without a caption the placeholder is all a screen reader could name it by.
+    field->setAccessibleName(placeholder);
     if (secret) field->setEchoMode(QLineEdit::Password);
     theme::setRole(field, "field");
     return field;
@@ -52,6 +55,8 @@ QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent) {
 
 QLabel* makeErrorLine(QWidget* parent) {
     auto* label = makeLabel(QString(), "error", parent);
+    // An alert, so a screen reader finds (and announces) the refusal.
+    setAccessibleRole(label, QAccessible::AlertMessage);
     return label;
 }
 
@@ -80,8 +85,9 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, const cha
     button->setIcon(emojiIcon(emoji, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setProperty("emoji", emoji);
-    // The emoji is decoration; a screen reader reads the text alone.
-    button->setAccessibleName(text);
+    // The emoji and the padding before the text are decoration; a screen
+    // reader reads the words alone.
+    button->setAccessibleName(text.trimmed());
     return button;
 }
 
