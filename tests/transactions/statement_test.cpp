@@ -189,7 +189,7 @@ TEST(ToTransactions, FreshIdsAndTheAccount) {
     EXPECT_FALSE(list[1].isTransfer);
 }
 
-TEST(ImportPreview, StepsAndMessages) {
+TEST(StatementPreview, StepsAndMessages) {
     int loads = 0;
     auto none = [&] {
         ++loads;

@@ -187,19 +187,19 @@ std::vector<Transaction> findDuplicates(const std::vector<Transaction>& candidat
     return out;
 }
 
-ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
+StatementPreview buildImportPreview(std::string_view text, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting) {
     if (text::trim(text).empty()) {
-        ImportPreview preview;
+        StatementPreview preview;
         preview.messages = {"Klistra in CSV-data först"};
         return preview;
     }
     return buildImportPreview(readStatementText(text), accountId, loadExisting);
 }
 
-ImportPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
+StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting) {
-    ImportPreview preview;
+    StatementPreview preview;
     if (accountId.empty()) {
         preview.messages = {"Välj eller skapa ett konto först"};
         return preview;
@@ -233,7 +233,7 @@ ImportPreview buildImportPreview(const StatementReading& reading, const std::str
     return preview;
 }
 
-std::string importSummaryText(const ImportPreview& preview) {
+std::string importSummaryText(const StatementPreview& preview) {
     return std::to_string(preview.rows.size()) + " transaktioner att importera (" +
            std::to_string(preview.incomeCount) + " inkomster," +
            std::to_string(preview.expenseCount) + " utgifter)";

@@ -51,7 +51,7 @@ std::vector<Transaction> findDuplicates(const std::vector<Transaction>& candidat
                                         const std::vector<Transaction>& existing);
 
 // What the import dialog shows after "Förhandsgranska".
-struct ImportPreview {
+struct StatementPreview {
     std::vector<Transaction> rows;      // ready to save
     std::vector<std::string> messages;  // warnings or the reason for no preview
     // Set only when the preview got as far as comparing with the document;
@@ -64,15 +64,15 @@ struct ImportPreview {
 // The preview of a pasted statement for an account (empty: none chosen).
 // `loadExisting` reads the stored transactions; it is called only once the
 // paste has given new transactions to compare.
-ImportPreview buildImportPreview(std::string_view text, const std::string& accountId,
+StatementPreview buildImportPreview(std::string_view text, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting);
 // The same for a statement already read (a pasted text or an opened file).
 struct StatementReading;
-ImportPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
+StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                  const std::function<std::vector<Transaction>()>& loadExisting);
 
 // "{n} transaktioner att importera ({p} inkomster,{q} utgifter)"
-std::string importSummaryText(const ImportPreview& preview);
+std::string importSummaryText(const StatementPreview& preview);
 // "{n} dubbletter"; the dialog adds " hittades och kommer inte importeras."
 std::string duplicateCountText(int count);
 // "Importera" or "Importera (n)".

@@ -59,7 +59,7 @@ private:
     std::function<void()> accountsChanged_;
 
     std::string accountId_;
-    ImportPreview preview_;
+    StatementPreview preview_;
     int duplicates_ = 0;
 
     QStackedWidget* accountStack_;
