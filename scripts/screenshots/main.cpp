@@ -66,6 +66,25 @@ void press(QWidget* widget, int key) {
     settle();
 }
 
+// The first visible button whose objectName starts with `prefix` (rows are
+// named after account ids, which the demo profile makes up).
+void clickFirst(const QString& prefix) {
+    for (auto* w : gWindow->findChildren<QAbstractButton*>()) {
+        if (w->isVisible() && w->objectName().startsWith(prefix)) {
+            w->click();
+            settle();
+            return;
+        }
+    }
+    std::fprintf(stderr, "screenshots: no visible button %s...\n", qPrintable(prefix));
+    std::exit(1);
+}
+
+void paste(const QString& text) {
+    find<QPlainTextEdit>(QStringLiteral("importText"))->setPlainText(text);
+    settle();
+}
+
 void type(const QString& name, const QString& text) {
     find<QLineEdit>(name)->setText(text);
     settle();
@@ -328,6 +347,44 @@ int main(int argc, char** argv) {
     large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum());
     large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum());
     shoot("39-table-large-totals.png");
+
+    click("logoutButton");
+    window.root()->reloadProfiles();
+    click("profile:demo");
+    click("nav:accounts");
+    clickFirst("toggleHidden:");
+    clickFirst("toggleHidden:");
+    click("hiddenAccountsToggle");
+    shootView("17-accounts-hidden-expanded.png");
+    click("addAccountButton");
+    type("accountNameField", "SEB lönekonto");
+    shoot("18-account-add-dialog.png");
+    click("cancelButton");
+    clickFirst("edit:");
+    shoot("19-account-edit-usage-warning.png");
+    click("cancelButton");
+    clickFirst("delete:");
+    shoot("20-account-delete-confirm.png");
+    click("cancelButton");
+
+    window.root()->navigate(ViewKey::Import);
+    settle();
+    shoot("21-import-empty.png");
+    QString history = QStringLiteral("Datum\tSparkonto\tISK\tBostadslån\n");
+    for (int m = 1; m <= 9; ++m) {
+        history += QStringLiteral("2019-%1-05\t%2,50\t%3\t%4\n")
+                       .arg(m, 2, 10, QLatin1Char('0'))
+                       .arg(50000 + m * 1250)
+                       .arg(120000 + m * 3100)
+                       .arg(1500000 - m * 2500);
+    }
+    paste(history);
+    shootView("22-import-preview.png");
+    click("choiceEquity:ISK");
+    click("choiceLiability:Bostadslån");
+    shootView("23-import-type-choices.png");
+    paste(QStringLiteral("Datum\tSparkonto\n2019-01-05\t12 500\n2019-02-05\tfemtio\n"));
+    shoot("24-import-error.png");
     window.close();
 
     shootTransactions(client, session, dialogs);

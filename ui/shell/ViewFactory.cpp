@@ -4,6 +4,8 @@
 #include <array>
 #include <type_traits>
 
+#include "networth/AccountsView.h"
+#include "networth/BalanceImportView.h"
 #include "networth/OverviewView.h"
 #include "shell/HelpView.h"
 #include "shell/SettingsView.h"
@@ -27,8 +29,9 @@ const std::array kViews{
     ViewEntry{ViewKey::Overview, "overview", "Översikt", "📊", &make<OverviewView>},
     ViewEntry{ViewKey::Transactions, "transaktioner", "Transaktioner", "💳",
               &make<TransactionsView>},
-    ViewEntry{ViewKey::Accounts, "accounts", "Konton", "💰", nullptr},
-    ViewEntry{ViewKey::Import, "import", "Importera från kalkylblad", nullptr, nullptr},
+    ViewEntry{ViewKey::Accounts, "accounts", "Konton", "💰", &make<AccountsView>},
+    ViewEntry{ViewKey::Import, "import", "Importera från kalkylblad", nullptr,
+              &make<BalanceImportView>},
     ViewEntry{ViewKey::Help, "hjalp", "Hjälp", "❓", &make<HelpView>},
     ViewEntry{ViewKey::Settings, "settings", "Inställningar", "⚙️", &make<SettingsView>},
 };

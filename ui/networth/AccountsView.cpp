@@ -1,0 +1,377 @@
+#include "networth/AccountsView.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "networth/AccountList.h"
+#include "networth/FinanceStore.h"
+#include "networth/NumberText.h"
+#include "shell/Console.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr char kStyle[] = R"(
+QFrame#accountTable, QFrame#hiddenAccountTable {
+    background: white; border: 1px solid #e3e6ea; border-radius: 10px; }
+QLabel[role="columnHeading"] { color: #6c757d; font-size: 12px; font-weight: 600; }
+QFrame[role="rowRule"] { background: #eef0f2; border: none; }
+QLabel[role="accountName"] { color: #212529; font-size: 14px; }
+QLabel[role="accountOrder"] { color: #6c757d; font-size: 13px; }
+QLabel[role="badge"] { border-radius: 4px; padding: 3px 8px; font-size: 11px; font-weight: 600; }
+QLabel[badge="asset"] { background: #d4edda; color: #155724; }
+QLabel[badge="liability"] { background: #f8d7da; color: #721c24; }
+QLabel[badge="equity"] { background: #d1ecf1; color: #0c5460; }
+QPushButton[role="rowButton"] {
+    background: #f8f9fa; color: #343a40; border: 1px solid #ced4da; border-radius: 5px;
+    padding: 4px 10px; font-size: 13px; min-width: 14px; }
+QPushButton[role="rowButton"]:hover { background: #e9ecef; }
+QPushButton[role="rowButton"]:focus { border-color: #007bff; }
+QPushButton[role="rowDanger"] {
+    background: white; color: #dc3545; border: 1px solid #dc3545; border-radius: 5px;
+    padding: 4px 10px; font-size: 14px; font-weight: 700; min-width: 14px; }
+QPushButton[role="rowDanger"]:hover { background: #fdecee; }
+QPushButton[role="toggle"] {
+    background: transparent; color: #007bff; border: none; font-size: 14px; font-weight: 600;
+    padding: 4px 0px; text-align: left; }
+QPushButton[role="toggle"]:hover { text-decoration: underline; }
+QPushButton[role="toggle"]:focus { text-decoration: underline; }
+)";
+
+QString orderText(const Account& account) {
+    return account.order ? qs(jsNumberText(*account.order)) : QStringLiteral("-");
+}
+
+QLabel* badge(const QString& text, const char* kind) {
+    auto* label = makeLabel(text, "badge");
+    label->setWordWrap(false);
+    label->setProperty("badge", QString::fromLatin1(kind));
+    theme::setRole(label, "badge");
+    return label;
+}
+
+QPushButton* rowButton(const QString& text, const QString& objectName, const QString& tooltip,
+                       const QString& accessibleName, const char* role = "rowButton") {
+    auto* button = makeButton(text, role);
+    button->setObjectName(objectName);
+    if (!tooltip.isEmpty()) button->setToolTip(tooltip);
+    button->setAccessibleName(accessibleName);
+    return button;
+}
+
+QFrame* rule() {
+    auto* line = new QFrame;
+    theme::setRole(line, "rowRule");
+    line->setFixedHeight(1);
+    return line;
+}
+
+}  // namespace
+
+AccountsView::AccountsView(const ViewContext& ctx, QWidget* parent)
+    : LoadingView(parent), ctx_(ctx) {
+    setStyleSheet(QString::fromUtf8(kStyle));
+}
+
+void AccountsView::load() { reload(); }
+
+void AccountsView::reload() {
+    auto read = loadFinanceDataStrict(ctx_.store());
+    if (!read) {
+        logFailure("Failed to load accounts:", read.error());
+        render();
+        return;
+    }
+    FinanceData next = std::move(*read);
+    // Accounts written without an order (the demo profile, an import) get one
+    // now, so that moving them has numbers to exchange.
+    for (const Account& account : fillMissingOrders(next.accounts)) {
+        const Status saved = saveAccount(ctx_.store(), account);
+        if (!saved) {
+            logFailure("Failed to load accounts:", saved.error());
+            render();
+            return;
+        }
+    }
+    data_ = std::move(next);
+    render();
+}
+
+QWidget* AccountsView::buildContent() {
+    // Keep the keyboard where it was: the rows are rebuilt after every change.
+    QString focusName;
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && content_ && content_->isAncestorOf(focus))
+        focusName = focus->objectName();
+
+    QVBoxLayout* column = nullptr;
+    QWidget* content = makeCentredColumn(column, 1000);
+    column->setSpacing(16);
+    column->addWidget(makeHeading(QStringLiteral("Konton")));
+
+    const std::vector<Account> visible = visibleAccountList(data_.accounts);
+    const std::vector<Account> hidden = hiddenAccountList(data_.accounts);
+    if (!visible.empty()) column->addWidget(accountTable(visible, false));
+    if (data_.accounts.empty()) {
+        auto* empty = makeLabel(QStringLiteral("Inga konton ännu. Lägg till ditt första konto "
+                                               "nedan för att komma igång!"),
+                                "muted");
+        empty->setObjectName(QStringLiteral("noAccountsText"));
+        column->addWidget(empty);
+    }
+    if (!hidden.empty()) {
+        auto* toggle =
+            makeButton((hiddenExpanded_ ? QStringLiteral("Dölj") : QStringLiteral("Visa")) +
+                           QStringLiteral(" dolda konton (%1)").arg(hidden.size()),
+                       "toggle");
+        toggle->setObjectName(QStringLiteral("hiddenAccountsToggle"));
+        toggle->setCheckable(false);
+        connect(toggle, &QPushButton::clicked, this, [this] {
+            hiddenExpanded_ = !hiddenExpanded_;
+            render();
+        });
+        auto* toggleRow = new QHBoxLayout;
+        toggleRow->addWidget(toggle);
+        toggleRow->addStretch();
+        column->addLayout(toggleRow);
+        if (hiddenExpanded_) {
+            QWidget* table = accountTable(hidden, true);
+            auto* dim = new QGraphicsOpacityEffect(table);
+            dim->setOpacity(0.6);
+            table->setGraphicsEffect(dim);
+            column->addWidget(table);
+        }
+    }
+
+    auto* add = makeButton(QStringLiteral("+ Lägg till konto"), "primary");
+    add->setObjectName(QStringLiteral("addAccountButton"));
+    connect(add, &QPushButton::clicked, this, &AccountsView::openAddDialog);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(add);
+    addRow->addStretch();
+    column->addLayout(addRow);
+    column->addStretch();
+
+    content_ = content;
+    if (!focusName.isEmpty()) {
+        if (auto* again = content->findChild<QWidget*>(focusName))
+            QMetaObject::invokeMethod(
+                again, [again] { again->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    }
+    return content;
+}
+
+QWidget* AccountsView::accountTable(const std::vector<Account>& accounts, bool hiddenList) {
+    auto* frame = new QFrame;
+    frame->setObjectName(hiddenList ? QStringLiteral("hiddenAccountTable")
+                                    : QStringLiteral("accountTable"));
+    frame->setAccessibleName(hiddenList ? QStringLiteral("Dolda konton")
+                                        : QStringLiteral("Konton"));
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(20, 14, 20, 14);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(8);
+    int column = 0;
+    for (const QString& heading : {QStringLiteral("Namn"), QStringLiteral("Typ"),
+                                   QStringLiteral("Undertyp"), QStringLiteral("Ordning")}) {
+        auto* label = makeLabel(heading.toUpper(), "columnHeading");
+        label->setAccessibleName(heading);
+        setLetterSpacing(label, 0.6);
+        grid->addWidget(label, 0, column++);
+    }
+    grid->setColumnStretch(0, 1);
+    int row = 1;
+    for (const Account& account : accounts) {
+        grid->addWidget(rule(), row++, 0, 1, 5);
+        addRow(grid, row++, account, hiddenList);
+    }
+    return frame;
+}
+
+void AccountsView::addRow(QGridLayout* grid, int row, const Account& account, bool hiddenList) {
+    const QString id = qs(account.id);
+    const QString name = qs(account.name);
+    auto* nameLabel = makeLabel(name, "accountName");
+    nameLabel->setObjectName(QStringLiteral("accountName:") + id);
+    grid->addWidget(nameLabel, row, 0);
+
+    grid->addWidget(account.isAsset() ? badge(QStringLiteral("Tillgång"), "asset")
+                                      : badge(QStringLiteral("Skuld"), "liability"),
+                    row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    if (account.isAsset()) {
+        grid->addWidget(account.isEquity() ? badge(QStringLiteral("VÄRDEPAPPER"), "equity")
+                                           : badge(QStringLiteral("KONTANTER"), "asset"),
+                        row, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto* order = makeLabel(orderText(account), "accountOrder");
+    order->setAccessibleName(QStringLiteral("Ordning ") + orderText(account));
+    grid->addWidget(order, row, 3);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    const std::string accountId = account.id;
+    auto* up = rowButton(QStringLiteral("↑"), QStringLiteral("moveUp:") + id,
+                         QStringLiteral("Flytta upp"), QStringLiteral("Flytta upp ") + name);
+    auto* down = rowButton(QStringLiteral("↓"), QStringLiteral("moveDown:") + id,
+                           QStringLiteral("Flytta ner"), QStringLiteral("Flytta ner ") + name);
+    const QString toggleText = hiddenList ? QStringLiteral("Visa") : QStringLiteral("Dölj");
+    auto* toggle =
+        rowButton(toggleText, QStringLiteral("toggleHidden:") + id,
+                  hiddenList ? QStringLiteral("Visa konto") : QStringLiteral("Dölj konto"),
+                  toggleText + QLatin1Char(' ') + name);
+    auto* edit = rowButton(QStringLiteral("Redigera"), QStringLiteral("edit:") + id, QString(),
+                           QStringLiteral("Redigera ") + name);
+    auto* remove =
+        rowButton(QStringLiteral("×"), QStringLiteral("delete:") + id,
+                  QStringLiteral("Radera konto"), QStringLiteral("Radera ") + name, "rowDanger");
+    connect(up, &QPushButton::clicked, this, [this, accountId] { move(accountId, true); });
+    connect(down, &QPushButton::clicked, this, [this, accountId] { move(accountId, false); });
+    connect(toggle, &QPushButton::clicked, this, [this, accountId] { toggleHidden(accountId); });
+    connect(edit, &QPushButton::clicked, this, [this, accountId] { openEditDialog(accountId); });
+    connect(remove, &QPushButton::clicked, this, [this, accountId] { confirmDelete(accountId); });
+    for (QPushButton* button : {up, down, toggle, edit, remove}) actions->addWidget(button);
+    grid->addLayout(actions, row, 4, Qt::AlignRight);
+}
+
+void AccountsView::openAddDialog() {
+    auto* dialog = new AccountDialog(this, QStringLiteral("Lägg till konto"),
+                                     QStringLiteral("Lägg till"), addDraft_);
+    dialog->setObjectName(QStringLiteral("addAccountDialog"));
+    // "Avbryt" keeps what was typed for the next opening.
+    connect(dialog, &OverlayDialog::dismissed, this,
+            [this, dialog] { addDraft_ = dialog->draft(); });
+    connect(dialog, &AccountDialog::accepted, this, [this, dialog] { addAccount(dialog); });
+    dialog->open();
+}
+
+void AccountsView::addAccount(AccountDialog* dialog) {
+    const AccountDraft draft = dialog->draft();
+    if (draft.name.isEmpty()) return;
+    Account account;
+    account.id = newUuid();
+    account.name = ss(draft.name);
+    account.type = draft.type;
+    if (account.isAsset()) account.subtype = draft.subtype;
+    account.order = nextAccountOrder(data_.accounts, account.type);
+    const Status saved = saveAccount(ctx_.store(), account);
+    if (!saved) {
+        logFailure("Failed to add account:", saved.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte lägga till konto"));
+        return;
+    }
+    addDraft_ = AccountDraft{};
+    dialog->closeDialog();
+    reload();
+}
+
+void AccountsView::openEditDialog(const std::string& accountId) {
+    const Account* account = data_.accountById(accountId);
+    if (!account) return;
+    AccountDraft draft;
+    draft.name = qs(account->name);
+    draft.type = account->isLiability() ? "liability" : "asset";
+    draft.subtype = account->isEquity() ? "equity" : "cash";
+    const int usage = accountUsageCount(accountId, data_.snapshots);
+    const QString warning =
+        usage > 0 ? qs(usageText(usage)) +
+                        QStringLiteral(". Att ändra typen kommer påverka all historisk data.")
+                  : QString();
+    auto* dialog = new AccountDialog(this, QStringLiteral("Redigera konto"),
+                                     QStringLiteral("Spara"), draft, warning);
+    dialog->setObjectName(QStringLiteral("editAccountDialog"));
+    connect(dialog, &AccountDialog::accepted, this,
+            [this, dialog, accountId] { saveEdit(dialog, accountId); });
+    dialog->open();
+}
+
+void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId) {
+    const AccountDraft draft = dialog->draft();
+    if (draft.name.isEmpty()) return;
+    const Account* old = data_.accountById(accountId);
+    if (!old) return;
+    const int usage = accountUsageCount(accountId, data_.snapshots);
+    if (usage > 0 &&
+        !ctx_.dialogs.askOkCancel(
+            this, qs(usageText(usage)) + QStringLiteral(". Att ändra typen kommer påverka all "
+                                                        "historisk data. Vill du fortsätta?"))) {
+        return;
+    }
+    Account account;
+    account.id = accountId;
+    account.name = ss(draft.name);
+    account.type = draft.type;
+    if (account.isAsset()) account.subtype = draft.subtype;
+    account.hidden = old->hidden;
+    account.order = old->order;
+    const Status saved = saveAccount(ctx_.store(), account);
+    if (!saved) {
+        logFailure("Failed to update account:", saved.error());
+        ctx_.dialogs.notify(this,
+                            QStringLiteral("Kunde inte uppdatera konto: ") + qs(saved.error()));
+        return;
+    }
+    dialog->closeDialog();
+    reload();
+    ctx_.dialogs.notify(this, QStringLiteral("Konto uppdaterat"));
+}
+
+void AccountsView::confirmDelete(const std::string& accountId) {
+    const Account* account = data_.accountById(accountId);
+    if (!account) return;
+    auto* dialog = new DeleteAccountDialog(this, qs(account->name),
+                                           accountUsageCount(accountId, data_.snapshots));
+    dialog->setObjectName(QStringLiteral("deleteAccountDialog"));
+    connect(dialog, &DeleteAccountDialog::confirmed, this, [this, dialog, accountId] {
+        const Status deleted = deleteAccount(ctx_.store(), accountId);
+        if (!deleted) {
+            logFailure("Failed to delete account:", deleted.error());
+            ctx_.dialogs.notify(this,
+                                QStringLiteral("Kunde inte ta bort konto: ") + qs(deleted.error()));
+            return;
+        }
+        dialog->closeDialog();
+        reload();
+    });
+    dialog->open();
+}
+
+void AccountsView::toggleHidden(const std::string& accountId) {
+    const Account* old = data_.accountById(accountId);
+    if (!old) return;
+    Account account = *old;
+    account.hidden = !old->isHidden();
+    const Status saved = saveAccount(ctx_.store(), account);
+    if (!saved) {
+        logFailure("Failed to toggle hidden state:", saved.error());
+        ctx_.dialogs.notify(this,
+                            QStringLiteral("Kunde inte uppdatera konto: ") + qs(saved.error()));
+        return;
+    }
+    reload();
+}
+
+void AccountsView::move(const std::string& accountId, bool up) {
+    const auto pair = moveAccount(data_.accounts, accountId, up);
+    if (!pair) return;
+    Status saved = saveAccount(ctx_.store(), pair->first);
+    const bool firstWritten = saved.ok();
+    if (saved) saved = saveAccount(ctx_.store(), pair->second);
+    if (!saved) {
+        logFailure("Failed to reorder accounts:", saved.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ändra ordning: ") + qs(saved.error()));
+        // Show what was stored when half of the exchange went through.
+        if (!firstWritten) return;
+    }
+    reload();
+}
+
+}  // namespace saldovyn

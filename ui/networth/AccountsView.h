@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <string>
+
+#include "networth/AccountDialogs.h"
+#include "networth/FinanceData.h"
+#include "shell/LoadingView.h"
+#include "shell/ViewContext.h"
+
+class QGridLayout;
+
+namespace saldovyn {
+
+// "Konton": the profile's accounts in their order, with moving, hiding,
+// adding, editing and deleting. Every change is stored at once and the list is
+// read again afterwards.
+class AccountsView : public LoadingView {
+    Q_OBJECT
+public:
+    explicit AccountsView(const ViewContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    void load() override;
+    QWidget* buildContent() override;
+
+private:
+    // Reads the document, numbers accounts without an order (stored), shows it.
+    void reload();
+    QWidget* accountTable(const std::vector<Account>& accounts, bool hiddenList);
+    void addRow(QGridLayout* grid, int row, const Account& account, bool hiddenList);
+
+    void openAddDialog();
+    void openEditDialog(const std::string& accountId);
+    void confirmDelete(const std::string& accountId);
+    void toggleHidden(const std::string& accountId);
+    void move(const std::string& accountId, bool up);
+
+    void addAccount(AccountDialog* dialog);
+    void saveEdit(AccountDialog* dialog, const std::string& accountId);
+
+    ViewContext ctx_;
+    FinanceData data_;
+    bool hiddenExpanded_ = false;
+    AccountDraft addDraft_;
+    QPointer<QWidget> content_;
+};
+
+}  // namespace saldovyn

@@ -1,0 +1,453 @@
+#include "networth/BalanceImportView.h"
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "networth/FinanceStore.h"
+#include "shell/Console.h"
+#include "shell/Theme.h"
+#include "shell/Widgets.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr char kStyle[] = R"(
+QFrame#importInstructions { background: #e7f3ff; border: none; border-left: 4px solid #007bff;
+                            border-radius: 6px; }
+QLabel[role="instructionsTitle"] { color: #004085; font-size: 16px; font-weight: 600; }
+QLabel[role="sectionTitle"] { color: #2c3e50; font-size: 16px; font-weight: 600; }
+QLabel#importError { color: #dc3545; background: #f8d7da; border: 1px solid #dc3545;
+                     border-radius: 6px; padding: 10px 12px; font-size: 14px; }
+QLabel#importSummary { color: #343a40; background: #f8f9fa; border: 1px solid #dee2e6;
+                       border-radius: 6px; padding: 10px 12px; font-size: 14px; }
+QPlainTextEdit#importText { background: white; border: 1px solid #ced4da; border-radius: 6px;
+                            padding: 4px; color: #212529; }
+QPlainTextEdit#importText:focus { border: 1px solid #80bdff; }
+QTableView#importPreview { background: white; border: 1px solid #dee2e6; gridline-color: #eef0f2;
+                           font-size: 13px; }
+QTableView#importPreview QHeaderView::section { background: #f8f9fa; color: #495057;
+    font-weight: 600; border: none; border-bottom: 2px solid #dee2e6; padding: 6px 10px; }
+QFrame#typeChoices { background: white; border: 1px solid #dee2e6; border-radius: 6px; }
+QPushButton[role="success"] { background: #28a745; color: white; border: 1px solid #28a745;
+    border-radius: 6px; padding: 9px 18px; font-size: 14px; font-weight: 600; }
+QPushButton[role="success"]:hover { background: #218838; }
+QPushButton[role="success"]:disabled { background: #6c757d; border-color: #6c757d; color: #e9ecef; }
+)";
+
+QFont monospaceFont() {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(13);
+    return font;
+}
+
+QLabel* example(const QString& text, const char* name) {
+    auto* block = makeLabel(text, "mono");
+    block->setObjectName(QString::fromLatin1(name));
+    block->setWordWrap(false);
+    block->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    block->setFont(monospaceFont());
+    return block;
+}
+
+constexpr int kAsset = 0, kLiability = 1, kCash = 0, kEquity = 1;
+
+// Cells with room on both sides, so dates and amounts do not touch the grid.
+class PaddedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kPadding = 10;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem inner(option);
+        inner.rect.adjust(kPadding, 0, -kPadding, 0);
+        QStyledItemDelegate::paint(painter, inner, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kPadding, 0);
+    }
+};
+
+}  // namespace
+
+void ImportPreviewModel::setTable(ImportPreviewTable table) {
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+int ImportPreviewModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return static_cast<int>(table_.rows.size()) + (hasMoreRowsLine() ? 1 : 0);
+}
+
+int ImportPreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(table_.headers.size());
+}
+
+QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    if (row >= table_.rows.size()) {  // the line that counts the rows left out
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::AccessibleTextRole:
+                return column == 0 ? qs(table_.moreRowsText) : QVariant();
+            case Qt::TextAlignmentRole:
+                return int(Qt::AlignCenter);
+            case Qt::FontRole: {
+                QFont font;
+                font.setItalic(true);
+                return font;
+            }
+            case Qt::ForegroundRole:
+                return theme::kMuted;
+            default:
+                return {};
+        }
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return qs(table_.rows[row][column]);
+        case Qt::TextAlignmentRole:
+            return int((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (column > 0) return monospaceFont();
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(table_.headers.size()))
+        return {};
+    if (role == Qt::DisplayRole) return qs(table_.headers[static_cast<std::size_t>(section)]);
+    if (role == Qt::TextAlignmentRole)
+        return int((section == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    return {};
+}
+
+BalanceImportView::BalanceImportView(const ViewContext& ctx, QWidget* parent)
+    : LoadingView(parent), ctx_(ctx) {
+    setStyleSheet(QString::fromUtf8(kStyle));
+}
+
+void BalanceImportView::load() {
+    auto read = loadFinanceDataStrict(ctx_.store());
+    if (read) {
+        data_ = std::move(*read);
+    } else {
+        // The preview then counts every account and date as new; the import
+        // itself reads again and refuses to write over what it cannot read.
+        logFailure("Failed to load data:", read.error());
+    }
+    render();
+}
+
+QWidget* BalanceImportView::buildContent() {
+    QVBoxLayout* column = nullptr;
+    QWidget* content = makeCentredColumn(column, 1000);
+    column->setSpacing(14);
+    column->addWidget(makeHeading(QStringLiteral("Importera från kalkylblad")));
+    column->addWidget(instructions());
+
+    auto* caption = makeLabel(QStringLiteral("Klistra in data (TSV eller CSV):"), "sectionTitle");
+    column->addWidget(caption);
+    editor_ = new QPlainTextEdit;
+    editor_->setObjectName(QStringLiteral("importText"));
+    editor_->setFont(monospaceFont());
+    editor_->setPlaceholderText(
+        QStringLiteral("Klistra in data från Excel/Google Sheets här (TSV eller CSV)..."));
+    editor_->setAccessibleName(QStringLiteral("Klistra in data (TSV eller CSV)"));
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab leaves the field; pasted tabs are kept.
+    editor_->setTabChangesFocus(true);
+    // Wide enough tab stops that pasted columns line up under their names.
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char('0')) *
+                                12);
+    const int lines = 12;
+    editor_->setFixedHeight(QFontMetrics(editor_->font()).lineSpacing() * lines +
+                            2 * qRound(editor_->document()->documentMargin()) + 12);
+    caption->setBuddy(editor_);
+    column->addWidget(editor_);
+
+    errorBox_ = makeLabel(QString(), "body");
+    errorBox_->setObjectName(QStringLiteral("importError"));
+    errorBox_->setAccessibleName(QStringLiteral("Fel"));
+    errorBox_->hide();
+    column->addWidget(errorBox_);
+
+    previewSection_ = new QWidget;
+    auto* preview = new QVBoxLayout(previewSection_);
+    preview->setContentsMargins(0, 0, 0, 0);
+    preview->setSpacing(10);
+    preview->addWidget(makeLabel(QStringLiteral("Förhandsgranska:"), "sectionTitle"));
+    model_ = new ImportPreviewModel(previewSection_);
+    previewTable_ = new QTableView;
+    previewTable_->setObjectName(QStringLiteral("importPreview"));
+    previewTable_->setAccessibleName(QStringLiteral("Förhandsgranskning"));
+    previewTable_->setModel(model_);
+    previewTable_->setItemDelegate(new PaddedDelegate(previewTable_));
+    previewTable_->verticalHeader()->hide();
+    previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    previewTable_->setTabKeyNavigation(false);
+    previewTable_->setWordWrap(false);
+    previewTable_->horizontalHeader()->setStretchLastSection(false);
+    previewTable_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    previewTable_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    preview->addWidget(previewTable_);
+    summary_ = makeLabel(QString(), "body");
+    summary_->setObjectName(QStringLiteral("importSummary"));
+    preview->addWidget(summary_);
+    choicesSlot_ = new QVBoxLayout;
+    choicesSlot_->setContentsMargins(0, 0, 0, 0);
+    preview->addLayout(choicesSlot_);
+    previewSection_->hide();
+    column->addWidget(previewSection_);
+
+    clearButton_ = makeButton(QStringLiteral("Rensa"), "secondary");
+    clearButton_->setObjectName(QStringLiteral("clearImportButton"));
+    importButton_ = makeButton(QStringLiteral("Importera"), "success");
+    importButton_->setObjectName(QStringLiteral("importButton"));
+    connect(clearButton_, &QPushButton::clicked, editor_, &QPlainTextEdit::clear);
+    connect(importButton_, &QPushButton::clicked, this, &BalanceImportView::import);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(clearButton_);
+    buttons->addWidget(importButton_);
+    buttons->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+
+    connect(editor_, &QPlainTextEdit::textChanged, this, &BalanceImportView::parse);
+    choicesBox_ = nullptr;
+    table_.reset();
+    preview_.reset();
+    error_.clear();
+    choices_.clear();
+    showResult();
+    return content;
+}
+
+QWidget* BalanceImportView::instructions() {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("importInstructions"));
+    auto* body = new QVBoxLayout(frame);
+    body->setContentsMargins(20, 16, 20, 18);
+    body->setSpacing(8);
+    body->addWidget(makeLabel(QStringLiteral("Instruktioner"), "instructionsTitle"));
+    body->addWidget(makeLabel(
+        QStringLiteral("Klistra in data från Excel eller Google Sheets (TSV eller CSV):"), "body"));
+    body->addWidget(makeRichLabel(
+        QStringLiteral("<ul style=\"margin-left: -20px;\">"
+                       "<li>Första raden: \"Datum\", sedan respektive kontonamn</li>"
+                       "<li>Följande rader: Datum (yyyy-mm-dd), sedan saldot för varje konto</li>"
+                       "<li><b>TSV</b> (tab-separerad): Använd komma eller punkt som "
+                       "decimaltecken</li>"
+                       "<li><b>CSV</b> (komma-separerad): Använd endast punkt som "
+                       "decimaltecken</li></ul>"),
+        "body"));
+    body->addWidget(makeRichLabel(QStringLiteral("<b>Exempel TSV (tab-separerad):</b>"), "body"));
+    body->addWidget(example(QStringLiteral("Datum\tSparkonto\tLönekonto\tBolån\n"
+                                           "2025-10-05\t50000\t12500\t-1500000\n"
+                                           "2025-11-05\t52000,50\t13000\t-1495000"),
+                            "tsvExample"));
+    body->addWidget(makeRichLabel(QStringLiteral("<b>Exempel CSV (komma-separerad):</b>"), "body"));
+    body->addWidget(example(QStringLiteral("Datum,Sparkonto,Lönekonto,Bolån\n"
+                                           "2025-10-05,50000,12500,-1500000\n"
+                                           "2025-11-05,52000.50,13000,-1495000"),
+                            "csvExample"));
+    return frame;
+}
+
+void BalanceImportView::parse() {
+    const std::string text = ss(editor_->toPlainText());
+    ImportParseResult result = parseImportText(text);
+    table_ = std::move(result.table);
+    error_ = qs(result.error);
+    if (table_) {
+        preview_ = previewImport(*table_, data_);
+        // Every change of the text starts the choices afresh.
+        choices_ = defaultTypeChoices(*preview_);
+    } else {
+        preview_.reset();
+        choices_.clear();
+    }
+    showResult();
+}
+
+void BalanceImportView::showResult() {
+    errorBox_->setText(error_);
+    errorBox_->setVisible(!error_.isEmpty());
+
+    const bool showPreview = table_ && preview_ && error_.isEmpty();
+    if (showPreview) {
+        model_->setTable(importPreviewTable(*table_));
+        previewTable_->clearSpans();
+        if (model_->hasMoreRowsLine())
+            previewTable_->setSpan(model_->rowCount() - 1, 0, 1, model_->columnCount());
+        previewTable_->resizeColumnsToContents();
+        for (int c = 0; c < model_->columnCount(); ++c)
+            previewTable_->setColumnWidth(c, std::max(previewTable_->columnWidth(c), 90));
+        previewTable_->resizeRowsToContents();
+        int height = previewTable_->horizontalHeader()->sizeHint().height() +
+                     2 * previewTable_->frameWidth();
+        for (int r = 0; r < model_->rowCount(); ++r) height += previewTable_->rowHeight(r);
+        const bool wide = previewTable_->horizontalHeader()->length() >
+                          previewTable_->width() - 2 * previewTable_->frameWidth();
+        if (wide) height += previewTable_->horizontalScrollBar()->sizeHint().height();
+        previewTable_->setFixedHeight(std::min(height, 300));
+        // No empty grey heading beside a narrow table.
+        previewTable_->setMaximumWidth(
+            previewTable_->horizontalHeader()->length() + 2 * previewTable_->frameWidth() +
+            (height > 300 ? previewTable_->verticalScrollBar()->sizeHint().width() : 0));
+
+        QStringList lines;
+        for (const std::string& line : importSummaryLines(*preview_)) lines << qs(line);
+        summary_->setText(lines.join(QLatin1Char('\n')));
+        summary_->setVisible(!lines.isEmpty());
+    } else {
+        model_->setTable({});
+    }
+    previewSection_->setVisible(showPreview);
+
+    const std::vector<std::string> names =
+        showPreview ? newAccountNames() : std::vector<std::string>{};
+    if (choicesBox_ && names == choiceNames_) {
+        // Same names as before (the usual case while typing): only the
+        // choices start afresh, without building a line per name again.
+        for (const ChoiceWidgets& w : choiceWidgets_) {
+            w.asset->setChecked(true);
+            w.cash->setChecked(true);
+            w.subtypeRow->setVisible(true);
+        }
+    } else {
+        if (choicesBox_) {
+            choicesSlot_->removeWidget(choicesBox_);
+            choicesBox_->hide();
+            choicesBox_->deleteLater();
+            choicesBox_ = nullptr;
+        }
+        choiceWidgets_.clear();
+        choiceNames_ = names;
+        if (!names.empty()) {
+            choicesBox_ = typeChoices(names);
+            choicesSlot_->addWidget(choicesBox_);
+        }
+    }
+
+    clearButton_->setEnabled(!editor_->document()->isEmpty());
+    importButton_->setEnabled(table_.has_value() && error_.isEmpty());
+}
+
+std::vector<std::string> BalanceImportView::newAccountNames() const {
+    // A name standing twice in the header makes one account: one line for it.
+    std::vector<std::string> names;
+    std::set<std::string_view> seen;
+    for (const std::string& name : preview_->newAccounts)
+        if (seen.insert(name).second) names.push_back(name);
+    return names;
+}
+
+QWidget* BalanceImportView::typeChoices(const std::vector<std::string>& names) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("typeChoices"));
+    auto* body = new QVBoxLayout(frame);
+    body->setContentsMargins(16, 12, 16, 14);
+    body->setSpacing(8);
+    body->addWidget(makeLabel(QStringLiteral("Välj kontotyp för nya konton:"), "sectionTitle"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    for (const std::string& name : names) {
+        const QString label = qs(name);
+        grid->addWidget(makeLabel(label + QLatin1Char(':'), "body", frame), row, 0);
+
+        auto* type = new QButtonGroup(frame);
+        auto* asset = new QRadioButton(QStringLiteral("Tillgång"), frame);
+        auto* liability = new QRadioButton(QStringLiteral("Skuld"), frame);
+        asset->setObjectName(QStringLiteral("choiceAsset:") + label);
+        liability->setObjectName(QStringLiteral("choiceLiability:") + label);
+        type->addButton(asset, kAsset);
+        type->addButton(liability, kLiability);
+
+        auto* subtypeRow = new QWidget(frame);
+        auto* subtypeLayout = new QHBoxLayout(subtypeRow);
+        subtypeLayout->setContentsMargins(0, 0, 0, 0);
+        subtypeLayout->setSpacing(12);
+        auto* subtype = new QButtonGroup(subtypeRow);
+        auto* cash = new QRadioButton(QStringLiteral("Kontanter"), subtypeRow);
+        auto* equity = new QRadioButton(QStringLiteral("Värdepapper"), subtypeRow);
+        cash->setObjectName(QStringLiteral("choiceCash:") + label);
+        equity->setObjectName(QStringLiteral("choiceEquity:") + label);
+        subtype->addButton(cash, kCash);
+        subtype->addButton(equity, kEquity);
+        subtypeLayout->addWidget(cash);
+        subtypeLayout->addWidget(equity);
+
+        for (QRadioButton* radio : {asset, liability, cash, equity}) {
+            radio->setAccessibleName(label + QStringLiteral(": ") + radio->text());
+        }
+        const AccountTypeChoice& choice = choices_[name];
+        (choice.type == "liability" ? liability : asset)->setChecked(true);
+        (choice.subtype == "equity" ? equity : cash)->setChecked(true);
+        subtypeRow->setVisible(choice.type != "liability");
+
+        connect(type, &QButtonGroup::idToggled, this, [this, name, subtypeRow](int id, bool on) {
+            if (!on) return;
+            choices_[name].type = id == kLiability ? "liability" : "asset";
+            subtypeRow->setVisible(id != kLiability);
+        });
+        connect(subtype, &QButtonGroup::idToggled, this, [this, name](int id, bool on) {
+            if (on) choices_[name].subtype = id == kEquity ? "equity" : "cash";
+        });
+
+        choiceWidgets_.push_back({asset, cash, subtypeRow});
+        grid->addWidget(asset, row, 1);
+        grid->addWidget(liability, row, 2);
+        grid->addWidget(subtypeRow, row, 3);
+        ++row;
+    }
+    grid->setColumnStretch(4, 1);
+    body->addLayout(grid);
+    return frame;
+}
+
+void BalanceImportView::import() {
+    if (!table_ || !preview_ || !error_.isEmpty()) return;
+    const Status imported = importBalances(ctx_.store(), *table_, choices_);
+    if (!imported) {
+        logFailure("Failed to import:", imported.error());
+        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte importera data"));
+        return;
+    }
+    const QString message = qs(importSuccessMessage(*preview_));
+    if (auto read = loadFinanceDataStrict(ctx_.store()); read) data_ = std::move(*read);
+    editor_->clear();
+    ctx_.dialogs.notify(this, message);
+}
+
+}  // namespace saldovyn
