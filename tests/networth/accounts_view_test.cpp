@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "networth/AccountsView.h"
-#include "shell/OverlayDialog.h"
+#include "widgets/OverlayDialog.h"
 #include "view_fixture.h"
 
 namespace saldovyn::test {
@@ -69,7 +69,7 @@ TEST_F(AccountsViewTest, FirstAccountOfATypeGetsOrderOneAndCancelKeepsTheFields)
     EXPECT_EQ(field->text(), QStringLiteral("  Bolån "));
     EXPECT_TRUE(find<QRadioButton>("typeLiability")->isChecked());
     QTest::keyClick(field, Qt::Key_Return);
-    settleEvents();
+    settle();
 
     EXPECT_EQ(dialog("addAccountDialog"), nullptr);
     const FinanceData d = document();

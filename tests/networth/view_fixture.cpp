@@ -19,10 +19,6 @@ std::filesystem::path documentPath(const TempHome& home) {
 void settleEvents() { settle(); }
 
 ViewTest::ViewTest() {
-    settings = std::make_unique<QSettings>(
-        QString::fromStdString((home.path() / "settings.ini").string()), QSettings::IniFormat);
-    session = std::make_unique<Session>(*settings);
-    client = std::make_unique<InProcessClient>(home.config());
     const Status created = createProfile(*client, QStringLiteral("Anna"));
     EXPECT_TRUE(created.ok()) << created.error();
     session->setCurrentUser("Anna");
@@ -33,13 +29,7 @@ ViewTest::~ViewTest() {
     settleEvents();
 }
 
-void ViewTest::click(const QString& name) {
-    auto* button = find<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
-    ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
-    button->click();
-    settleEvents();
-}
+void ViewTest::click(const QString& name) { clickButton(find<QAbstractButton>(name), name); }
 
 std::string ViewTest::fileText() const { return slurp(documentPath(home)); }
 

@@ -12,6 +12,7 @@
 #include "client/Session.h"
 #include "networth/FinanceData.h"
 #include "support/temp_home.h"
+#include "support/ui_backend.h"
 #include "widgets/ScriptedDialogs.h"
 #include "widgets/ViewContext.h"
 
@@ -23,7 +24,7 @@ void settleEvents();
 // A signed-in profile "Anna" on the real backend in a fresh home, and one view
 // of the main layout shown on its own, offscreen. Widgets are found by
 // objectName; only visible ones count.
-class ViewTest : public ::testing::Test {
+class ViewTest : public ::testing::Test, protected UiBackend {
 protected:
     ViewTest();
     ~ViewTest() override;
@@ -57,11 +58,6 @@ protected:
         return ctx;
     }
 
-    TempHome home;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<BackendClient> client;
-    ScriptedDialogs dialogs;
     std::vector<ViewKey> navigations;  // every switch of view a view asked for
 
 private:

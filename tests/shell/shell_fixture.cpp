@@ -12,12 +12,7 @@ namespace {
 
 }  // namespace
 
-ShellTest::ShellTest() {
-    settings = std::make_unique<QSettings>(
-        QString::fromStdString((home.path() / "settings.ini").string()), QSettings::IniFormat);
-    session = std::make_unique<Session>(*settings);
-    client = std::make_unique<InProcessClient>(home.config());
-}
+ShellTest::ShellTest() = default;
 
 ShellTest::~ShellTest() {
     window_.reset();
@@ -31,13 +26,7 @@ AppWindow& ShellTest::open() {
     return *window_;
 }
 
-void ShellTest::click(const QString& name) {
-    auto* button = find<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
-    ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
-    button->click();
-    settle();
-}
+void ShellTest::click(const QString& name) { clickButton(find<QAbstractButton>(name), name); }
 
 void ShellTest::type(const QString& name, const QString& text) {
     auto* field = find<QLineEdit>(name);

@@ -14,18 +14,17 @@
 #include "client/Session.h"
 #include "shell/AppWindow.h"
 #include "shell/ShellRoot.h"
-#include "support/qt_environment.h"
 #include "support/temp_home.h"
+#include "support/ui_backend.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/ScriptedDialogs.h"
 
 namespace saldovyn::test {
 
-
 // A fresh home with the real backend behind a real main window, offscreen.
 // Widgets are found by objectName; only visible ones count, so what a test
 // finds is what a user would see.
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected UiBackend {
 protected:
     ShellTest();
     ~ShellTest() override;
@@ -57,12 +56,6 @@ protected:
     void protect(const QString& name, const std::string& password);
     // Start page, click the profile, sign in when asked.
     void signIn(const QString& name, const QString& password = {});
-
-    TempHome home;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<BackendClient> client;
-    ScriptedDialogs dialogs;
 
 private:
     std::unique_ptr<AppWindow> window_;

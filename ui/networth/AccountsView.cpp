@@ -12,9 +12,9 @@
 #include "networth/AccountList.h"
 #include "networth/FinanceStore.h"
 #include "networth/NumberText.h"
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 
@@ -242,6 +242,14 @@ void AccountsView::addRow(QGridLayout* grid, int row, const Account& account, bo
     grid->addLayout(actions, row, 4, Qt::AlignRight);
 }
 
+bool AccountsView::succeeded(const Status& status, std::string_view what, const QString& message,
+                             bool withError) {
+    if (status) return true;
+    logFailure(what, status.error());
+    ctx_.dialogs.notify(this, withError ? message + qs(status.error()) : message);
+    return false;
+}
+
 void AccountsView::openAddDialog() {
     auto* dialog = new AccountDialog(this, QStringLiteral("Lägg till konto"),
                                      QStringLiteral("Lägg till"), addDraft_);
@@ -262,12 +270,9 @@ void AccountsView::addAccount(AccountDialog* dialog) {
     account.type = draft.type;
     if (account.isAsset()) account.subtype = draft.subtype;
     account.order = nextAccountOrder(data_.accounts, account.type);
-    const Status saved = saveAccount(ctx_.store(), account);
-    if (!saved) {
-        logFailure("Failed to add account:", saved.error());
-        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte lägga till konto"));
+    if (!succeeded(saveAccount(ctx_.store(), account),
+                   "Failed to add account:", QStringLiteral("Kunde inte lägga till konto"), false))
         return;
-    }
     addDraft_ = AccountDraft{};
     dialog->closeDialog();
     reload();
@@ -312,13 +317,9 @@ void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId)
     if (account.isAsset()) account.subtype = draft.subtype;
     account.hidden = old->hidden;
     account.order = old->order;
-    const Status saved = saveAccount(ctx_.store(), account);
-    if (!saved) {
-        logFailure("Failed to update account:", saved.error());
-        ctx_.dialogs.notify(this,
-                            QStringLiteral("Kunde inte uppdatera konto: ") + qs(saved.error()));
+    if (!succeeded(saveAccount(ctx_.store(), account),
+                   "Failed to update account:", QStringLiteral("Kunde inte uppdatera konto: ")))
         return;
-    }
     dialog->closeDialog();
     reload();
     ctx_.dialogs.notify(this, QStringLiteral("Konto uppdaterat"));
@@ -331,13 +332,9 @@ void AccountsView::confirmDelete(const std::string& accountId) {
                                            accountUsageCount(accountId, data_.snapshots));
     dialog->setObjectName(QStringLiteral("deleteAccountDialog"));
     connect(dialog, &DeleteAccountDialog::confirmed, this, [this, dialog, accountId] {
-        const Status deleted = deleteAccount(ctx_.store(), accountId);
-        if (!deleted) {
-            logFailure("Failed to delete account:", deleted.error());
-            ctx_.dialogs.notify(this,
-                                QStringLiteral("Kunde inte ta bort konto: ") + qs(deleted.error()));
+        if (!succeeded(deleteAccount(ctx_.store(), accountId),
+                       "Failed to delete account:", QStringLiteral("Kunde inte ta bort konto: ")))
             return;
-        }
         dialog->closeDialog();
         reload();
     });
@@ -349,14 +346,9 @@ void AccountsView::toggleHidden(const std::string& accountId) {
     if (!old) return;
     Account account = *old;
     account.hidden = !old->isHidden();
-    const Status saved = saveAccount(ctx_.store(), account);
-    if (!saved) {
-        logFailure("Failed to toggle hidden state:", saved.error());
-        ctx_.dialogs.notify(this,
-                            QStringLiteral("Kunde inte uppdatera konto: ") + qs(saved.error()));
-        return;
-    }
-    reload();
+    if (succeeded(saveAccount(ctx_.store(), account),
+                  "Failed to toggle hidden state:", QStringLiteral("Kunde inte uppdatera konto: ")))
+        reload();
 }
 
 void AccountsView::move(const std::string& accountId, bool up) {
@@ -365,13 +357,11 @@ void AccountsView::move(const std::string& accountId, bool up) {
     Status saved = saveAccount(ctx_.store(), pair->first);
     const bool firstWritten = saved.ok();
     if (saved) saved = saveAccount(ctx_.store(), pair->second);
-    if (!saved) {
-        logFailure("Failed to reorder accounts:", saved.error());
-        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte ändra ordning: ") + qs(saved.error()));
-        // Show what was stored when half of the exchange went through.
-        if (!firstWritten) return;
-    }
-    reload();
+    // After a failure half-way through, show what was stored.
+    if (succeeded(saved,
+                  "Failed to reorder accounts:", QStringLiteral("Kunde inte ändra ordning: ")) ||
+        firstWritten)
+        reload();
 }
 
 }  // namespace saldovyn

@@ -2,11 +2,12 @@
 
 #include <QPointer>
 #include <string>
+#include <string_view>
 
 #include "networth/AccountDialogs.h"
 #include "networth/FinanceData.h"
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 class QGridLayout;
 
@@ -36,6 +37,10 @@ private:
     void toggleHidden(const std::string& accountId);
     void move(const std::string& accountId, bool up);
 
+    // Reports a failed change on the console and in a message box (the
+    // error text appended when `withError`); true when the change went through.
+    bool succeeded(const Status& status, std::string_view what, const QString& message,
+                   bool withError = true);
     void addAccount(AccountDialog* dialog);
     void saveEdit(AccountDialog* dialog, const std::string& accountId);
 

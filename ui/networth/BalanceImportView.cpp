@@ -19,9 +19,9 @@
 #include <set>
 
 #include "networth/FinanceStore.h"
-#include "shell/Console.h"
-#include "shell/Theme.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Theme.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 
@@ -66,7 +66,24 @@ QLabel* example(const QString& text, const char* name) {
     return block;
 }
 
-constexpr int kAsset = 0, kLiability = 1, kCash = 0, kEquity = 1;
+// The second choice of each pair (see choicePair).
+constexpr int kLiability = 1, kEquity = 1;
+
+// Two exclusive choices (ids 0 and 1) for the new account `name`, named after it.
+std::pair<QRadioButton*, QRadioButton*> choicePair(QButtonGroup* group, QWidget* parent,
+                                                   std::pair<QString, QString> texts,
+                                                   std::pair<QString, QString> prefixes,
+                                                   const QString& name) {
+    auto* first = new QRadioButton(texts.first, parent);
+    auto* second = new QRadioButton(texts.second, parent);
+    first->setObjectName(prefixes.first + name);
+    second->setObjectName(prefixes.second + name);
+    for (QRadioButton* radio : {first, second})
+        radio->setAccessibleName(name + QStringLiteral(": ") + radio->text());
+    group->addButton(first, 0);
+    group->addButton(second, 1);
+    return {first, second};
+}
 
 // Cells with room on both sides, so dates and amounts do not touch the grid.
 class PaddedDelegate : public QStyledItemDelegate {
@@ -387,30 +404,21 @@ QWidget* BalanceImportView::typeChoices(const std::vector<std::string>& names) {
         grid->addWidget(makeLabel(label + QLatin1Char(':'), "body", frame), row, 0);
 
         auto* type = new QButtonGroup(frame);
-        auto* asset = new QRadioButton(QStringLiteral("Tillgång"), frame);
-        auto* liability = new QRadioButton(QStringLiteral("Skuld"), frame);
-        asset->setObjectName(QStringLiteral("choiceAsset:") + label);
-        liability->setObjectName(QStringLiteral("choiceLiability:") + label);
-        type->addButton(asset, kAsset);
-        type->addButton(liability, kLiability);
+        const auto [asset, liability] =
+            choicePair(type, frame, {QStringLiteral("Tillgång"), QStringLiteral("Skuld")},
+                       {QStringLiteral("choiceAsset:"), QStringLiteral("choiceLiability:")}, label);
 
         auto* subtypeRow = new QWidget(frame);
         auto* subtypeLayout = new QHBoxLayout(subtypeRow);
         subtypeLayout->setContentsMargins(0, 0, 0, 0);
         subtypeLayout->setSpacing(12);
         auto* subtype = new QButtonGroup(subtypeRow);
-        auto* cash = new QRadioButton(QStringLiteral("Kontanter"), subtypeRow);
-        auto* equity = new QRadioButton(QStringLiteral("Värdepapper"), subtypeRow);
-        cash->setObjectName(QStringLiteral("choiceCash:") + label);
-        equity->setObjectName(QStringLiteral("choiceEquity:") + label);
-        subtype->addButton(cash, kCash);
-        subtype->addButton(equity, kEquity);
+        const auto [cash, equity] = choicePair(
+            subtype, subtypeRow, {QStringLiteral("Kontanter"), QStringLiteral("Värdepapper")},
+            {QStringLiteral("choiceCash:"), QStringLiteral("choiceEquity:")}, label);
         subtypeLayout->addWidget(cash);
         subtypeLayout->addWidget(equity);
 
-        for (QRadioButton* radio : {asset, liability, cash, equity}) {
-            radio->setAccessibleName(label + QStringLiteral(": ") + radio->text());
-        }
         const AccountTypeChoice& choice = choices_[name];
         (choice.type == "liability" ? liability : asset)->setChecked(true);
         (choice.subtype == "equity" ? equity : cash)->setChecked(true);

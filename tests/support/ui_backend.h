@@ -1,0 +1,45 @@
+#pragma once
+
+// For the widget test programs only (the backend's tests stay free of Qt).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+#include "client/BackendClient.h"
+#include "client/Session.h"
+#include "support/qt_environment.h"
+#include "support/temp_home.h"
+#include "widgets/ScriptedDialogs.h"
+
+namespace saldovyn::test {
+
+// Asserts that the button is there and enabled, clicks it and settles.
+inline void clickButton(QAbstractButton* button, const QString& name) {
+    ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
+    button->click();
+    settle();
+}
+
+// A fresh home with the real backend behind the interface: the persistent
+// key-value store, the session, the command client and the scripted dialogs.
+struct UiBackend {
+    UiBackend()
+        : settings(std::make_unique<QSettings>(
+              QString::fromStdString((home.path() / "settings.ini").string()),
+              QSettings::IniFormat)),
+          session(std::make_unique<Session>(*settings)),
+          client(std::make_unique<InProcessClient>(home.config())) {}
+
+    TempHome home;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<BackendClient> client;
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace saldovyn::test
