@@ -16,6 +16,7 @@
 #include "shell/NewUserDialog.h"
 #include "shell/ScriptedDialogs.h"
 #include "shell/Session.h"
+#include "widget_bench_main.h"
 
 using namespace saldovyn;
 
@@ -82,12 +83,4 @@ BENCHMARK(BM_ImportViewChange)->Args({10, 5000})->Args({60, 5000})->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return saldovyn::bench::runWidgetBenchmarks(argc, argv); }

@@ -22,6 +22,7 @@
 #include "networth/OverviewView.h"
 #include "networth/SampleFinanceData.h"
 #include "shell/NewUserDialog.h"
+#include "widget_bench_main.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/ScriptedDialogs.h"
 
@@ -55,7 +56,8 @@ struct Profile {
         if (!createProfile(*client, QStringLiteral("Bänk")).ok()) return;
         session->setCurrentUser("Bänk");
         if (!password.empty()) {
-            if (!client->callVoid("set_user_password", {{"userName", "Bänk"}, {"password", password}}))
+            if (!client->callVoid("set_user_password",
+                                  {{"userName", "Bänk"}, {"password", password}}))
                 return;
             session->setSessionPassword(password);
         }
@@ -130,12 +132,4 @@ BENCHMARK(BM_CellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return saldovyn::bench::runWidgetBenchmarks(argc, argv); }

@@ -19,6 +19,7 @@
 #include "transactions/CategorySuggestions.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
+#include "widget_bench_main.h"
 #include "widgets/ScriptedDialogs.h"
 
 using namespace saldovyn;
@@ -248,11 +249,4 @@ BENCHMARK(BM_SwitchMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPicker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryTab)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return saldovyn::bench::runWidgetBenchmarks(argc, argv); }
