@@ -28,15 +28,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-void putBalance(ImportRow& row, const std::string& name, double amount) {
-    for (auto& [existing, value] : row.balances)
-        if (existing == name) {
-            value = amount;
-            return;
-        }
-    row.balances.emplace_back(name, amount);
-}
-
 ImportParseResult failure(std::string text) {
     ImportParseResult r;
     r.error = std::move(text);
@@ -55,11 +46,23 @@ ImportParseResult parseLines(const std::vector<std::string_view>& lines, const s
     }
     if (!anyName) return failure("Inga kontonamn hittades i rubrikraden");
 
+    // Every column's name as a number, so that a name standing twice finds its
+    // place in the row without searching the row (wide pastes have many names).
+    std::vector<std::size_t> nameOf(table.accountNames.size());
+    {
+        std::unordered_map<std::string_view, std::size_t> ids;
+        for (std::size_t k = 0; k < table.accountNames.size(); ++k)
+            nameOf[k] = ids.emplace(table.accountNames[k], ids.size()).first->second;
+    }
+    constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> placeInRow(table.accountNames.size(), kAbsent);
+
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const std::string lineNumber = std::to_string(l + 1);
         const auto cells = split(lines[l], separator);
         if (cells.size() < 2) continue;
         ImportRow row;
+        std::fill(placeInRow.begin(), placeInRow.end(), kAbsent);
         row.date = std::string(trimSpace(cells[0]));
         if (!isDateText(row.date))
             return failure("Ogiltigt datumformat i rad " + lineNumber + ": " + inQuotes(row.date) +
@@ -78,7 +81,14 @@ ImportParseResult parseLines(const std::vector<std::string_view>& lines, const s
             if (amount.length == 0 || amount.overflow)
                 return failure("Ogiltigt belopp i rad " + lineNumber + ", kolumn " +
                                inQuotes(name) + ": " + inQuotes(cell));
-            putBalance(row, name, amount.value);
+            // A name standing twice keeps its first place and the later amount.
+            std::size_t& place = placeInRow[nameOf[k]];
+            if (place == kAbsent) {
+                place = row.balances.size();
+                row.balances.emplace_back(name, amount.value);
+            } else {
+                row.balances[place].second = amount.value;
+            }
         }
         table.rows.push_back(std::move(row));
     }
