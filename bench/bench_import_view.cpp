@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "client/BackendClient.h"
+#include "client/Session.h"
 #include "networth/BalanceImportView.h"
-#include "shell/BackendClient.h"
 #include "shell/NewUserDialog.h"
-#include "shell/ScriptedDialogs.h"
-#include "shell/Session.h"
 #include "widget_bench_main.h"
+#include "widgets/ScriptedDialogs.h"
 
 using namespace saldovyn;
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "networth/AccountsView.h"
-#include "widgets/OverlayDialog.h"
 #include "view_fixture.h"
+#include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "networth/AccountList.h"
-#include "shell/Console.h"
-#include "shell/Widgets.h"
+#include "widgets/Console.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 

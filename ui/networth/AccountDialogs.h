@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "shell/OverlayDialog.h"
+#include "widgets/OverlayDialog.h"
 
 class QButtonGroup;
 class QLabel;

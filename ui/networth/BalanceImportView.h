@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "networth/BalanceImport.h"
-#include "shell/LoadingView.h"
-#include "shell/ViewContext.h"
+#include "widgets/LoadingView.h"
+#include "widgets/ViewContext.h"
 
 class QAbstractButton;
 class QLabel;
