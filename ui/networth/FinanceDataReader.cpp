@@ -8,6 +8,7 @@
 #include "networth/FinanceData.h"
 #include "networth/JsonText.h"
 #include "networth/NumberText.h"
+#include "storage/file_io.h"
 
 namespace saldovyn {
 
@@ -15,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = static_cast<int>(kMaxJsonDepth);
 
 struct SyntaxError {
     std::string what;
