@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/file_io.h"
 #include "networth/FinanceData.h"
 #include "networth/JsonText.h"
 #include "networth/NumberText.h"
-#include "storage/file_io.h"
 
 namespace saldovyn {
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/file_io.h"
 #include "demo/default_categories.h"
 #include "networth/JsonText.h"
-#include "storage/file_io.h"
 
 namespace saldovyn {
 
