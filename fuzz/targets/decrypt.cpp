@@ -1,6 +1,6 @@
 #include "crypto/encryption.h"
 #include "fuzz_target.h"
-#include "storage/file_io.h"
+#include "base/file_io.h"
 
 using namespace saldovyn;
 

@@ -14,7 +14,7 @@
 #include "profiles/profiles.h"
 #include "reliability_support.h"
 #include "storage/data_files.h"
-#include "storage/file_io.h"
+#include "base/file_io.h"
 #include "support/process.h"
 #include "support/temp_home.h"
 
