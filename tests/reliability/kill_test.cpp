@@ -9,12 +9,12 @@
 #include <random>
 #include <thread>
 
+#include "base/file_io.h"
 #include "crypto/encryption.h"
 #include "profiles/passwords.h"
 #include "profiles/profiles.h"
 #include "reliability_support.h"
 #include "storage/data_files.h"
-#include "base/file_io.h"
 #include "support/process.h"
 #include "support/temp_home.h"
 
