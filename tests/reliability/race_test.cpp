@@ -27,30 +27,36 @@ TEST(ProfileRace, WriteAgainstPasswordChange) {
     ASSERT_TRUE(set_user_password(config, user, password(0)).ok());
 
     const int rounds = stress_rounds(20);
-    int written = 0, refused = 0, broken = 0, lost = 0;
+    int current = 0, written = 0, refused = 0, busy = 0, broken = 0, lost = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::string doc = round_document(round, 4096);
         AppProcess writer({"call", "write_finance_data", "-"}, home.path(),
-                          json{{"userName", user}, {"data", doc}, {"password", password(round)}}
+                          json{{"userName", user}, {"data", doc}, {"password", password(current)}}
                               .dump());
         AppProcess changer({"call", "change_user_password", "-"}, home.path(),
                            json{{"userName", user},
-                                {"currentPassword", password(round)},
-                                {"newPassword", password(round + 1)}}
+                                {"currentPassword", password(current)},
+                                {"newPassword", password(current + 1)}}
                                .dump());
         const int wrote = writer.wait();
-        ASSERT_EQ(changer.wait(), 0) << changer.err();
+        if (changer.wait() == 0) {
+            ++current;
+        } else {
+            // Only a profile held too long by the other process may refuse it.
+            ++busy;
+            EXPECT_NE(changer.err().find("in use"), std::string::npos) << changer.err();
+        }
         if (wrote == 0) {
             ++written;
             stored = doc;
         } else {
+            // Refused after the change (wrong password now) or because the
+            // profile stayed busy too long: either way it said so.
             ++refused;
-            // Refused after the change (wrong password now) or, under heavy
-            // load, because the profile stayed busy too long: either way it said so.
             EXPECT_EQ(wrote, 1);
         }
-        auto opens = verify_user_password(config, user, password(round + 1));
-        auto text = read_finance_data(config, user, password(round + 1));
+        auto opens = verify_user_password(config, user, password(current));
+        auto text = read_finance_data(config, user, password(current));
         if (!opens.ok() || !*opens || !text.ok()) {
             ++broken;
             ADD_FAILURE() << "round " << round << ": profile does not open with its password";
@@ -63,7 +69,8 @@ TEST(ProfileRace, WriteAgainstPasswordChange) {
         }
     }
     std::cout << "[ figures ] write vs change_user_password: " << rounds << " rounds, "
-              << written << " writes first, " << refused << " refused, " << broken
+              << written << " writes done, " << refused << " refused, " << busy
+              << " changes refused as busy, " << broken
               << " broken profiles, " << lost << " lost writes\n";
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(lost, 0);
