@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the application
-# (`setup.sh run`) or runs the whole test suite (`setup.sh test`).
+# (`setup.sh run`), runs the whole test suite (`setup.sh test`), or builds with
+# AddressSanitizer + UndefinedBehaviorSanitizer in build-sanitize/ and runs the
+# suite there (`setup.sh sanitize`).
 set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
+[ "$mode" = sanitize ] && build="$root/build-sanitize"
 cd "$root"
 
 mapfile -t packages < <(grep -v -E '^\s*(#|$)' scripts/packages.txt)
@@ -30,6 +33,9 @@ fi
 if [ -n "${CI:-}" ]; then
   cmake_args+=(-DSALDOVYN_WERROR=ON)
 fi
+if [ "$mode" = sanitize ]; then
+  cmake_args+=(-DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF)
+fi
 cmake "${cmake_args[@]}"
 cmake --build "$build" -j "$(nproc)"
 
@@ -43,8 +49,14 @@ case "$mode" in
   test)
     exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
+  sanitize)
+    # Any report ends the process with an error, so it fails its test.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ;;
   *)
-    echo "usage: scripts/setup.sh [run|test]" >&2
+    echo "usage: scripts/setup.sh [run|test|sanitize]" >&2
     exit 2
     ;;
 esac

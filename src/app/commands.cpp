@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/command_handlers.h"
+#include "base/file_io.h"
 
 namespace saldovyn {
 
@@ -87,7 +88,9 @@ std::string arg_error(const CommandSpec& spec, const ArgSpec& arg, const std::st
     return std::string("invalid args `") + arg.key + "` for command `" + spec.name + "`: " + reason;
 }
 
-Result<CommandArgs> read_args(const CommandSpec& spec, const json& args) {
+}  // namespace
+
+Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args) {
     CommandArgs out;
     for (const ArgSpec& arg : spec.args) {
         if (!args.is_object()) {
@@ -136,25 +139,36 @@ Result<CommandArgs> read_args(const CommandSpec& spec, const json& args) {
     return out;
 }
 
-}  // namespace
-
 std::span<const CommandSpec> command_table() { return kTable; }
+
+const CommandSpec* find_command(std::string_view name) {
+    for (const CommandSpec& candidate : kTable) {
+        if (name == candidate.name) return &candidate;
+    }
+    return nullptr;
+}
+
+Result<json> parse_call_arguments(std::string_view text) {
+    if (!json_depth_within(text)) return fail("arguments nested too deeply");
+    json args;
+    try {
+        args = json::parse(text);
+    } catch (const json::exception& e) {
+        return fail(e.what());
+    }
+    if (!args.is_object()) return fail("arguments must be a JSON object");
+    return args;
+}
 
 std::string command_not_found(std::string_view name) {
     return "command " + std::string(name) + " not found";
 }
 
 Result<json> dispatch(const CommandContext& ctx, std::string_view name, const json& args) {
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& candidate : kTable) {
-        if (name == candidate.name) {
-            spec = &candidate;
-            break;
-        }
-    }
+    const CommandSpec* spec = find_command(name);
     if (spec == nullptr) return fail(command_not_found(name));
     try {
-        auto converted = read_args(*spec, args);
+        auto converted = read_command_args(*spec, args);
         if (!converted) return converted.take_error();
         return spec->handler(ctx, *converted);
     } catch (const std::exception& e) {

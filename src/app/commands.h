@@ -19,6 +19,10 @@ using json = nlohmann::json;
 // with (the process-wide one in the application, a test's own in tests).
 struct CommandContext {
     const AppConfig& config;
+    // Set for headless callers (`saldovyn call`): a document write to a
+    // protected profile first checks the password against the profile's hash,
+    // so a typo cannot encrypt the data under a password nobody knows.
+    bool verify_write_password = false;
 };
 
 enum class ArgType { Text, OptionalText, Boolean };
@@ -52,6 +56,17 @@ struct CommandSpec {
 
 // The fixed command table, in the order the commands are documented.
 std::span<const CommandSpec> command_table();
+
+// The table entry of a command name, or none.
+const CommandSpec* find_command(std::string_view name);
+
+// Checks and converts a call's arguments by the command's table entry; the
+// first missing or mistyped one gives the argument error.
+Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args);
+
+// Reads the arguments text of a headless call: a JSON object, nested no deeper
+// than stored documents may be.
+Result<json> parse_call_arguments(std::string_view text);
 
 // Checks the arguments of a call against the table and runs the command. Never
 // throws: an unexpected exception inside a command becomes its error text.

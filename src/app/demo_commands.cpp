@@ -26,15 +26,16 @@ Result<chr::year_month_day> local_today() {
 Status load_demo_user(const AppConfig& config, chr::year_month_day today) {
     // Creates the folder (with its parents) and finishes any interrupted
     // password change in it; failures carry the system's text alone.
-    auto dir = open_user_dir(config, kDemoUser);
-    if (!dir.ok()) return dir.take_error();
+    auto profile = open_profile(config, kDemoUser, LockMode::Exclusive);
+    if (!profile.ok()) return profile.take_error();
+    const auto& dir = profile->dir;
 
     const std::string balances = demo_document_text(generate_balances(today));
-    if (auto s = write_private_file(*dir / kFinanceFileName, balances); !s.ok()) {
+    if (auto s = write_private_file(dir / kFinanceFileName, balances); !s.ok()) {
         return fail("Failed to write balances: " + s.error());
     }
     const std::string transactions = demo_document_text(generate_transactions(today));
-    if (auto s = write_private_file(*dir / kTransactionFileName, transactions); !s.ok()) {
+    if (auto s = write_private_file(dir / kTransactionFileName, transactions); !s.ok()) {
         return fail("Failed to write transactions: " + s.error());
     }
 

@@ -36,7 +36,7 @@ Result<json> cmd_read_finance_data(const CommandContext& ctx, const CommandArgs&
 
 Result<json> cmd_write_finance_data(const CommandContext& ctx, const CommandArgs& args) {
     return nothing(write_finance_data(ctx.config, args.text("userName"), args.text("data"),
-                                      args.optional_text("password")));
+                                      args.optional_text("password"), ctx.verify_write_password));
 }
 
 Result<json> cmd_read_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
@@ -46,7 +46,8 @@ Result<json> cmd_read_transaction_data(const CommandContext& ctx, const CommandA
 
 Result<json> cmd_write_transaction_data(const CommandContext& ctx, const CommandArgs& args) {
     return nothing(write_transaction_data(ctx.config, args.text("userName"), args.text("data"),
-                                          args.optional_text("password")));
+                                          args.optional_text("password"),
+                                          ctx.verify_write_password));
 }
 
 Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {

@@ -48,18 +48,15 @@ int run_call(int argc, char** argv) {
         } else {
             text = argv[3];
         }
-        try {
-            args = json::parse(text);
-        } catch (const json::exception&) {
-            args = nullptr;
-        }
-        if (!args.is_object()) {
-            std::fprintf(stderr, "%s\n(arguments must be a JSON object)\n", kUsage);
+        auto parsed = parse_call_arguments(text);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "%s\n(%s)\n", kUsage, parsed.error().c_str());
             return 2;
         }
+        args = std::move(*parsed);
     }
     start_services();
-    auto result = dispatch(CommandContext{get_config()}, name, args);
+    auto result = dispatch(CommandContext{get_config(), true}, name, args);
     if (!result) {
         std::fprintf(stderr, "%s\n", result.error().c_str());
         return 1;

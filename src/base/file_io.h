@@ -15,6 +15,16 @@ std::string errno_text(int err);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool is_valid_utf8(std::string_view bytes);
 
+// How deep arrays and objects may nest in any JSON text the application reads:
+// far beyond any real document, well within what the readers' recursion and
+// the writer's survive.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// False when arrays and objects in the text nest deeper than `limit` (brackets
+// inside strings do not count). Says nothing else about the text: the JSON
+// reader judges the rest.
+bool json_depth_within(std::string_view text, std::size_t limit = kMaxJsonDepth);
+
 // Reads a whole file that must hold UTF-8 text. Errors carry the system's text,
 // or "stream did not contain valid UTF-8" for other bytes.
 Result<std::string> read_text_file(const std::filesystem::path& path);
@@ -35,6 +45,10 @@ Status write_private_file(const std::filesystem::path& path, std::string_view te
 // True when something is at the path (following links); false when nothing
 // is; the system's error text for anything else.
 Result<bool> file_exists(const std::filesystem::path& path);
+// Creates the folder and any missing parents readable by the owner only (0700);
+// folders that already exist keep their modes. Errors carry the system's text;
+// something other than a folder in the way is "Not a directory".
+Status create_private_dirs(const std::filesystem::path& dir);
 
 // Makes renames and creations inside the folder durable.
 Status sync_directory(const std::filesystem::path& dir);

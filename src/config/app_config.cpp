@@ -37,8 +37,9 @@ Result<fs::path> AppConfig::config_path() {
     const fs::path dir = *home / ".kronvik";
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(dir, ec))) {
-        fs::create_directories(dir, ec);
-        if (ec) return fail("Failed to create .kronvik directory: " + ec.message());
+        // It will hold the profiles and the log: other local users keep out.
+        if (auto s = create_private_dirs(dir); !s.ok())
+            return fail("Failed to create .kronvik directory: " + s.error());
     }
     return dir / "config.toml";
 }

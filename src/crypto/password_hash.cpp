@@ -16,16 +16,6 @@ namespace saldovyn {
 
 namespace {
 
-// The fields of a PHC string ($id[$v=N][$name=value,...][$salt[$hash]]),
-// checked only against the format itself, not against what Argon2 accepts.
-struct PhcString {
-    std::string id;
-    std::optional<std::string> version;
-    std::vector<std::pair<std::string, std::string>> params;
-    std::optional<std::string> salt;
-    std::optional<std::string> hash;  // decoded bytes
-};
-
 bool is_name_char(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
 
 bool is_value_char(char c) {
@@ -53,7 +43,9 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     }
 }
 
-Result<PhcString> parse_phc(std::string_view text) {
+}  // namespace
+
+Result<PhcString> parse_phc_string(std::string_view text) {
     const std::string prefix = "Invalid password hash string: ";
     if (text.empty() || text.front() != '$') return fail(prefix + "must start with '$'");
     const auto fields = split(text.substr(1), '$');
@@ -101,6 +93,23 @@ Result<PhcString> parse_phc(std::string_view text) {
     return phc;
 }
 
+std::string format_phc_string(const PhcString& phc) {
+    std::string out = "$" + phc.id;
+    if (phc.version) out += "$v=" + *phc.version;
+    if (!phc.params.empty()) {
+        out += '$';
+        for (std::size_t i = 0; i < phc.params.size(); ++i) {
+            if (i > 0) out += ',';
+            out += phc.params[i].first + "=" + phc.params[i].second;
+        }
+    }
+    if (phc.salt) out += "$" + *phc.salt;
+    if (phc.hash) out += "$" + base64_encode(*phc.hash, false);
+    return out;
+}
+
+namespace {
+
 std::optional<std::uint32_t> parse_u32(std::string_view s) {
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -131,7 +140,7 @@ Result<std::string> hash_password(std::string_view password) {
 }
 
 Result<bool> verify_password_hash(std::string_view password, std::string_view stored) {
-    auto parsed = parse_phc(stored);
+    auto parsed = parse_phc_string(stored);
     if (!parsed.ok()) return parsed.take_error();
     const PhcString& phc = *parsed;
 
@@ -168,6 +177,9 @@ Result<bool> verify_password_hash(std::string_view password, std::string_view st
         }
     }
 
+    // A hash copied in from elsewhere must not make every sign-in allocate
+    // gigabytes or run for minutes.
+    if (m > kArgon2MaxMemoryKiB || t > kArgon2MaxPasses || p > kArgon2MaxLanes) return false;
     if (!phc.salt || !phc.hash) return false;
     const auto salt = base64_decode(*phc.salt, false);
     if (!salt.ok() || salt->size() < ARGON2_MIN_SALT_LENGTH || salt->size() > 64) return false;

@@ -1,5 +1,8 @@
 #include "logging/logging.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/details/os.h>
 #include <spdlog/sinks/base_sink.h>
@@ -15,6 +18,8 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+
+#include "base/file_io.h"
 
 namespace saldovyn {
 
@@ -170,7 +175,11 @@ private:
     void open(const std::string& day) {
         if (file_ != nullptr) std::fclose(file_);
         day_ = day;
-        file_ = std::fopen((dir_ / ("kronvik.log." + day)).c_str(), "ae");
+        // Profile names are in the log: owner only, like the profiles.
+        const int fd = ::open((dir_ / ("kronvik.log." + day)).c_str(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        file_ = fd < 0 ? nullptr : ::fdopen(fd, "a");
+        if (file_ == nullptr && fd >= 0) ::close(fd);
     }
 
     const fs::path dir_;
@@ -254,9 +263,8 @@ Result<fs::path> get_log_directory(const AppConfig& config) {
 Status init_logging(const AppConfig& config) {
     auto dir = get_log_directory(config);
     if (!dir) return dir.take_error();
-    std::error_code ec;
-    fs::create_directories(*dir, ec);
-    if (ec) return fail("Failed to create log directory: " + ec.message());
+    if (auto s = create_private_dirs(*dir); !s.ok())
+        return fail("Failed to create log directory: " + s.error());
 
     const std::string today = utc_date(std::time(nullptr));
     auto sink = std::make_shared<DailyUtcFileSink>(*dir, today);

@@ -11,6 +11,8 @@ namespace {
 
 using json = nlohmann::json;
 
+const std::string kTooDeep = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+
 // What the version member says, learnt in one streaming pass without building
 // the document: most reads meet a current document and must not pay for a
 // full parse tree.
@@ -280,6 +282,9 @@ private:
 };
 
 Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
+    // The writer below recurses once per level; a stored text must not be able
+    // to exhaust the stack of every later read.
+    if (!json_depth_within(text)) return fail(std::string(parse_prefix) + kTooDeep);
     if (QuickScan scan(text);
         scan.run() && scan.has_version && scan.version == kCurrentDocumentVersion) {
         return std::string(text);

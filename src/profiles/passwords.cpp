@@ -47,6 +47,14 @@ Result<bool> check_current_password(const UserConfig& user_config, std::string_v
     return verify_password_hash(password, *user_config.password_hash);
 }
 
+// Password changes hold the profile from the first read of config.json to the
+// last file written. A missing folder needs no lock (and has no password).
+Result<ProfileLock> lock_existing(const AppConfig& config, std::string_view name) {
+    auto dir = get_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+    return ProfileLock::acquire(*dir, LockMode::Exclusive);
+}
+
 }  // namespace
 
 Result<bool> verify_user_password(const AppConfig& config, std::string_view name,
@@ -62,8 +70,9 @@ Result<bool> verify_user_password(const AppConfig& config, std::string_view name
 
 Status set_user_password(const AppConfig& config, std::string_view name,
                          std::string_view password) {
-    auto dir = open_user_dir(config, name);
-    if (!dir.ok()) return dir.take_error();
+    auto profile = open_profile(config, name, LockMode::Exclusive);
+    if (!profile.ok()) return profile.take_error();
+    const auto& dir = profile->dir;
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     if (user_config->encrypted)
@@ -72,7 +81,7 @@ Status set_user_password(const AppConfig& config, std::string_view name,
     if (!hash.ok()) return hash.take_error();
 
     StagedGuard staged;
-    auto s = stage_data_files(*dir, staged.files, [&](std::string& plain) {
+    auto s = stage_data_files(dir, staged.files, [&](std::string& plain) {
         auto blob = encrypt_data(plain, password);
         wipe(plain);
         return blob;
@@ -80,13 +89,15 @@ Status set_user_password(const AppConfig& config, std::string_view name,
     if (!s.ok()) return s;
     staged.files.push_back(
         {std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
-    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+    if (auto c = replace_profile_files(dir, staged.files); !c.ok()) return c;
     log::info("Password set for user: " + std::string(name));
     return {};
 }
 
 Status change_user_password(const AppConfig& config, std::string_view name,
                             std::string_view current_password, std::string_view new_password) {
+    auto lock = lock_existing(config, name);
+    if (!lock.ok()) return lock.take_error();
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     auto matches = check_current_password(*user_config, current_password);
@@ -118,6 +129,8 @@ Status change_user_password(const AppConfig& config, std::string_view name,
 
 Status remove_user_password(const AppConfig& config, std::string_view name,
                             std::string_view current_password) {
+    auto lock = lock_existing(config, name);
+    if (!lock.ok()) return lock.take_error();
     auto user_config = read_user_config(config, name);
     if (!user_config.ok()) return user_config.take_error();
     auto matches = check_current_password(*user_config, current_password);

@@ -1,5 +1,6 @@
 #include "profiles/profile_commit.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "base/file_io.h"
 #include "crypto/secure_wipe.h"
 #include "profiles/profile_files.h"
+#include "profiles/profile_lock.h"
 
 namespace saldovyn {
 
@@ -100,11 +102,59 @@ Result<std::pair<Direction, std::vector<Entry>>> parse_mark(std::string_view tex
     return std::pair{direction, std::move(entries)};
 }
 
-// Deletes staged and kept-old files when no commit mark says they matter.
+bool ends_with(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// "<file>.<16 hex digits>.tmp": what the atomic writer leaves when it dies
+// before its rename, for any file the profile folder holds.
+bool is_temp_leftover(std::string_view name) {
+    constexpr std::size_t kTail = 1 + 16 + 4;
+    if (name.size() <= kTail || !ends_with(name, ".tmp") || name[name.size() - kTail] != '.')
+        return false;
+    for (const char c : name.substr(name.size() - kTail + 1, 16)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    std::string_view base = name.substr(0, name.size() - kTail);
+    if (base == kMarkName) return true;
+    if (ends_with(base, kPendingSuffix)) {
+        base.remove_suffix(kPendingSuffix.size());
+    } else if (ends_with(base, kPreviousSuffix)) {
+        base.remove_suffix(kPreviousSuffix.size());
+    }
+    return known_file(base);
+}
+
+bool is_staged(std::string_view name) {
+    for (const auto known : kKnownFiles) {
+        const std::string file(known);
+        if (name == file + std::string(kPendingSuffix) || name == file + std::string(kPreviousSuffix))
+            return true;
+    }
+    return false;
+}
+
+// The names in the folder that only a crash leaves behind. A folder that cannot
+// be listed has none we could act on.
+std::vector<std::string> leftovers(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return names;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name == kMarkName || is_staged(name) || is_temp_leftover(name)) names.emplace_back(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+// Deletes staged and kept-old files, and the temporary files of writes that
+// never finished, when no commit mark says they matter. Runs only with the
+// profile locked exclusively, so no other writer's temporary file is in flight.
 Status discard_staged(const std::filesystem::path& dir) {
-    for (const auto name : kKnownFiles) {
-        if (auto s = remove_if_present(pending_path(dir, name)); !s.ok()) return s;
-        if (auto s = remove_if_present(previous_path(dir, name)); !s.ok()) return s;
+    for (const auto& name : leftovers(dir)) {
+        if (name == kMarkName) continue;
+        if (auto s = remove_if_present(dir / name); !s.ok()) return s;
     }
     return {};
 }
@@ -259,6 +309,10 @@ Status replace_profile_files(const std::filesystem::path& dir, std::vector<Stage
 }
 
 Status recover_profile_dir(const std::filesystem::path& dir) {
+    // The common case, nothing to finish, costs one listing and no lock change.
+    if (leftovers(dir).empty()) return {};
+    auto lock = ProfileLock::acquire(dir, LockMode::Exclusive);
+    if (!lock.ok()) return lock.take_error();
     const auto mark = dir / kMarkName;
     if (!present(mark)) {
         struct stat st {};

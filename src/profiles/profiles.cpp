@@ -56,21 +56,22 @@ Result<std::filesystem::path> get_transactions_path(const AppConfig& config,
     return *dir / kTransactionFileName;
 }
 
-Result<std::filesystem::path> open_user_dir(const AppConfig& config, std::string_view name) {
+Result<OpenProfile> open_profile(const AppConfig& config, std::string_view name, LockMode mode) {
     auto dir = get_user_dir(config, name);
-    if (!dir.ok()) return dir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir->parent_path(), ec);
-    if (ec) return fail(ec.message());
+    if (!dir.ok()) return dir.take_error();
     // The profile folder holds the household's money data: owner only.
-    if (::mkdir(dir->c_str(), 0700) != 0 && errno != EEXIST) return fail(errno_text(errno));
+    if (auto s = create_private_dirs(*dir); !s.ok()) return s.take_error();
+    auto lock = ProfileLock::acquire(*dir, mode);
+    if (!lock.ok()) return lock.take_error();
     if (auto s = recover_profile_dir(*dir); !s.ok()) return s.take_error();
-    return dir;
+    return OpenProfile{std::move(*dir), std::move(*lock)};
 }
 
 Result<UserConfig> parse_user_config(std::string_view text) {
     std::set<std::string> seen;
     std::optional<std::string> duplicate;
+    if (!json_depth_within(text))
+        return fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     json value;
     try {
         value = json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
@@ -114,6 +115,8 @@ std::string serialize_user_config(const UserConfig& config) {
 Result<UserConfig> read_user_config(const AppConfig& config, std::string_view name) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
+    auto lock = ProfileLock::acquire(*dir, LockMode::Shared);
+    if (!lock.ok()) return lock.take_error();
     if (auto s = recover_profile_dir(*dir); !s.ok()) return s.take_error();
     const auto path = *dir / kUserConfigFileName;
     auto exists = file_exists(path);
@@ -143,9 +146,7 @@ Result<std::vector<std::string>> list_users(const AppConfig& config) {
     auto base = config.expanded_data_dir();
     if (!base.ok()) return base.take_error();
     const auto users = *base / "users";
-    std::error_code ec;
-    std::filesystem::create_directories(users, ec);
-    if (ec) return fail(ec.message());
+    if (auto s = create_private_dirs(users); !s.ok()) return s.take_error();
 
     struct CloseDir {
         void operator()(DIR* d) const { ::closedir(d); }
@@ -187,6 +188,9 @@ Status rename_user(const AppConfig& config, std::string_view old_name, std::stri
     auto found = anything_at(*old_dir);
     if (!found.ok()) return found.take_error();
     if (!*found) return fail("Användaren '" + std::string(old_name) + "' hittades inte");
+    // Not while another process is in the middle of changing the profile.
+    auto lock = ProfileLock::acquire(*old_dir, LockMode::Exclusive);
+    if (!lock.ok()) return lock.take_error();
 
     if (::rename(old_dir->c_str(), new_dir->c_str()) != 0)
         return fail("Kunde inte byta namn på användare: " + errno_text(errno));
@@ -200,6 +204,8 @@ Status delete_user(const AppConfig& config, std::string_view name) {
     auto found = anything_at(*dir);
     if (!found.ok()) return found.take_error();
     if (!*found) return {};
+    auto lock = ProfileLock::acquire(*dir, LockMode::Exclusive);
+    if (!lock.ok()) return lock.take_error();
     std::error_code ec;
     std::filesystem::remove_all(*dir, ec);
     if (ec) return fail(ec.message());

@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "config/app_config.h"
+#include "profiles/profile_lock.h"
 
 namespace saldovyn {
 
@@ -26,10 +27,15 @@ Status validate_username(std::string_view name);
 Result<std::filesystem::path> get_user_dir(const AppConfig& config, std::string_view name);
 Result<std::filesystem::path> get_transactions_path(const AppConfig& config, std::string_view name);
 
-// get_user_dir, then the folder is created (owner-only) when missing and any
-// interrupted password change inside it is finished or discarded. Every
+// A profile folder in use: created (owner-only) when missing, locked against
+// other processes in the given mode, any interrupted password change inside
+// it finished or discarded and leftover temporary files removed. Every
 // operation that works inside a profile folder goes through this.
-Result<std::filesystem::path> open_user_dir(const AppConfig& config, std::string_view name);
+struct OpenProfile {
+    std::filesystem::path dir;
+    ProfileLock lock;
+};
+Result<OpenProfile> open_profile(const AppConfig& config, std::string_view name, LockMode mode);
 
 // Parsing and the exact text layout of config.json.
 Result<UserConfig> parse_user_config(std::string_view text);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
@@ -9,6 +12,8 @@
 
 namespace saldovyn {
 namespace {
+
+using json = nlohmann::json;
 
 TEST(CommandRunner, PrintsResultOnStdoutAndCreatesTheDefaultConfig) {
     test::TempHome home;
@@ -84,6 +89,64 @@ TEST(CommandRunner, HelpListsEveryCommandWithItsArgumentKeys) {
     EXPECT_FALSE(std::filesystem::exists(home.data_dir() / "config.toml"));
 }
 
+TEST(CommandRunner, WritesToAProtectedProfileNeedTheRightPassword) {
+    test::TempHome home;
+    const std::string doc = R"({"version":1,"data":{"accounts":[],"balances":[],"snapshots":[]}})";
+    ASSERT_EQ(test::run_app({"call", "set_user_password", R"({"userName":"Bo","password":"rätt"})"},
+                            home.path())
+                  .exit_code,
+              0);
+    for (const char* command : {"write_finance_data", "write_transaction_data"}) {
+        SCOPED_TRACE(command);
+        const json wrong = {{"userName", "Bo"}, {"data", doc}, {"password", "fel"}};
+        auto r = test::run_app({"call", command, "-"}, home.path(), wrong.dump());
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, "Incorrect password\n");
+        const json right = {{"userName", "Bo"}, {"data", doc}, {"password", "rätt"}};
+        r = test::run_app({"call", command, "-"}, home.path(), right.dump());
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    const json read = {{"userName", "Bo"}, {"password", "rätt"}};
+    auto r = test::run_app({"call", "read_finance_data", "-"}, home.path(), read.dump());
+    EXPECT_EQ(r.out, json(doc).dump() + "\n") << r.err;
+}
+
+TEST(CommandRunner, RefusesArgumentsNestedTooDeeply) {
+    test::TempHome home;
+    const std::string deep = R"({"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    auto r = test::run_app({"call", "greet", "-"}, home.path(), deep);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err.rfind("usage: saldovyn call", 0), 0u) << r.err;
+}
+
+TEST(CommandRunner, CreatesItsFoldersAndLogForTheOwnerOnly) {
+    test::TempHome home;
+    const mode_t old_mask = ::umask(0);
+    auto r = test::run_app({"call", "write_finance_data", R"({"userName":"Anna","data":"{}"})"},
+                           home.path());
+    ::umask(old_mask);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const auto data = home.data_dir();
+    for (const auto& dir : {data, data / "users", data / "logs", data / "users" / "Anna"})
+        EXPECT_EQ(mode(dir), 0700u) << dir;
+    EXPECT_EQ(mode(data / "users" / "Anna" / "balances.json"), 0600u);
+    int logs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "logs")) {
+        ++logs;
+        EXPECT_EQ(mode(entry.path()), 0600u) << entry.path();
+    }
+    EXPECT_EQ(logs, 1);
+
+    // Folders that are already there keep their modes.
+    std::filesystem::permissions(data / "users", std::filesystem::perms(0755));
+    r = test::run_app({"call", "list_users"}, home.path());
+    EXPECT_EQ(mode(data / "users"), 0755u);
+}
+
 TEST(CommandRunner, BrokenConfigWarnsAndFallsBackToDefaults) {
     test::TempHome home;
     test::spit(home.data_dir() / "config.toml", "[paths\n");
@@ -123,7 +186,8 @@ namespace {
 TEST(WindowShell, ShellThatCannotStartEndsWithAFatalLine) {
     test::TempHome home;
     auto r = test::run_app({}, home.path(), "", "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=xcb");
-    EXPECT_NE(r.exit_code, 0);
+    // A plain error status, not Qt's abort (134) with a core dump.
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("error while running Saldovyn application: "), std::string::npos) << r.err;
 }
 

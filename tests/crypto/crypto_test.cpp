@@ -95,6 +95,18 @@ TEST(PasswordHash, TellsMalformedTextFromUnusableHash) {
     }
 }
 
+TEST(PasswordHash, RefusesCostsThatWouldStallEverySignIn) {
+    // A config.json copied in from elsewhere must not make a sign-in allocate
+    // gigabytes or run for minutes: such hashes are unusable, answered at once.
+    const std::string tail = "$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaA";
+    for (const std::string params : {"m=1048577,t=2,p=1", "m=4194304,t=2,p=1", "m=19456,t=65,p=1",
+                                     "m=19456,t=100000,p=1", "m=19456,t=2,p=17"}) {
+        auto r = verify_password_hash("pw", "$argon2id$v=19$" + params + tail);
+        ASSERT_TRUE(r.ok()) << params << ": " << r.error();
+        EXPECT_FALSE(*r) << params;
+    }
+}
+
 TEST(Encryption, RoundTripsWithFreshSaltAndNonce) {
     const std::string text = R"({"version":1,"data":{"name":"Åsa"}})";
     auto a = encrypt_data(text, "pw");

@@ -25,12 +25,7 @@ constexpr chr::year_month_day kMarch10{chr::year{2025}, chr::month{3}, chr::day{
 
 fs::path demo_dir(const test::TempHome& home) { return home.data_dir() / "users" / "demo"; }
 
-std::vector<std::string> folder_entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> folder_entries(const fs::path& dir) { return test::profile_files(dir); }
 
 TEST(LoadDemoUser, WritesBothDocumentsInTheirTextLayout) {
     test::TempHome home;
@@ -222,6 +217,15 @@ TEST(LoadDemoUser, FolderThatCannotBeCreatedChangesNothing) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), errno_text(ENOTDIR)) << "the system's text, no prefix";
     EXPECT_EQ(test::slurp(home.data_dir() / "users"), "not a folder");
+}
+
+TEST(LoadDemoUser, FileWhereTheDemoFolderBelongsFailsAtTheFolderStep) {
+    test::TempHome home;
+    test::spit(demo_dir(home), "not a folder");
+    auto result = dispatch(CommandContext{home.config()}, "load_demo_user", json::object());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), errno_text(ENOTDIR)) << "the folder step's text alone";
+    EXPECT_EQ(test::slurp(demo_dir(home)), "not a folder");
 }
 
 TEST(LoadDemoUser, ProtectedDemoIsReturnedToTheOpenState) {

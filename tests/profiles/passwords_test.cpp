@@ -38,13 +38,7 @@ protected:
     Result<json> read_finance(const std::string& password) {
         return call("read_finance_data", {{"userName", "anna"}, {"password", password}});
     }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> listing() const { return test::profile_files(dir); }
     void expect_no_secret_logged() const {
         for (const auto& line : log) {
             EXPECT_EQ(line.find("lösen"), std::string::npos) << line;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,7 @@ protected:
         return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
     }
     std::vector<std::string> files_of(const std::string& user) const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(users / user))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return test::profile_files(users / user);
     }
 };
 
@@ -102,6 +99,54 @@ TEST_F(DataFiles, AFailedWriteLeavesNoTemporaryFile) {
     EXPECT_FALSE(write("write_finance_data", "anna", "{}").ok());
     EXPECT_EQ(files_of("anna"), std::vector<std::string>{"balances.json"});
     EXPECT_TRUE(fs::is_directory(users / "anna" / "balances.json"));
+}
+
+TEST_F(DataFiles, DeeplyNestedDocumentsAreRefusedNotFatal) {
+    // Bare, so that the read has to upgrade (and write back) what it finds.
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    const std::string at_limit = std::string(512, '[') + std::string(512, ']');
+    struct Case {
+        const char* read;
+        const char* write;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{"read_finance_data", "write_finance_data", "Failed to parse finance data: "},
+                          Case{"read_transaction_data", "write_transaction_data",
+                               "Failed to parse transaction data: "}}) {
+        SCOPED_TRACE(c.read);
+        ASSERT_TRUE(write(c.write, "anna", deep).ok());
+        auto r = read(c.read, "anna");
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), std::string(c.prefix) + "nesting deeper than 512 levels");
+        ASSERT_TRUE(write(c.write, "anna", at_limit).ok());
+        EXPECT_TRUE(read(c.read, "anna").ok());
+    }
+    test::spit(users / "anna" / "config.json", std::string(5000, '[') + std::string(5000, ']'));
+    auto has = call("has_password", {{"userName", "anna"}});
+    ASSERT_FALSE(has.ok());
+    EXPECT_EQ(has.error(), "nesting deeper than 512 levels");
+}
+
+TEST_F(DataFiles, OpeningAProfileRemovesTheTemporaryFilesOfKilledWrites) {
+    ASSERT_TRUE(write("write_finance_data", "anna", "{}").ok());
+    const fs::path dir = users / "anna";
+    const std::vector<std::string> leftovers = {
+        "balances.json.0123456789abcdef.tmp", "transactions.json.fedcba9876543210.tmp",
+        "config.json.00000000000000ff.tmp", "balances.json.pending.0123456789abcdef.tmp",
+        "transactions.json.previous.0123456789abcdef.tmp",
+        "profile-change.commit.0123456789abcdef.tmp"};
+    // Not ours, or not in the writer's form: left alone.
+    const std::vector<std::string> foreign = {"notes.tmp", "balances.json.xyz.tmp",
+                                              "other.json.0123456789abcdef.tmp",
+                                              "balances.json.0123456789ABCDEF.tmp"};
+    for (const auto& name : leftovers) test::spit(dir / name, "partial");
+    for (const auto& name : foreign) test::spit(dir / name, "keep");
+
+    ASSERT_TRUE(read("read_finance_data", "anna").ok());
+    std::vector<std::string> expected = foreign;
+    expected.push_back("balances.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_of("anna"), expected);
 }
 
 TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {

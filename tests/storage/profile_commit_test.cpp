@@ -25,10 +25,7 @@ struct HookGuard {
 };
 
 std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return test::profile_files(dir);
 }
 
 // A profile with two data files and no config.json, changed into new texts

@@ -1,6 +1,13 @@
 #include "support/process.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -43,5 +50,72 @@ ProcessResult run_app(const std::vector<std::string>& args, const std::filesyste
     std::filesystem::remove_all(io);
     return result;
 }
+
+AppProcess::AppProcess(const std::vector<std::string>& args, const std::filesystem::path& home,
+                       const std::string& input) {
+    const char* bin = std::getenv("SALDOVYN_BIN");
+    if (bin == nullptr) throw std::runtime_error("SALDOVYN_BIN is not set");
+    static std::atomic<unsigned> counter{0};
+    io_ = home / (".test-proc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(io_);
+    spit(io_ / "in", input);
+
+    // Everything the child needs is built before fork: after it, only exec.
+    std::vector<std::string> argv_text{bin};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<std::string> env_text{"HOME=" + home.string(), "NO_COLOR=1"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "NO_COLOR=", 9) != 0)
+            env_text.emplace_back(*e);
+    }
+    std::vector<char*> argv, envp;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int in = ::open((io_ / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    const int err = ::open((io_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (in < 0 || err < 0 || out < 0) throw std::runtime_error("cannot set up the child's streams");
+
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in);
+    ::close(err);
+    ::close(out);
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+}
+
+AppProcess::~AppProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        (void)wait();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(io_, ec);
+}
+
+void AppProcess::kill_now() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+int AppProcess::wait() {
+    if (pid_ > 0) {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+    }
+    return status_;
+}
+
+std::string AppProcess::err() const { return slurp(io_ / "err"); }
 
 }  // namespace saldovyn::test

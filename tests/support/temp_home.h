@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/app_config.h"
 
@@ -27,6 +28,10 @@ private:
     std::filesystem::path path_;
     std::optional<std::string> old_home_;
 };
+
+// The names in a profile folder, sorted, without the lock file that every
+// command that opens the profile leaves there.
+std::vector<std::string> profile_files(const std::filesystem::path& dir);
 
 // Reads a whole file as bytes (empty when it cannot be read).
 std::string slurp(const std::filesystem::path& path);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/file_io.h"
 #include "networth/FinanceData.h"
 #include "networth/JsonText.h"
 #include "networth/NumberText.h"
@@ -15,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = static_cast<int>(kMaxJsonDepth);
 
 struct SyntaxError {
     std::string what;

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
+#include <spdlog/spdlog.h>
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
@@ -43,9 +45,13 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     const std::string target = std::string("saldovyn_ui::") + category;
     log_record(level, target, message.toStdString());
     if (type == QtFatalMsg) {
-        // Qt ends the process right after this; say so where the user can see it.
+        // Qt would abort() right after this (a core dump for what is usually
+        // just "no display"): say what failed and end with a plain error status.
         std::fprintf(stderr, "error while running Saldovyn application: %s\n",
                      message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        spdlog::shutdown();
+        std::_Exit(1);
     }
 }
 

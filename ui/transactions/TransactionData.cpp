@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/file_io.h"
 #include "demo/default_categories.h"
 #include "networth/JsonText.h"
 
@@ -293,6 +294,10 @@ private:
 }  // namespace
 
 Result<TransactionDocument> parseTransactionDocument(std::string_view text) {
+    if (!json_depth_within(text)) {
+        return fail(kParseError + "nesting deeper than " + std::to_string(kMaxJsonDepth) +
+                    " levels");
+    }
     {
         FastReader reader;
         if (json::sax_parse(text.begin(), text.end(), &reader)) {

@@ -1,0 +1,147 @@
+#include "profiles/profile_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "base/file_io.h"
+
+namespace saldovyn {
+
+namespace {
+
+struct Held {
+    int fd = -1;
+    LockMode mode = LockMode::Shared;
+    int depth = 0;
+};
+
+std::mutex& registry_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, Held>& registry() {
+    static std::map<std::string, Held> held;
+    return held;
+}
+
+int& wait_limit_ms() {
+    static int ms = 5000;
+    return ms;
+}
+
+std::string busy_text() {
+    return "Profile is in use by another Saldovyn process; try again in a moment";
+}
+
+// Waits (bounded) for flock; false with errno EWOULDBLOCK on timeout.
+bool lock_fd(int fd, LockMode mode) {
+    const int op = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms());
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, op) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
+// Opens and locks the folder's lock file. A folder deleted or renamed while we
+// waited leaves us holding a lock on a file nobody else will open: check that
+// the path still names the locked file and start over when it does not.
+Result<int> open_locked(const std::filesystem::path& dir, LockMode mode) {
+    const auto path = dir / kProfileLockFileName;
+    for (;;) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && mode == LockMode::Shared && (errno == EACCES || errno == EROFS)) {
+            // A folder we may only read: nobody can change it through us either.
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) return -1;
+        }
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return -1;
+            return fail(errno_text(errno));
+        }
+        if (!lock_fd(fd, mode)) {
+            const int err = errno;
+            ::close(fd);
+            return fail(err == EWOULDBLOCK ? busy_text() : errno_text(err));
+        }
+        struct stat locked {}, now {};
+        if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+            locked.st_dev == now.st_dev && locked.st_ino == now.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+        struct stat folder {};
+        if (::stat(dir.c_str(), &folder) != 0) return -1;
+    }
+}
+
+}  // namespace
+
+Result<ProfileLock> ProfileLock::acquire(const std::filesystem::path& dir, LockMode mode) {
+    const std::string key = dir.lexically_normal().native();
+    {
+        std::lock_guard guard(registry_mutex());
+        auto it = registry().find(key);
+        if (it != registry().end()) {
+            Held& held = it->second;
+            if (mode == LockMode::Exclusive && held.mode == LockMode::Shared) {
+                if (!lock_fd(held.fd, LockMode::Exclusive))
+                    return fail(errno == EWOULDBLOCK ? busy_text() : errno_text(errno));
+                held.mode = LockMode::Exclusive;
+            }
+            ++held.depth;
+            return ProfileLock(key);
+        }
+    }
+    auto fd = open_locked(dir, mode);
+    if (!fd.ok()) return fd.take_error();
+    if (*fd < 0) return ProfileLock(std::string());
+    std::lock_guard guard(registry_mutex());
+    registry()[key] = Held{*fd, mode, 1};
+    return ProfileLock(key);
+}
+
+ProfileLock::ProfileLock(ProfileLock&& other) noexcept : key_(std::move(other.key_)) {
+    other.key_.clear();
+}
+
+ProfileLock::~ProfileLock() {
+    if (key_.empty()) return;
+    std::lock_guard guard(registry_mutex());
+    auto it = registry().find(key_);
+    if (it == registry().end()) return;
+    if (--it->second.depth == 0) {
+        ::close(it->second.fd);  // releases the flock
+        registry().erase(it);
+    }
+}
+
+bool ProfileLock::exclusive() const {
+    if (key_.empty()) return true;
+    std::lock_guard guard(registry_mutex());
+    auto it = registry().find(key_);
+    return it != registry().end() && it->second.mode == LockMode::Exclusive;
+}
+
+namespace lock_testing {
+void set_wait_limit_ms(int ms) { wait_limit_ms() = ms; }
+}  // namespace lock_testing
+
+}  // namespace saldovyn

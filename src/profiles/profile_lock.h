@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/result.h"
+
+namespace saldovyn {
+
+inline constexpr std::string_view kProfileLockFileName = "profile.lock";
+
+enum class LockMode { Shared, Exclusive };
+
+// An advisory lock (flock on profile.lock in the profile folder) that keeps two
+// processes — the window and a script, or two scripts — from interleaving their
+// changes to one profile. Readers share it; anything that writes a profile file
+// or finishes an interrupted change holds it exclusively.
+//
+// Within one process the lock is re-entrant: an operation that already holds it
+// (a read that writes an upgrade back, a password change that reads the
+// config) takes it again for free, and asking for Exclusive while Shared is held
+// converts the lock. That conversion is not atomic, so a caller that read
+// something under Shared must read it again after an upgrade.
+//
+// A missing folder needs no lock: the guard then holds nothing. The wait for
+// another process is bounded; then the error says that the profile is busy.
+class ProfileLock {
+public:
+    static Result<ProfileLock> acquire(const std::filesystem::path& dir, LockMode mode);
+
+    ProfileLock(ProfileLock&& other) noexcept;
+    ProfileLock& operator=(ProfileLock&&) = delete;
+    ProfileLock(const ProfileLock&) = delete;
+    ~ProfileLock();
+
+    // True when this process holds the profile exclusively (or nothing exists
+    // to lock).
+    bool exclusive() const;
+
+private:
+    explicit ProfileLock(std::string key) : key_(std::move(key)) {}
+    std::string key_;  // empty: holds nothing
+};
+
+namespace lock_testing {
+// How long acquire waits for another process before giving up.
+void set_wait_limit_ms(int ms);
+}  // namespace lock_testing
+
+}  // namespace saldovyn
