@@ -4,13 +4,10 @@
 #include <unicode/utf8.h>
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "transactions/XlsxSheet.h"
 
@@ -108,36 +105,6 @@ Result<StatementContent> openStatement(std::string_view bytes) {
 StatementReading readStatement(const StatementContent& content, const StatementOptions& options) {
     return content.workbook ? readStatementTable(content.table, options)
                             : readStatementText(content.text, options);
-}
-
-std::string fileSizeText(qint64 bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
-Result<std::string> readStatementFile(const QString& path) {
-    const QFileInfo info(path);
-    const std::string name = info.fileName().toStdString();
-    const auto gone = [&] { return fail("Filen finns inte längre: " + name); };
-    const auto tooLarge = [&](qint64 size) {
-        return fail("Filen " + name + " är för stor (" + fileSizeText(size) +
-                    "). Filer över 50 MB kan inte importeras.");
-    };
-    const auto unreadable = [&] { return fail("Kunde inte läsa filen " + name); };
-    if (!info.exists()) return gone();
-    if (!info.isFile()) return unreadable();
-    if (info.size() > kMaxStatementFileBytes) return tooLarge(info.size());
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QFileInfo::exists(path) ? unreadable() : gone();
-    // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(kMaxStatementFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) return unreadable();
-    if (bytes.size() > kMaxStatementFileBytes) return tooLarge(std::max(file.size(), bytes.size()));
-    return bytes.toStdString();
 }
 
 std::optional<StatementColumns> rememberedColumns(QSettings& settings,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 #include <optional>
 #include <string>
@@ -33,13 +32,6 @@ struct StatementContent {
 Result<StatementContent> openStatement(std::string_view bytes);
 StatementReading readStatement(const StatementContent& content,
                                const StatementOptions& options = {});
-
-// The whole file, or a Swedish message when it is gone, too large (its size
-// named) or cannot be read.
-Result<std::string> readStatementFile(const QString& path);
-
-// "200,0 MB"
-std::string fileSizeText(qint64 bytes);
 
 // The columns the user chose for a header layout (by StatementReading::headerKey).
 std::optional<StatementColumns> rememberedColumns(QSettings& settings,
