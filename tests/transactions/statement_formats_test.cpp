@@ -243,6 +243,21 @@ TEST(StatementFormats, ColumnChoiceIsRememberedPerHeader) {
     EXPECT_EQ(rememberedColumns(settings, "datum;belopp;text"), std::nullopt);
 }
 
+TEST(StatementFormats, AChoiceOfColumnsIsUsedAgainForTheSameHeader) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    const StatementContent nordea{false, fixtures()[0].bytes.substr(3), {}};
+    const auto first = readStatementRemembering(nordea, settings);
+    EXPECT_EQ(first.columns, (StatementColumns{0, 1, 5}));
+    EXPECT_EQ(understoodLines(first), (Strings{"Bank: Nordea", "Datum skrivna ÅÅÅÅ/MM/DD"}));
+    EXPECT_EQ(columnChoiceNames(first).back(), "Kolumn 9");  // the trailing ";"
+
+    readStatementRemembering(nordea, settings, StatementColumns{0, 1, 3});
+    const auto again = readStatementRemembering(nordea, settings);
+    EXPECT_TRUE(again.columnsChosen);
+    EXPECT_EQ(again.result.transactions.front().description, "1234 56 78901");
+}
+
 TEST(StatementDecoding, EncodingsAndBinaries) {
     struct Case {
         std::string bytes;

@@ -127,4 +127,44 @@ void rememberColumns(QSettings& settings, const std::string& headerKey,
         QStringLiteral("%1,%2,%3").arg(columns.date).arg(columns.amount).arg(columns.description));
 }
 
+StatementReading readStatementRemembering(const StatementContent& content, QSettings& settings,
+                                          const std::optional<StatementColumns>& chosen) {
+    if (chosen) {
+        StatementReading reading =
+            readStatement(content, StatementOptions{.bankRules = true, .columns = chosen});
+        if (reading.columnsChosen) rememberColumns(settings, reading.headerKey(), *chosen);
+        return reading;
+    }
+    StatementReading reading = readStatement(content);
+    if (reading.header.empty()) return reading;
+    const auto remembered = rememberedColumns(settings, reading.headerKey());
+    if (!remembered || remembered == reading.columns) return reading;
+    StatementReading again =
+        readStatement(content, StatementOptions{.bankRules = true, .columns = remembered});
+    return again.columnsChosen ? again : reading;
+}
+
+QList<FileFilter> statementFileFilters() {
+    return {{QStringLiteral("Kontoutdrag (CSV, text, Excel)"),
+             {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx")}},
+            {QStringLiteral("Alla filer"), {QStringLiteral("*")}}};
+}
+
+std::vector<std::string> columnChoiceNames(const StatementReading& reading) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < reading.header.size(); ++i) {
+        names.push_back(reading.header[i].empty() ? "Kolumn " + std::to_string(i + 1)
+                                                  : reading.header[i]);
+    }
+    return names;
+}
+
+std::vector<std::string> understoodLines(const StatementReading& reading) {
+    std::vector<std::string> lines;
+    if (!reading.bank.empty()) lines.push_back("Bank: " + reading.bank);
+    if (auto skipped = skippedLinesText(reading)) lines.push_back(*skipped);
+    if (reading.slashedDates) lines.push_back("Datum skrivna ÅÅÅÅ/MM/DD");
+    return lines;
+}
+
 }  // namespace saldovyn

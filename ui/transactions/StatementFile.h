@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "widgets/Dialogs.h"
 #include "transactions/StatementReader.h"
 
 class QSettings;
@@ -38,5 +39,22 @@ std::optional<StatementColumns> rememberedColumns(QSettings& settings,
                                                   const std::string& headerKey);
 void rememberColumns(QSettings& settings, const std::string& headerKey,
                      const StatementColumns& columns);
+
+// Reads the statement with the user's choice of columns, which is then
+// remembered for its header; without one, with the choice remembered for the
+// header, if any.
+StatementReading readStatementRemembering(const StatementContent& content, QSettings& settings,
+                                          const std::optional<StatementColumns>& chosen = {});
+
+// The types the open-file dialog offers.
+QList<FileFilter> statementFileFilters();
+
+// The header's columns as the column drop-downs list them ("Kolumn 3" for
+// one without a name).
+std::vector<std::string> columnChoiceNames(const StatementReading& reading);
+
+// What was understood beyond the columns: the bank, the lines skipped above
+// the header, the slashed dates.
+std::vector<std::string> understoodLines(const StatementReading& reading);
 
 }  // namespace saldovyn
