@@ -16,6 +16,7 @@
 #include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
 #include "shell/StandardTextTranslator.h"
+#include "widgets/Console.h"
 
 namespace saldovyn {
 
