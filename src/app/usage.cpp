@@ -13,6 +13,10 @@ namespace {
 constexpr const char* kUsageLines =
     "Användning / Usage:\n"
     "  saldovyn                           öppnar fönstret / opens the window\n"
+    "  saldovyn <fil>                     importerar ett kontoutdrag (.csv, .xlsx); körs\n"
+    "                                     Saldovyn redan tar det fönstret över filen\n"
+    "                                     imports a bank statement; a running window\n"
+    "                                     takes the file over\n"
     "  saldovyn call <kommando> [json|-]  kör ett kommando och skriver svaret som JSON;\n"
     "                                     \"-\" läser argumenten från standard in\n"
     "                                     runs one command and prints its answer as JSON;\n"

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "widgets/Dialogs.h"
 #include "support/xlsx_writer.h"
 #include "transactions/StatementFile.h"
 #include "transactions/StatementReader.h"
@@ -242,6 +243,21 @@ TEST(StatementFormats, ColumnChoiceIsRememberedPerHeader) {
     EXPECT_EQ(rememberedColumns(settings, "datum;belopp;text"), std::nullopt);
 }
 
+TEST(StatementFormats, AChoiceOfColumnsIsUsedAgainForTheSameHeader) {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    const StatementContent nordea{false, fixtures()[0].bytes.substr(3), {}};
+    const auto first = readStatementRemembering(nordea, settings);
+    EXPECT_EQ(first.columns, (StatementColumns{0, 1, 5}));
+    EXPECT_EQ(understoodLines(first), (Strings{"Bank: Nordea", "Datum skrivna ÅÅÅÅ/MM/DD"}));
+    EXPECT_EQ(columnChoiceNames(first).back(), "Kolumn 9");  // the trailing ";"
+
+    readStatementRemembering(nordea, settings, StatementColumns{0, 1, 3});
+    const auto again = readStatementRemembering(nordea, settings);
+    EXPECT_TRUE(again.columnsChosen);
+    EXPECT_EQ(again.result.transactions.front().description, "1234 56 78901");
+}
+
 TEST(StatementDecoding, EncodingsAndBinaries) {
     struct Case {
         std::string bytes;
@@ -314,23 +330,24 @@ TEST(Workbook, BadWorkbooksSayWhat) {
               Strings{"Arbetsboken verkar vara tom eller saknar data"});
 }
 
-TEST(StatementFile, GoneTooLargeOrRead) {
+TEST(ReadFileLimited, GoneTooLargeOrRead) {
     QTemporaryDir dir;
-    EXPECT_EQ(readStatementFile(dir.filePath("borta.csv")).error(),
+    EXPECT_EQ(readFileLimited(dir.filePath("borta.csv"), kMaxStatementFileBytes).error(),
               "Filen finns inte längre: borta.csv");
 
     QFile big(dir.filePath("stor.csv"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(200LL * 1024 * 1024));  // sparse: nothing is written
     big.close();
-    EXPECT_EQ(readStatementFile(big.fileName()).error(),
-              "Filen stor.csv är för stor (200,0 MB). Filer över 50 MB kan inte importeras.");
+    EXPECT_EQ(readFileLimited(big.fileName(), kMaxStatementFileBytes).error(),
+              "Filen stor.csv är för stor (200,0 MB). Filer över 50 MB kan inte läsas.");
 
     QFile small(dir.filePath("liten.csv"));
     ASSERT_TRUE(small.open(QIODevice::WriteOnly));
     small.write("Datum;Text;Belopp\n");
     small.close();
-    EXPECT_EQ(readStatementFile(small.fileName()).value(), "Datum;Text;Belopp\n");
+    EXPECT_EQ(readFileLimited(small.fileName(), kMaxStatementFileBytes).value(),
+              "Datum;Text;Belopp\n");
 }
 
 }  // namespace

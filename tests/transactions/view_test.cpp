@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "client/BackendClient.h"
@@ -37,7 +40,7 @@ using test::settle;
 Transaction tx(std::string id, std::string date, double amount, std::string description,
                std::string account = "a1", std::optional<std::string> category = std::nullopt,
                bool transfer = false) {
-    return Transaction{std::move(id),      std::move(date),     amount, std::move(description),
+    return Transaction{std::move(id),      std::move(date),     amount,  std::move(description),
                        std::move(account), std::move(category), transfer};
 }
 
@@ -64,7 +67,8 @@ protected:
     }
     void seed(const std::vector<Transaction>& transactions) {
         ASSERT_TRUE(
-            saveTransactionDocument(ctx_, TransactionDocument{transactions, DEFAULT_CATEGORIES}).ok());
+            saveTransactionDocument(ctx_, TransactionDocument{transactions, DEFAULT_CATEGORIES})
+                .ok());
     }
     std::vector<Transaction> stored() { return loadTransactionData(ctx_).transactions; }
     Transaction storedOne(const std::string& id) {
@@ -81,10 +85,10 @@ protected:
         window_->resize(1400, 800);
         auto* layout = new QVBoxLayout(window_.get());
         ViewContext ctx{client_, session_, dialogs_};
-        view_ = new TransactionsView(ctx, window_.get(),
-                                     std::chrono::year_month_day{std::chrono::year(2024),
-                                                                 std::chrono::month(3),
-                                                                 std::chrono::day(15)});
+        view_ = new TransactionsView(
+            ctx, window_.get(),
+            std::chrono::year_month_day{std::chrono::year(2024), std::chrono::month(3),
+                                        std::chrono::day(15)});
         layout->addWidget(view_);
         window_->show();
         settle();
@@ -189,8 +193,9 @@ TEST_F(TransactionsViewTest, TheTransferMarkKeepsOrDropsTheCategory) {
         const char* button;
     };
     const std::vector<Case> cases = {
-        {"marking drops the category", tx("t", "2024-03-02", -50, "Till sparkonto", "a1", "cat-mat"),
-         "transferPill", std::nullopt, true, "Intern"},
+        {"marking drops the category",
+         tx("t", "2024-03-02", -50, "Till sparkonto", "a1", "cat-mat"), "transferPill",
+         std::nullopt, true, "Intern"},
         {"unmarking does not bring one back",
          tx("t", "2024-03-02", -50, "Till sparkonto", "a1", std::nullopt, true), "transferPill",
          std::nullopt, false, "Välj kategori"},
@@ -288,7 +293,8 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     find<QComboBox>("addAccount")->setCurrentIndex(1);
     QTest::keyClicks(find<QLineEdit>("addDescription"), "  Kiosken ");
     QTest::keyClicks(find<QLineEdit>("addAmount"), "123,50");
-    find<QComboBox>("addCategory")->setCurrentIndex(find<QComboBox>("addCategory")->findText("Nöje"));
+    find<QComboBox>("addCategory")
+        ->setCurrentIndex(find<QComboBox>("addCategory")->findText("Nöje"));
     click("addSubmit");
 
     ASSERT_EQ(stored().size(), 1u);
@@ -347,13 +353,14 @@ TEST_F(TransactionsViewTest, ImportPreviewsWarningsDuplicatesAndTheFirstTwentyRo
     ASSERT_NE(find("importDialog"), nullptr);
     EXPECT_EQ(find("newAccountName"), nullptr);  // choice mode when there are accounts
 
-    find<QPlainTextEdit>("importPaste")->setPlainText(
-        QString::fromStdString(statement(26) + "2024-3-15;Fel;-5\n"));
+    find<QPlainTextEdit>("importPaste")
+        ->setPlainText(QString::fromStdString(statement(26) + "2024-3-15;Fel;-5\n"));
     EXPECT_FALSE(find<QAbstractButton>("previewButton")->isEnabled());  // no account yet
     find<QComboBox>("importAccount")->setCurrentIndex(1);
     click("previewButton");
 
-    EXPECT_TRUE(find<QLabel>("importWarningsList")->text().contains("Rad 28: Ogiltigt datumformat"));
+    EXPECT_TRUE(
+        find<QLabel>("importWarningsList")->text().contains("Rad 28: Ogiltigt datumformat"));
     EXPECT_EQ(find<QLabel>("importDuplicates")->accessibleName(),
               "1 dubbletter hittades och kommer inte importeras.");
     EXPECT_EQ(text("importSummary"), "25 transaktioner att importera (0 inkomster,25 utgifter)");
@@ -397,6 +404,87 @@ TEST_F(TransactionsViewTest, ImportCreatesTheAccountInsideAndAFailedSaveKeepsThe
     EXPECT_EQ(test::slurp(home_.data_dir() / "users" / "anna" / "transactions.json"), "{broken");
 }
 
+// Swedbank's export as downloaded: Windows-1252, CRLF, a line above the header.
+const std::string kSwedbankFile =
+    "* Transaktioner Period 2024-03-01 2024-03-31\r\n"
+    "Radnummer,Clearingnummer,Kontonummer,Produkt,Valuta,Bokf\xF6ringsdag,Transaktionsdag,"
+    "Valutadag,Referens,Beskrivning,Belopp,Bokf\xF6rt saldo\r\n"
+    "1,8327,9123456789,\"Privatkonto\",\"SEK\",2024-03-12,2024-03-11,2024-03-12,"
+    "\"ICA N\xC4RA\",\"Kortk\xF6p/uttag\",-245.90,1000.00\r\n"
+    "2,8327,9123456789,\"Privatkonto\",\"SEK\",2024-03-10,2024-03-10,2024-03-10,"
+    "\"Anna\",\"Swish\",-150.00,1245.90\r\n";
+
+TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreRemembered) {
+    account("a1", "Lön");
+    seed({});
+    const QString path = QString::fromStdString((home_.path() / "swedbank.csv").string());
+    test::spit(home_.path() / "swedbank.csv", kSwedbankFile);
+    open();
+    click("importOpenButton");
+    find<QComboBox>("importAccount")->setCurrentIndex(1);
+    dialogs_.openPaths << path;
+    click("openFileButton");
+    EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions, (QStringList{"csv", "txt", "xlsx"}));
+    EXPECT_EQ(text("importFileName"), "Fil: swedbank.csv");
+    EXPECT_EQ(text("importUnderstoodText"),
+              "Bank: Swedbank\n1 rader före rubrikraden hoppades över");
+    EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Referens");
+    EXPECT_EQ(text("importSummary"), "2 transaktioner att importera (0 inkomster,2 utgifter)");
+    auto* model = find<QTableView>("previewTable")->model();
+    EXPECT_EQ(model->index(0, 1).data().toString(), "ICA NÄRA");
+
+    // Another column: previewed at once, and used again for the same layout.
+    auto* description = find<QComboBox>("descriptionColumn");
+    description->setCurrentIndex(description->findText("Beskrivning"));
+    emit description->activated(description->currentIndex());
+    settle();
+    EXPECT_EQ(find<QTableView>("previewTable")->model()->index(0, 1).data().toString(),
+              "Kortköp/uttag");
+    click("closeFileButton");
+    EXPECT_EQ(find("importUnderstood"), nullptr);
+
+    // Dropped on the paste area.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QWidget* pasteArea = find<QPlainTextEdit>("importPaste")->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pasteArea, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pasteArea, &drop);
+    settle();
+    ASSERT_NE(find<QComboBox>("descriptionColumn"), nullptr);
+    EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Beskrivning");
+    click("importButton");
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(TransactionsViewTest, AFileThatCannotBeReadImportsNothing) {
+    account("a1", "Lön");
+    seed({});
+    test::spit(home_.path() / "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    open();
+    click("importOpenButton");
+    find<QComboBox>("importAccount")->setCurrentIndex(1);
+    find<QPlainTextEdit>("importPaste")->setPlainText(QString::fromStdString(statement(3)));
+    click("previewButton");
+    struct Case {
+        std::string file;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"borta.csv", "Filen finns inte längre: borta.csv"},
+        {"bild.png", "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)"},
+    };
+    for (const auto& c : cases) {
+        dialogs_.openPaths << QString::fromStdString((home_.path() / c.file).string());
+        click("openFileButton");
+        EXPECT_EQ(text("importWarningsList"), "&bull; " + c.warning);
+        EXPECT_EQ(find("previewTable"), nullptr);
+        EXPECT_FALSE(find<QAbstractButton>("importButton")->isEnabled());
+    }
+}
+
 TEST_F(TransactionsViewTest, SummaryOfTheMonthList) {
     account("a1", "Lön");
     struct Case {
@@ -409,20 +497,37 @@ TEST_F(TransactionsViewTest, SummaryOfTheMonthList) {
         bool trend;
     };
     const std::vector<Case> cases = {
-        {"transfers only", {tx("1", "2024-03-02", -500, "Spar", "a1", std::nullopt, true)}, false,
-         "0\u00a0kr", "0\u00a0kr", {}, false},
+        {"transfers only",
+         {tx("1", "2024-03-02", -500, "Spar", "a1", std::nullopt, true)},
+         false,
+         "0\u00a0kr",
+         "0\u00a0kr",
+         {},
+         false},
         {"only uncategorised",
          {tx("1", "2024-03-02", -500, "ICA", "a1", "cat-mat"), tx("2", "2024-03-03", -40, "Kiosk")},
-         true, "0\u00a0kr", "40\u00a0kr", {}, false},
+         true,
+         "0\u00a0kr",
+         "40\u00a0kr",
+         {},
+         false},
         {"a refund cancels its category",
          {tx("1", "2024-03-02", -300, "Kläder", "a1", "cat-klader"),
           tx("2", "2024-03-09", 300, "Retur", "a1", "cat-klader"),
           tx("3", "2024-03-05", -80, "ICA", "a1", "cat-mat")},
-         false, "300\u00a0kr", "380\u00a0kr", {"chip:cat-mat"}, false},
+         false,
+         "300\u00a0kr",
+         "380\u00a0kr",
+         {"chip:cat-mat"},
+         false},
         {"a trend needs two months",
          {tx("1", "2024-03-02", -80, "ICA", "a1", "cat-mat"),
           tx("2", "2023-09-02", -70, "ICA", "a1", "cat-mat")},
-         false, "0\u00a0kr", "80\u00a0kr", {"chip:cat-mat"}, true},
+         false,
+         "0\u00a0kr",
+         "80\u00a0kr",
+         {"chip:cat-mat"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

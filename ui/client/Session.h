@@ -27,6 +27,9 @@ public:
     void setSessionPassword(std::optional<std::string> password);
     void clearSessionPassword();
 
+    // The persistent key-value store the name is kept in.
+    QSettings& settings() const { return store_; }
+
     // The password as a command argument: a JSON string, or null when there is none.
     nlohmann::json passwordArg() const;
 

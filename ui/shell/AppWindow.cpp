@@ -34,6 +34,8 @@ void AppWindow::buildRoot() {
 
 ShellRoot* AppWindow::root() const { return qobject_cast<ShellRoot*>(centralWidget()); }
 
+void AppWindow::openStatementFile(const QString& path) { root()->openStatementFile(path); }
+
 void AppWindow::reloadUi() {
     session_.clearSessionPassword();
     if (QWidget* old = takeCentralWidget()) {

@@ -25,6 +25,8 @@ public:
     // Forgets the session password and starts the interface again at the start
     // page, reading the configuration afresh.
     void reloadUi();
+    // Opens the statement import with the file once a profile is open.
+    void openStatementFile(const QString& path);
 
 private:
     void buildRoot();

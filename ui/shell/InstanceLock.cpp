@@ -36,7 +36,8 @@ InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
     }
 }
 
-std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(const AppConfig& config) {
+std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(
+    const AppConfig& config, const std::function<bool()>& handOver) {
     auto dir = config.expanded_data_dir();
     if (!dir) {
         logFailure("Failed to lock the data directory:", dir.error());
@@ -47,6 +48,7 @@ std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(const AppConfig
         case Outcome::Acquired:
             return std::move(attempt.lock);
         case Outcome::HeldByOther:
+            if (handOver && handOver()) return std::nullopt;
             QMessageBox::information(nullptr, QStringLiteral("Saldovyn"), runningNotice());
             return std::nullopt;
         case Outcome::Failed:

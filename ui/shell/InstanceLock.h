@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,10 +33,12 @@ public:
     static Attempt acquire(const QString& dataDirectory);
 
     // The window shell's start-up step, after the QApplication exists: none when
-    // another instance runs on the configured data directory (the notice has been
-    // shown; end with status 0); otherwise the lock to keep while the window runs
-    // (null when no lock could be made, which is logged and does not stop the start).
-    static std::optional<std::unique_ptr<InstanceLock>> claim(const AppConfig& config);
+    // another instance runs on the configured data directory (end with status
+    // 0: `handOver` gave it what this start was for, or the notice has been
+    // shown); otherwise the lock to keep while the window runs (null when no
+    // lock could be made, which is logged and does not stop the start).
+    static std::optional<std::unique_ptr<InstanceLock>> claim(
+        const AppConfig& config, const std::function<bool()>& handOver = {});
 
     // The notice shown to the user when another instance holds the lock.
     static QString runningNotice() { return QStringLiteral("Saldovyn körs redan."); }

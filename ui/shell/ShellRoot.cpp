@@ -1,6 +1,7 @@
 #include "shell/ShellRoot.h"
 
 #include <QStackedLayout>
+#include <utility>
 
 #include "shell/MainLayout.h"
 #include "shell/Sidebar.h"
@@ -53,6 +54,10 @@ ViewContext ShellRoot::viewContext() {
     ctx.reloadUi = [this] {
         QMetaObject::invokeMethod(this, &ShellRoot::reloadRequested, Qt::QueuedConnection);
     };
+    ctx.takeStatementFile = [this]() -> std::optional<QString> {
+        if (pendingStatementFile_.isEmpty()) return std::nullopt;
+        return std::exchange(pendingStatementFile_, QString());
+    };
     return ctx;
 }
 
@@ -95,7 +100,23 @@ void ShellRoot::enterProfile(const QString& name) {
     session_.setCurrentUser(name.toStdString());
     main_->sidebar()->setUserName(name);
     stack_->setCurrentWidget(main_);
-    openView(ViewKey::Overview);
+    openView(pendingStatementFile_.isEmpty() ? ViewKey::Overview : ViewKey::Transactions);
+}
+
+QString ShellRoot::transactionsOffNotice() {
+    return QStringLiteral(
+        "Transaktionshanteringen är avstängd. Slå på \"Visa transaktionshantering\" under "
+        "Inställningar → Funktioner och öppna sedan filen igen.");
+}
+
+void ShellRoot::openStatementFile(const QString& path) {
+    if (!transactionsEnabled_) {
+        dialogs_.notify(this, transactionsOffNotice());
+        return;
+    }
+    pendingStatementFile_ = path;
+    // Built afresh so that the view takes the file even when it is showing.
+    if (!startPageShown()) openView(ViewKey::Transactions);
 }
 
 void ShellRoot::navigate(ViewKey key) {

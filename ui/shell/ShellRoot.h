@@ -30,6 +30,11 @@ public:
     void navigate(ViewKey key);
     void signOut();
     void reloadProfiles();
+    // Opens the transactions view with the file for its statement import, at
+    // once or when a profile is entered; with the feature off, says how to
+    // turn it on.
+    void openStatementFile(const QString& path);
+    static QString transactionsOffNotice();
 
 signals:
     // The whole interface should be built again (the transactions setting changed).
@@ -49,6 +54,7 @@ private:
     MainLayout* main_;
     QStringList profiles_;
     ViewKey current_ = ViewKey::Overview;
+    QString pendingStatementFile_;
     bool transactionsEnabled_ = false;
 };
 

@@ -15,8 +15,10 @@
 #include "config/app_config.h"
 #include "logging/logging.h"
 #include "shell/AppWindow.h"
+#include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
 #include "shell/StandardTextTranslator.h"
+#include "widgets/Console.h"
 
 namespace saldovyn {
 
@@ -94,15 +96,34 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setWindowIcon(applicationIcon());
     installSwedishTranslations(app);
 
-    // One window per data directory; a second start shows a notice and ends.
-    auto instanceLock = InstanceLock::claim(get_config());
+    // One window per data directory; a second start hands its file to the
+    // running window, or shows a notice, and ends.
+    const std::optional<QString> file = fileArgument(QCoreApplication::arguments());
+    const auto dataDir = get_config().expanded_data_dir();
+    const QString socketPath =
+        dataDir ? handOverSocketPath(QString::fromStdString(dataDir->string())) : QString();
+    auto instanceLock = InstanceLock::claim(get_config(), [&] {
+        return file && !socketPath.isEmpty() && handOverFile(socketPath, *file);
+    });
     if (!instanceLock) return 0;
 
     QSettings settings;
     Session session(settings);
     InProcessClient client(get_config());
     AppWindow window(client, session);
+    FileHandOverServer handOver;
+    if (*instanceLock && !socketPath.isEmpty() && !handOver.listen(socketPath)) {
+        logFailure("Failed to listen for files from other starts:", socketPath.toStdString());
+    }
+    QObject::connect(
+        &handOver, &FileHandOverServer::fileRequested, &window, [&window](const QString& path) {
+            window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window.raise();
+            window.activateWindow();
+            window.openStatementFile(path);
+        });
     window.show();
+    if (file) window.openStatementFile(*file);
     const int status = QApplication::exec();
     if (status != 0) {
         std::fprintf(stderr,

@@ -4,13 +4,10 @@
 #include <unicode/utf8.h>
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "transactions/XlsxSheet.h"
 
@@ -110,36 +107,6 @@ StatementReading readStatement(const StatementContent& content, const StatementO
                             : readStatementText(content.text, options);
 }
 
-std::string fileSizeText(qint64 bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
-Result<std::string> readStatementFile(const QString& path) {
-    const QFileInfo info(path);
-    const std::string name = info.fileName().toStdString();
-    const auto gone = [&] { return fail("Filen finns inte längre: " + name); };
-    const auto tooLarge = [&](qint64 size) {
-        return fail("Filen " + name + " är för stor (" + fileSizeText(size) +
-                    "). Filer över 50 MB kan inte importeras.");
-    };
-    const auto unreadable = [&] { return fail("Kunde inte läsa filen " + name); };
-    if (!info.exists()) return gone();
-    if (!info.isFile()) return unreadable();
-    if (info.size() > kMaxStatementFileBytes) return tooLarge(info.size());
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QFileInfo::exists(path) ? unreadable() : gone();
-    // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(kMaxStatementFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) return unreadable();
-    if (bytes.size() > kMaxStatementFileBytes) return tooLarge(std::max(file.size(), bytes.size()));
-    return bytes.toStdString();
-}
-
 std::optional<StatementColumns> rememberedColumns(QSettings& settings,
                                                   const std::string& headerKey) {
     const QStringList parts = settings.value(settingsKey(headerKey)).toString().split(u',');
@@ -158,6 +125,46 @@ void rememberColumns(QSettings& settings, const std::string& headerKey,
     settings.setValue(
         settingsKey(headerKey),
         QStringLiteral("%1,%2,%3").arg(columns.date).arg(columns.amount).arg(columns.description));
+}
+
+StatementReading readStatementRemembering(const StatementContent& content, QSettings& settings,
+                                          const std::optional<StatementColumns>& chosen) {
+    if (chosen) {
+        StatementReading reading =
+            readStatement(content, StatementOptions{.bankRules = true, .columns = chosen});
+        if (reading.columnsChosen) rememberColumns(settings, reading.headerKey(), *chosen);
+        return reading;
+    }
+    StatementReading reading = readStatement(content);
+    if (reading.header.empty()) return reading;
+    const auto remembered = rememberedColumns(settings, reading.headerKey());
+    if (!remembered || remembered == reading.columns) return reading;
+    StatementReading again =
+        readStatement(content, StatementOptions{.bankRules = true, .columns = remembered});
+    return again.columnsChosen ? again : reading;
+}
+
+QList<FileFilter> statementFileFilters() {
+    return {{QStringLiteral("Kontoutdrag (CSV, text, Excel)"),
+             {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx")}},
+            {QStringLiteral("Alla filer"), {QStringLiteral("*")}}};
+}
+
+std::vector<std::string> columnChoiceNames(const StatementReading& reading) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < reading.header.size(); ++i) {
+        names.push_back(reading.header[i].empty() ? "Kolumn " + std::to_string(i + 1)
+                                                  : reading.header[i]);
+    }
+    return names;
+}
+
+std::vector<std::string> understoodLines(const StatementReading& reading) {
+    std::vector<std::string> lines;
+    if (!reading.bank.empty()) lines.push_back("Bank: " + reading.bank);
+    if (auto skipped = skippedLinesText(reading)) lines.push_back(*skipped);
+    if (reading.slashedDates) lines.push_back("Datum skrivna ÅÅÅÅ/MM/DD");
+    return lines;
 }
 
 }  // namespace saldovyn

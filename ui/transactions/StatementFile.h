@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
+#include "widgets/Dialogs.h"
 #include "transactions/StatementReader.h"
 
 class QSettings;
@@ -34,17 +34,27 @@ Result<StatementContent> openStatement(std::string_view bytes);
 StatementReading readStatement(const StatementContent& content,
                                const StatementOptions& options = {});
 
-// The whole file, or a Swedish message when it is gone, too large (its size
-// named) or cannot be read.
-Result<std::string> readStatementFile(const QString& path);
-
-// "200,0 MB"
-std::string fileSizeText(qint64 bytes);
-
 // The columns the user chose for a header layout (by StatementReading::headerKey).
 std::optional<StatementColumns> rememberedColumns(QSettings& settings,
                                                   const std::string& headerKey);
 void rememberColumns(QSettings& settings, const std::string& headerKey,
                      const StatementColumns& columns);
+
+// Reads the statement with the user's choice of columns, which is then
+// remembered for its header; without one, with the choice remembered for the
+// header, if any.
+StatementReading readStatementRemembering(const StatementContent& content, QSettings& settings,
+                                          const std::optional<StatementColumns>& chosen = {});
+
+// The types the open-file dialog offers.
+QList<FileFilter> statementFileFilters();
+
+// The header's columns as the column drop-downs list them ("Kolumn 3" for
+// one without a name).
+std::vector<std::string> columnChoiceNames(const StatementReading& reading);
+
+// What was understood beyond the columns: the bank, the lines skipped above
+// the header, the slashed dates.
+std::vector<std::string> understoodLines(const StatementReading& reading);
 
 }  // namespace saldovyn

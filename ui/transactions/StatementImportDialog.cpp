@@ -1,22 +1,29 @@
 #include "transactions/StatementImportDialog.h"
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "client/Session.h"
 #include "client/StoreContext.h"
 #include "networth/Money.h"
+#include "transactions/TextUtil.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionStyle.h"
 #include "widgets/Console.h"
@@ -71,13 +78,36 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
         const int lines = 8;
         paste_->setFixedHeight(QFontMetrics(mono).lineSpacing() * lines + 14);
     }
+    fileRow_ = new QWidget;
+    {
+        auto* fileLayout = new QHBoxLayout(fileRow_);
+        fileLayout->setContentsMargins(0, 0, 0, 0);
+        fileLabel_ = makeLabel(QString(), "muted");
+        fileLabel_->setObjectName(QStringLiteral("importFileName"));
+        auto* closeButton = makeButton(QStringLiteral("Stäng fil"), "small");
+        closeButton->setObjectName(QStringLiteral("closeFileButton"));
+        fileLayout->addWidget(fileLabel_, 1);
+        fileLayout->addWidget(closeButton);
+        connect(closeButton, &QPushButton::clicked, this, &StatementImportDialog::closeFile);
+    }
+    fileRow_->hide();
+    body()->addWidget(fileRow_);
     body()->addWidget(paste_);
+    // A file dropped on the paste area is opened, not pasted as its address.
+    paste_->installEventFilter(this);
+    paste_->viewport()->installEventFilter(this);
     previewButton_ = makeButton(QStringLiteral("Förhandsgranska"), "outline");
     previewButton_->setObjectName(QStringLiteral("previewButton"));
+    openFileButton_ = makeButton(QStringLiteral("Öppna fil…"), "outline");
+    openFileButton_->setObjectName(QStringLiteral("openFileButton"));
+    openFileButton_->setAccessibleName(QStringLiteral("Öppna fil"));
+    openFileButton_->setToolTip(QStringLiteral("Öppna en exporterad fil (.csv, .txt eller .xlsx)"));
     auto* previewRow = new QHBoxLayout;
     previewRow->addWidget(previewButton_);
+    previewRow->addWidget(openFileButton_);
     previewRow->addStretch();
     body()->addLayout(previewRow);
+    buildUnderstoodSection();
 
     warnings_ = new QFrame;
     warnings_->setObjectName(QStringLiteral("importWarnings"));
@@ -137,8 +167,11 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
         // count stays until the next preview.
         preview_.rows.clear();
         preview_.messages.clear();
+        chosenColumns_.reset();
+        understood_->hide();
         showPreview();
     });
+    connect(openFileButton_, &QPushButton::clicked, this, &StatementImportDialog::chooseFile);
     connect(previewButton_, &QPushButton::clicked, this, &StatementImportDialog::preview);
     connect(importButton_, &QPushButton::clicked, this, &StatementImportDialog::runImport);
     setAccounts(accounts_);
@@ -193,7 +226,8 @@ void StatementImportDialog::buildAccountSection() {
     connect(newButton, &QPushButton::clicked, this, [this] { setNewAccountMode(true); });
     connect(cancelNewAccount_, &QPushButton::clicked, this, [this] { setNewAccountMode(false); });
     connect(createAccount_, &QPushButton::clicked, this, &StatementImportDialog::createAccount);
-    connect(newAccountName_, &QLineEdit::returnPressed, this, &StatementImportDialog::createAccount);
+    connect(newAccountName_, &QLineEdit::returnPressed, this,
+            &StatementImportDialog::createAccount);
     connect(newAccountName_, &QLineEdit::textChanged, this, &StatementImportDialog::updateEnabled);
 }
 
@@ -224,9 +258,9 @@ void StatementImportDialog::setNewAccountMode(bool on) {
     accountStack_->setCurrentIndex(on ? 1 : 0);
     // The stacked widget keeps the hidden page's height; only the shown one counts.
     for (int i = 0; i < accountStack_->count(); ++i) {
-        accountStack_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == accountStack_->currentIndex()
-                                                                       ? QSizePolicy::Preferred
-                                                                       : QSizePolicy::Ignored);
+        accountStack_->widget(i)->setSizePolicy(
+            QSizePolicy::Preferred,
+            i == accountStack_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     if (isVisible()) (on ? static_cast<QWidget*>(newAccountName_) : accountChoice_)->setFocus();
     updateEnabled();
@@ -257,12 +291,171 @@ void StatementImportDialog::createAccount() {
     setNewAccountMode(false);
 }
 
-void StatementImportDialog::preview() {
-    preview_ = buildImportPreview(ss(paste_->toPlainText()), accountId_, [this] {
-        return loadTransactionData(store_->ctx).transactions;
-    });
-    if (preview_.duplicateCount) duplicates_ = *preview_.duplicateCount;
+void StatementImportDialog::buildUnderstoodSection() {
+    understood_ = new QWidget;
+    understood_->setObjectName(QStringLiteral("importUnderstood"));
+    auto* layout = new QVBoxLayout(understood_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    understoodText_ = makeLabel(QString(), "muted");
+    understoodText_->setObjectName(QStringLiteral("importUnderstoodText"));
+    layout->addWidget(understoodText_);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    const struct {
+        const char* label;
+        const char* name;
+        const char* accessible;
+    } boxes[] = {{"Datum", "dateColumn", "Datumkolumn"},
+                 {"Belopp", "amountColumn", "Beloppskolumn"},
+                 {"Beskrivning", "descriptionColumn", "Beskrivningskolumn"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = makeLabel(QString::fromUtf8(boxes[i].label), "muted");
+        label->setWordWrap(false);
+        columnBoxes_[i] = new QComboBox;
+        columnBoxes_[i]->setObjectName(QString::fromLatin1(boxes[i].name));
+        columnBoxes_[i]->setAccessibleName(QString::fromUtf8(boxes[i].accessible));
+        theme::setRole(columnBoxes_[i], "field");
+        label->setBuddy(columnBoxes_[i]);
+        columns->addWidget(label);
+        columns->addWidget(columnBoxes_[i], 1);
+        connect(columnBoxes_[i], &QComboBox::activated, this,
+                &StatementImportDialog::chooseColumns);
+    }
+    layout->addLayout(columns);
+    understood_->hide();
+    body()->addWidget(understood_);
+}
+
+void StatementImportDialog::chooseFile() {
+    if (auto path = dialogs_.chooseOpenPath(this, statementFileFilters())) openFile(*path);
+}
+
+void StatementImportDialog::openFile(const QString& path) {
+    auto bytes = dialogs_.readFile(path, kMaxStatementFileBytes);
+    if (!bytes) return showFileError(bytes.error());
+    auto content = openStatement(*bytes);
+    if (!content) return showFileError(content.error());
+    file_ = std::move(*content);
+    chosenColumns_.reset();
+
+    // The opening lines, so the user sees what was read; the preview uses the
+    // whole file.
+    constexpr int kShownLines = 200;
+    QStringList lines;
+    if (file_->workbook) {
+        for (const CellRow& row : file_->table) {
+            if (lines.size() == kShownLines) break;
+            QStringList cells;
+            for (const auto& cell : row.cells) cells << qs(cell);
+            lines << cells.join(u';');
+        }
+    } else {
+        const std::string_view text = file_->text;
+        size_t end = 0;
+        for (int n = 0; n < kShownLines && end != text.npos; ++n) {
+            end = text.find('\n', end);
+            if (end != text.npos) ++end;
+        }
+        lines << qs(std::string(text.substr(0, end)));
+    }
+    {
+        const QSignalBlocker block(paste_);
+        paste_->setPlainText(lines.join(u'\n'));
+    }
+    paste_->setReadOnly(true);
+    // Read-only text areas refuse drops; another file may still be dropped.
+    paste_->viewport()->setAcceptDrops(true);
+    fileLabel_->setText(QStringLiteral("Fil: ") + QFileInfo(path).fileName());
+    fileRow_->show();
+    preview_ = ImportPreview{};
+    understood_->hide();
+    if (!accountId_.empty()) {
+        preview();
+    } else {
+        showPreview();
+    }
+}
+
+void StatementImportDialog::closeFile() {
+    file_.reset();
+    fileRow_->hide();
+    paste_->setReadOnly(false);
+    paste_->viewport()->setAcceptDrops(true);
+    paste_->clear();
+    paste_->setFocus();
+}
+
+void StatementImportDialog::showFileError(const std::string& message) {
+    // Nothing of an earlier file or paste may be imported under this message.
+    if (file_) closeFile();
+    preview_ = ImportPreview{};
+    preview_.messages = {message};
+    understood_->hide();
     showPreview();
+}
+
+void StatementImportDialog::chooseColumns() {
+    StatementColumns chosen{columnBoxes_[0]->currentIndex(), columnBoxes_[1]->currentIndex(),
+                            columnBoxes_[2]->currentIndex()};
+    if (chosen.date < 0 || chosen.amount < 0 || chosen.description < 0) return;
+    chosenColumns_ = chosen;
+    preview();
+}
+
+void StatementImportDialog::showUnderstood() {
+    if (reading_.header.empty()) {
+        understood_->hide();
+        return;
+    }
+    QStringList lines;
+    for (const auto& line : understoodLines(reading_)) lines << qs(line);
+    understoodText_->setText(lines.join(u'\n'));
+    understoodText_->setVisible(!lines.isEmpty());
+    QStringList names;
+    for (const auto& name : columnChoiceNames(reading_)) names << qs(name);
+    const int chosen[3] = {reading_.columns ? reading_.columns->date : -1,
+                           reading_.columns ? reading_.columns->amount : -1,
+                           reading_.columns ? reading_.columns->description : -1};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(columnBoxes_[i]);
+        columnBoxes_[i]->clear();
+        columnBoxes_[i]->addItems(names);
+        columnBoxes_[i]->setCurrentIndex(chosen[i]);
+    }
+    understood_->show();
+}
+
+void StatementImportDialog::preview() {
+    const auto existing = [this] { return loadTransactionData(store_->ctx).transactions; };
+    const std::string pasted = file_ ? std::string() : ss(paste_->toPlainText());
+    if (!file_ && text::trim(pasted).empty()) {
+        reading_ = StatementReading{};
+        preview_ = buildImportPreview(pasted, accountId_, existing);
+    } else {
+        QSettings& settings = store_->ctx.session.settings();
+        reading_ = file_ ? readStatementRemembering(*file_, settings, chosenColumns_)
+                         : readStatementRemembering(StatementContent{false, pasted, {}}, settings,
+                                                    chosenColumns_);
+        preview_ = buildImportPreview(reading_, accountId_, existing);
+    }
+    if (preview_.duplicateCount) duplicates_ = *preview_.duplicateCount;
+    showUnderstood();
+    showPreview();
+}
+
+bool StatementImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData()->urls();
+        if (!urls.isEmpty() && urls.first().isLocalFile()) {
+            drop->acceptProposedAction();
+            if (type == QEvent::Drop) openFile(urls.first().toLocalFile());
+            return true;
+        }
+    }
+    return OverlayDialog::eventFilter(watched, event);
 }
 
 void StatementImportDialog::runImport() {
@@ -314,7 +507,8 @@ void StatementImportDialog::showPreview() {
             const Transaction& t = rows[i];
             auto* amount = new QStandardItem(qs(formatMoney(t.amount)));
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            amount->setForeground(t.amount >= 0 ? QColor(0x28, 0xa7, 0x45) : QColor(0xdc, 0x35, 0x45));
+            amount->setForeground(t.amount >= 0 ? QColor(0x28, 0xa7, 0x45)
+                                                : QColor(0xdc, 0x35, 0x45));
             amount->setFont(mono);
             auto* description = new QStandardItem(qs(t.description));
             description->setToolTip(qs(t.description));
@@ -348,8 +542,9 @@ void StatementImportDialog::updateEnabled() {
     // Searching for the first visible character instead of copying the text
     // keeps typing into a pasted export of many megabytes quick.
     static const QRegularExpression kVisible(QStringLiteral("\\S"));
-    const bool hasText = !paste_->document()->isEmpty() && !paste_->document()->find(kVisible).isNull();
-    previewButton_->setEnabled(hasText && !accountId_.empty());
+    const bool hasText =
+        !paste_->document()->isEmpty() && !paste_->document()->find(kVisible).isNull();
+    previewButton_->setEnabled((file_ || hasText) && !accountId_.empty());
     createAccount_->setEnabled(!newAccountName_->text().trimmed().isEmpty());
     importButton_->setEnabled(!preview_.rows.empty());
 }

@@ -6,6 +6,7 @@
 
 #include "networth/FinanceData.h"
 #include "transactions/BankStatement.h"
+#include "transactions/StatementFile.h"
 #include "widgets/OverlayDialog.h"
 
 class QComboBox;
@@ -37,11 +38,17 @@ public:
 
     // The view's reloaded account list; `choose` becomes the chosen account.
     void setAccounts(const std::vector<Account>& accounts, const std::string& choose = {});
+    // Reads a file (chosen, dropped on the paste area or handed to the
+    // application) in place of a paste, and previews it once an account is chosen.
+    void openFile(const QString& path);
     // Where the keyboard starts: the account list, or the new account's name.
     QWidget* initialFocus() const;
 
 signals:
     void importComplete();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildAccountSection();
@@ -51,6 +58,12 @@ private:
     void runImport();
     void showPreview();
     void updateEnabled();
+    void buildUnderstoodSection();
+    void chooseFile();
+    void closeFile();
+    void showFileError(const std::string& message);
+    void showUnderstood();
+    void chooseColumns();
 
     struct Store;
     std::unique_ptr<Store> store_;
@@ -77,6 +90,16 @@ private:
     QTableView* previewTable_;
     QStandardItemModel* previewModel_;
     QPushButton* importButton_;
+
+    std::optional<StatementContent> file_;
+    std::optional<StatementColumns> chosenColumns_;
+    StatementReading reading_;
+    QPushButton* openFileButton_;
+    QWidget* fileRow_;
+    QLabel* fileLabel_;
+    QWidget* understood_;
+    QLabel* understoodText_;
+    QComboBox* columnBoxes_[3];
 };
 
 }  // namespace saldovyn

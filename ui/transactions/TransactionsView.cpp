@@ -60,6 +60,11 @@ TransactionsView::~TransactionsView() {
 void TransactionsView::load() {
     reload();
     render();
+    // A file the application was asked to open goes straight to the import.
+    if (auto path = ctx_.takeStatementFile()) {
+        openImportDialog();
+        import_->openFile(*path);
+    }
 }
 
 void TransactionsView::reload() {

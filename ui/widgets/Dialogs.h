@@ -33,6 +33,12 @@ public:
                                                   const QList<FileFilter>& filters) = 0;
     // Writes the text as UTF-8, replacing the file's contents.
     virtual Status writeTextFile(const QString& path, const std::string& text) = 0;
+    // The file the user chose to open, or none when the dialog was cancelled.
+    virtual std::optional<QString> chooseOpenPath(QWidget* parent,
+                                                  const QList<FileFilter>& filters) = 0;
+    // The file's bytes; fails with a Swedish message when it is gone, larger
+    // than `maxBytes` or cannot be read.
+    virtual Result<std::string> readFile(const QString& path, qint64 maxBytes) = 0;
 };
 
 // The application's implementation: QMessageBox, QFileDialog and an atomic write.
@@ -43,6 +49,17 @@ public:
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
                                           const QList<FileFilter>& filters) override;
     Status writeTextFile(const QString& path, const std::string& text) override;
+    std::optional<QString> chooseOpenPath(QWidget* parent,
+                                          const QList<FileFilter>& filters) override;
+    Result<std::string> readFile(const QString& path, qint64 maxBytes) override;
 };
+
+// Reads a whole file without ever holding more than `maxBytes` (+1) of it:
+// a file that is gone, too large (its size named) or unreadable gives a
+// Swedish message.
+Result<std::string> readFileLimited(const QString& path, qint64 maxBytes);
+
+// "200,0 MB"
+std::string fileSizeText(qint64 bytes);
 
 }  // namespace saldovyn

@@ -27,4 +27,17 @@ Status ScriptedDialogs::writeTextFile(const QString& path, const std::string& te
     return {};
 }
 
+std::optional<QString> ScriptedDialogs::chooseOpenPath(QWidget*, const QList<FileFilter>& filters) {
+    openRequests.append(filters);
+    if (openPaths.isEmpty()) return std::nullopt;
+    const QString path = openPaths.takeFirst();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+Result<std::string> ScriptedDialogs::readFile(const QString& path, qint64 maxBytes) {
+    if (auto it = files.find(path); it != files.end()) return it->second;
+    return readFileLimited(path, maxBytes);
+}
+
 }  // namespace saldovyn

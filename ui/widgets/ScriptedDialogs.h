@@ -20,6 +20,11 @@ public:
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
                                           const QList<FileFilter>& filters) override;
     Status writeTextFile(const QString& path, const std::string& text) override;
+    std::optional<QString> chooseOpenPath(QWidget* parent,
+                                          const QList<FileFilter>& filters) override;
+    // A file written through the seam is read back from memory, any other
+    // from disk.
+    Result<std::string> readFile(const QString& path, qint64 maxBytes) override;
 
     QStringList notices;    // every notify() text, in order
     QStringList questions;  // every askOkCancel() text, in order
@@ -32,6 +37,8 @@ public:
     QStringList savePaths;                  // an empty entry answers as cancelled
     std::map<QString, std::string> files;   // path -> text written
     std::optional<std::string> writeError;  // when set, writeTextFile fails with it
+    QList<QList<FileFilter>> openRequests;
+    QStringList openPaths;  // answers to chooseOpenPath; an empty entry answers as cancelled
 };
 
 }  // namespace saldovyn

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
@@ -24,6 +26,11 @@ struct ViewContext {
     std::function<void()> signOut = [] {};
     // Reloads the whole interface: start page, no session password (settings).
     std::function<void()> reloadUi = [] {};
+    // The statement file the application was asked to open (command line,
+    // another start), taken once by the transactions view for its import.
+    std::function<std::optional<QString>()> takeStatementFile = [] {
+        return std::optional<QString>();
+    };
 
     StoreContext store() const { return StoreContext{client, session}; }
 };
