@@ -368,7 +368,7 @@ void StatementImportDialog::openFile(const QString& path) {
     paste_->viewport()->setAcceptDrops(true);
     fileLabel_->setText(QStringLiteral("Fil: ") + QFileInfo(path).fileName());
     fileRow_->show();
-    preview_ = ImportPreview{};
+    preview_ = StatementPreview{};
     understood_->hide();
     if (!accountId_.empty()) {
         preview();
@@ -389,7 +389,7 @@ void StatementImportDialog::closeFile() {
 void StatementImportDialog::showFileError(const std::string& message) {
     // Nothing of an earlier file or paste may be imported under this message.
     if (file_) closeFile();
-    preview_ = ImportPreview{};
+    preview_ = StatementPreview{};
     preview_.messages = {message};
     understood_->hide();
     showPreview();
