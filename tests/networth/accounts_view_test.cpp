@@ -153,7 +153,7 @@ TEST_F(AccountsViewTest, AssetBecomingALiabilityLosesItsSubtypeAndKeepsHiddenAnd
     click("accountDialogAccept");
 
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    const Account& a = account(document(), "a3");
+    const Account a = account(document(), "a3");
     EXPECT_EQ(a.type, "liability");
     EXPECT_FALSE(a.subtype.has_value());
     EXPECT_EQ(a.hidden, true);
