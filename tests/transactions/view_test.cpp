@@ -24,6 +24,7 @@
 #include "networth/FinanceStore.h"
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
+#include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
@@ -46,13 +47,8 @@ Transaction tx(std::string id, std::string date, double amount, std::string desc
 
 class TransactionsViewTest : public ::testing::Test {
 protected:
-    TransactionsViewTest()
-        : settings_(QString::fromStdString((home_.path() / "settings.ini").string()),
-                    QSettings::IniFormat),
-          session_(settings_),
-          client_(home_.config()),
-          ctx_{client_, session_} {
-        session_.setCurrentUser("anna");
+    TransactionsViewTest() : ctx_{*ui_.client, *ui_.session} {
+        ui_.session->setCurrentUser("anna");
     }
     ~TransactionsViewTest() override {
         window_.reset();
@@ -84,7 +80,7 @@ protected:
         window_ = std::make_unique<QWidget>();
         window_->resize(1400, 800);
         auto* layout = new QVBoxLayout(window_.get());
-        ViewContext ctx{client_, session_, dialogs_};
+        ViewContext ctx{*ui_.client, *ui_.session, dialogs_};
         view_ = new TransactionsView(
             ctx, window_.get(),
             std::chrono::year_month_day{std::chrono::year(2024), std::chrono::month(3),
@@ -142,12 +138,9 @@ protected:
                                       .toInt());
     }
 
-    test::TempHome home_;
-    QSettings settings_;
-    Session session_;
-    InProcessClient client_;
+    test::UiBackend ui_;
     StoreContext ctx_;
-    ScriptedDialogs dialogs_;
+    ScriptedDialogs& dialogs_ = ui_.dialogs;
     std::unique_ptr<QWidget> window_;
     TransactionsView* view_ = nullptr;
 };
@@ -396,12 +389,12 @@ TEST_F(TransactionsViewTest, ImportCreatesTheAccountInsideAndAFailedSaveKeepsThe
     find<QPlainTextEdit>("importPaste")->setPlainText(QString::fromStdString(statement(3)));
     click("previewButton");
     // The stored document turns unreadable: the save must refuse rather than replace it.
-    test::spit(home_.data_dir() / "users" / "anna" / "transactions.json", "{broken");
+    test::spit(ui_.home.data_dir() / "users" / "anna" / "transactions.json", "{broken");
     click("importButton");
     EXPECT_EQ(dialogs_.notices, QStringList{"Kunde inte importera transaktioner"});
     EXPECT_NE(find("importDialog"), nullptr);
     EXPECT_EQ(find<QAbstractButton>("importButton")->text(), "Importera (3)");
-    EXPECT_EQ(test::slurp(home_.data_dir() / "users" / "anna" / "transactions.json"), "{broken");
+    EXPECT_EQ(test::slurp(ui_.home.data_dir() / "users" / "anna" / "transactions.json"), "{broken");
 }
 
 // Swedbank's export as downloaded: Windows-1252, CRLF, a line above the header.
@@ -417,8 +410,8 @@ const std::string kSwedbankFile =
 TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreRemembered) {
     account("a1", "Lön");
     seed({});
-    const QString path = QString::fromStdString((home_.path() / "swedbank.csv").string());
-    test::spit(home_.path() / "swedbank.csv", kSwedbankFile);
+    const QString path = QString::fromStdString((ui_.home.path() / "swedbank.csv").string());
+    test::spit(ui_.home.path() / "swedbank.csv", kSwedbankFile);
     open();
     click("importOpenButton");
     find<QComboBox>("importAccount")->setCurrentIndex(1);
@@ -462,7 +455,7 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
 TEST_F(TransactionsViewTest, AFileThatCannotBeReadImportsNothing) {
     account("a1", "Lön");
     seed({});
-    test::spit(home_.path() / "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    test::spit(ui_.home.path() / "bild.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     open();
     click("importOpenButton");
     find<QComboBox>("importAccount")->setCurrentIndex(1);
@@ -477,7 +470,7 @@ TEST_F(TransactionsViewTest, AFileThatCannotBeReadImportsNothing) {
         {"bild.png", "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)"},
     };
     for (const auto& c : cases) {
-        dialogs_.openPaths << QString::fromStdString((home_.path() / c.file).string());
+        dialogs_.openPaths << QString::fromStdString((ui_.home.path() / c.file).string());
         click("openFileButton");
         EXPECT_EQ(text("importWarningsList"), "&bull; " + c.warning);
         EXPECT_EQ(find("previewTable"), nullptr);
