@@ -127,7 +127,8 @@ TEST_F(AccountsViewTest, SavingAnUsedAccountAsksFirstAndCancelChangesNothing) {
     field->selectAll();
     QTest::keyClicks(field, "Buffert");
 
-    click("accountDialogAccept");  // no answer queued: Cancel
+    dialogs.answers.push_back(false);  // Cancel
+    click("accountDialogAccept");
     ASSERT_EQ(dialogs.questions.size(), 1);
     EXPECT_EQ(dialogs.questions[0],
               QStringLiteral("Detta konto används i 1 månadskoll. Att ändra typen kommer påverka "

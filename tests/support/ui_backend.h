@@ -27,13 +27,28 @@ inline void clickButton(QAbstractButton* button, const QString& name) {
 
 // A fresh home with the real backend behind the interface: the persistent
 // key-value store, the session, the command client and the scripted dialogs.
+// A question the test did not script fails it, and so does an answer that no
+// question took.
 struct UiBackend {
     UiBackend()
         : settings(std::make_unique<QSettings>(
               QString::fromStdString((home.path() / "settings.ini").string()),
               QSettings::IniFormat)),
           session(std::make_unique<Session>(*settings)),
-          client(std::make_unique<InProcessClient>(home.config())) {}
+          client(std::make_unique<InProcessClient>(home.config())) {
+        dialogs.onUnscripted = [](const QString& question) {
+            ADD_FAILURE() << "a question the test did not script: " << question.toStdString();
+        };
+    }
+    ~UiBackend() {
+        EXPECT_TRUE(dialogs.answers.empty()) << dialogs.answers.size() << " answer(s) never asked for";
+        EXPECT_TRUE(dialogs.savePaths.isEmpty())
+            << "save paths never asked for: " << dialogs.savePaths.join(", ").toStdString();
+        EXPECT_TRUE(dialogs.openPaths.isEmpty())
+            << "open paths never asked for: " << dialogs.openPaths.join(", ").toStdString();
+    }
+    UiBackend(const UiBackend&) = delete;
+    UiBackend& operator=(const UiBackend&) = delete;
 
     TempHome home;
     std::unique_ptr<QSettings> settings;

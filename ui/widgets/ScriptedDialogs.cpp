@@ -2,11 +2,19 @@
 
 namespace saldovyn {
 
+void ScriptedDialogs::reportUnscripted(const QString& question) {
+    unscripted << question;
+    if (onUnscripted) onUnscripted(question);
+}
+
 void ScriptedDialogs::notify(QWidget*, const QString& text) { notices << text; }
 
 bool ScriptedDialogs::askOkCancel(QWidget*, const QString& text) {
     questions << text;
-    if (answers.empty()) return false;
+    if (answers.empty()) {
+        reportUnscripted(QStringLiteral("askOkCancel: ") + text);
+        return false;
+    }
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
@@ -15,7 +23,10 @@ bool ScriptedDialogs::askOkCancel(QWidget*, const QString& text) {
 std::optional<QString> ScriptedDialogs::chooseSavePath(QWidget*, const QString& defaultPath,
                                                        const QList<FileFilter>& filters) {
     saveRequests.append({defaultPath, filters});
-    if (savePaths.isEmpty()) return std::nullopt;
+    if (savePaths.isEmpty()) {
+        reportUnscripted(QStringLiteral("chooseSavePath: ") + defaultPath);
+        return std::nullopt;
+    }
     const QString path = savePaths.takeFirst();
     if (path.isEmpty()) return std::nullopt;
     return path;
@@ -29,7 +40,10 @@ Status ScriptedDialogs::writeTextFile(const QString& path, const std::string& te
 
 std::optional<QString> ScriptedDialogs::chooseOpenPath(QWidget*, const QList<FileFilter>& filters) {
     openRequests.append(filters);
-    if (openPaths.isEmpty()) return std::nullopt;
+    if (openPaths.isEmpty()) {
+        reportUnscripted(QStringLiteral("chooseOpenPath"));
+        return std::nullopt;
+    }
     const QString path = openPaths.takeFirst();
     if (path.isEmpty()) return std::nullopt;
     return path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,9 +11,11 @@
 namespace saldovyn {
 
 // The dialog seam for tests (and the screenshot tool): nothing is shown and
-// nothing blocks. Every notice and question is recorded; questions and save
-// dialogs take their answers from the queues, answering Cancel when a queue is
-// empty; written files are kept in memory.
+// nothing blocks. Every notice and question is recorded; questions and file
+// dialogs take their answers from the queues. A question nobody scripted is
+// answered with Cancel, so the code under test goes on, and is reported to
+// `onUnscripted` (the test support turns that into a test failure) and kept in
+// `unscripted`; written files are kept in memory.
 class ScriptedDialogs : public Dialogs {
 public:
     void notify(QWidget* parent, const QString& text) override;
@@ -39,6 +42,13 @@ public:
     std::optional<std::string> writeError;  // when set, writeTextFile fails with it
     QList<QList<FileFilter>> openRequests;
     QStringList openPaths;  // answers to chooseOpenPath; an empty entry answers as cancelled
+
+    // Every question asked while its queue was empty, e.g. "askOkCancel: Vill du …".
+    QStringList unscripted;
+    std::function<void(const QString& question)> onUnscripted;
+
+private:
+    void reportUnscripted(const QString& question);
 };
 
 }  // namespace saldovyn
