@@ -69,7 +69,7 @@ TEST_F(AccountsViewTest, FirstAccountOfATypeGetsOrderOneAndCancelKeepsTheFields)
     EXPECT_EQ(field->text(), QStringLiteral("  Bolån "));
     EXPECT_TRUE(find<QRadioButton>("typeLiability")->isChecked());
     QTest::keyClick(field, Qt::Key_Return);
-    settle();
+    waitForViews();
 
     EXPECT_EQ(dialog("addAccountDialog"), nullptr);
     const FinanceData d = document();

@@ -23,7 +23,7 @@ class BalanceImportViewTest : public ViewTest {
 protected:
     void paste(const char* text) {
         find<QPlainTextEdit>("importText")->setPlainText(QString::fromUtf8(text));
-        settle();
+        waitForViews();
     }
     bool importEnabled() { return find<QAbstractButton>("importButton")->isEnabled(); }
     // The document without its random ids: accounts by name, amounts by date

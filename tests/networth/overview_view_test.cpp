@@ -63,7 +63,7 @@ protected:
     void clickCell(const QModelIndex& index) {
         QTableView* view = table()->table()->viewFor(index.column());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        settleEvents();
+        waitForViews();
     }
     // The cell whose editor is open, or none.
     std::optional<std::pair<std::string, std::string>> editedCell() {
@@ -126,7 +126,7 @@ TEST_F(OverviewViewTest, EditorKeys) {
         EXPECT_EQ(editor->selectedText(), editor->text());
         editor->setText(c.typed);
         QTest::keyClick(editor, Qt::Key(c.key));
-        settleEvents();
+        waitForViews();
 
         FinanceData expected = before;
         const bool saved = c.notice.isEmpty() && c.key != Qt::Key_Escape;
@@ -165,7 +165,7 @@ TEST_F(OverviewViewTest, AStoreThatCannotReadRefusesTheSaveAndKeepsTheFile) {
     store("{ not json");
     table()->editor()->setText("5");
     QTest::keyClick(table()->editor(), Qt::Key_Return);
-    settleEvents();
+    waitForViews();
     EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Kunde inte spara ändringen")});
     EXPECT_EQ(fileText(), "{ not json");
     EXPECT_NE(table()->editor(), nullptr);
@@ -217,12 +217,12 @@ TEST_F(OverviewViewTest, DeletingARowAsksFirst) {
 
     clickCell(model()->index(model()->rowOf("r1"), deleteColumn));
     QTest::keyClick(find<QPushButton>("cancelButton"), Qt::Key_Return);  // Enter on "Avbryt"
-    settleEvents();
+    waitForViews();
     EXPECT_EQ(document().snapshots.size(), 3u);
 
     clickCell(model()->index(model()->rowOf("r1"), deleteColumn));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // focus starts on "Ta bort"
-    settleEvents();
+    waitForViews();
     EXPECT_EQ(find<OverlayDialog>("deleteSnapshotDialog"), nullptr);
     const FinanceData stored = document();
     ASSERT_EQ(stored.snapshots.size(), 2u);

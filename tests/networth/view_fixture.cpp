@@ -16,8 +16,6 @@ std::filesystem::path documentPath(const TempHome& home) {
 
 }  // namespace
 
-void settleEvents() { settle(); }
-
 ViewTest::ViewTest() {
     const Status created = createProfile(*client, QStringLiteral("Anna"));
     EXPECT_TRUE(created.ok()) << created.error();
@@ -26,7 +24,7 @@ ViewTest::ViewTest() {
 
 ViewTest::~ViewTest() {
     view_.reset();
-    settleEvents();
+    processQueued();
 }
 
 void ViewTest::click(const QString& name) { clickButton(find<QAbstractButton>(name), name); }

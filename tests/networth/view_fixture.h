@@ -18,9 +18,6 @@
 
 namespace saldovyn::test {
 
-// Runs the posted events (deferred loads, deferred deletes) until none are left.
-void settleEvents();
-
 // A signed-in profile "Anna" on the real backend in a fresh home, and one view
 // of the main layout shown on its own, offscreen. Widgets are found by
 // objectName; only visible ones count.
@@ -35,7 +32,7 @@ protected:
         view_.reset(view);
         view->resize(1100, 800);
         view->show();
-        settleEvents();
+        waitForViews();
         return view;
     }
 

@@ -38,7 +38,7 @@ TEST_F(NavigationTest, TransactionsHiddenWhileFeatureIsOff) {
 
     click("nav:hjalp");
     root().navigate(ViewKey::Transactions);
-    settle();
+    waitForViews();
     EXPECT_EQ(root().currentView(), ViewKey::Overview);
     EXPECT_EQ(find<QWidget>("view:transaktioner"), nullptr);
 }
@@ -64,7 +64,7 @@ TEST_F(NavigationTest, ViewsOpenFreshAndImportHasNoHighlight) {
     EXPECT_EQ(find<QWidget>("view:settings"), nullptr);
 
     root().navigate(ViewKey::Import);
-    settle();
+    waitForViews();
     EXPECT_NE(find<QWidget>("view:import"), nullptr);
     EXPECT_TRUE(highlighted(&window).isEmpty());
 }

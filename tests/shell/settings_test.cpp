@@ -29,7 +29,7 @@ TEST_F(SettingsTest, ShowsPathsAndLastProfileRule) {
     root().navigate(ViewKey::Settings);
     EXPECT_EQ(text("loadingLabel"), QStringLiteral("Laddar..."));
     EXPECT_EQ(find<QLabel>("financePath"), nullptr);
-    settle();
+    waitForViews();
     EXPECT_EQ(find<QLabel>("loadingLabel"), nullptr);
 
     const QString base = QString::fromStdString((home.data_dir() / "users" / "Anna").string());
@@ -170,8 +170,8 @@ TEST_F(SettingsTest, SwitchingTransactionsReloadsTheWholeInterface) {
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->actionInterface(), nullptr);
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return &root() != before; }, 10000));
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return &root() != before; }, "the interface is rebuilt"));
+    waitForViews();
 
     EXPECT_NE(&root(), before);
     EXPECT_TRUE(root().startPageShown());

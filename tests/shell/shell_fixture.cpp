@@ -16,13 +16,13 @@ ShellTest::ShellTest() = default;
 
 ShellTest::~ShellTest() {
     window_.reset();
-    settle();
+    processQueued();
 }
 
 AppWindow& ShellTest::open() {
     window_ = std::make_unique<AppWindow>(*client, *session, dialogs);
     window_->show();
-    settle();
+    waitForViews();
     return *window_;
 }
 
@@ -38,7 +38,7 @@ void ShellTest::pressEnter(const QString& name) {
     auto* field = find<QLineEdit>(name);
     ASSERT_NE(field, nullptr) << "no visible field " << name.toStdString();
     QTest::keyClick(field, Qt::Key_Return);
-    settle();
+    waitForViews();
 }
 
 QString ShellTest::text(const QString& labelName) {

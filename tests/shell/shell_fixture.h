@@ -40,7 +40,8 @@ protected:
         }
         return nullptr;
     }
-    // Asserts that the button is there and enabled, clicks it and settles.
+    // Asserts that the button is there and enabled, clicks it and waits for the views
+    // it opened.
     void click(const QString& name);
     // Types into the visible field (keeps what is already there).
     void type(const QString& name, const QString& text);

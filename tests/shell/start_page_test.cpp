@@ -114,12 +114,12 @@ TEST_F(StartPageTest, PromptClosesOnBackdropAndEscape) {
     OverlayDialog* prompt = dialog("passwordPrompt");
     ASSERT_NE(prompt, nullptr);
     QTest::mouseClick(prompt, Qt::LeftButton, {}, QPoint(5, 5));
-    settle();
+    waitForViews();
     EXPECT_EQ(dialog("passwordPrompt"), nullptr);
 
     click("profile:Anna");
     QTest::keyClick(find<QLineEdit>("passwordField"), Qt::Key_Escape);
-    settle();
+    waitForViews();
     EXPECT_EQ(dialog("passwordPrompt"), nullptr);
     EXPECT_TRUE(root().startPageShown());
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <chrono>
 #include <memory>
+#include <string_view>
 
 namespace saldovyn::test {
 
@@ -25,12 +29,32 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-// Runs the posted events (deferred loads, deferred deletes) until none are left.
-inline void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// Runs what is queued now, and what that queues in turn, until the queue is
+// empty: posted events, due timers (a view's deferred load) and deferred deletes.
+inline void processQueued() {
+    // With a time bound Qt keeps going while there is something to run; the
+    // bound only guards against a timer that is always due.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the event loop until `condition` holds; fails the test, naming `what`,
+// when it does not within `timeout`. Returns whether it held.
+template <class Condition>
+bool waitUntil(Condition&& condition, std::string_view what,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "gave up after " << timeout.count() << " ms waiting until " << what;
+            return false;
+        }
+        processQueued();
+        // Nothing queued made it true: something outside (a process, a file)
+        // has to happen first, so do not spin.
+        if (!condition()) QThread::msleep(1);
     }
+    return true;
 }
 
 }  // namespace saldovyn::test

@@ -13,16 +13,34 @@
 #include "client/Session.h"
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
+#include "widgets/LoadingView.h"
 #include "widgets/ScriptedDialogs.h"
 
 namespace saldovyn::test {
 
-// Asserts that the button is there and enabled, clicks it and settles.
+// True when no view in any window still shows "Laddar...".
+inline bool viewsLoaded() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const LoadingView* view : window->findChildren<LoadingView*>()) {
+            if (view->isLoading()) return false;
+        }
+    }
+    return true;
+}
+
+// After an action: what it queued has run and every view it opened has loaded.
+inline void waitForViews() {
+    processQueued();
+    waitUntil(viewsLoaded, "every view has loaded");
+}
+
+// Asserts that the button is there and enabled, clicks it and waits for the
+// views it opened.
 inline void clickButton(QAbstractButton* button, const QString& name) {
     ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
     ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
     button->click();
-    settle();
+    waitForViews();
 }
 
 // A fresh home with the real backend behind the interface: the persistent

@@ -33,7 +33,8 @@
 namespace saldovyn {
 namespace {
 
-using test::settle;
+using test::processQueued;
+using test::waitForViews;
 
 [[maybe_unused]] auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
@@ -52,7 +53,7 @@ protected:
     }
     ~TransactionsViewTest() override {
         window_.reset();
-        settle();
+        processQueued();
     }
 
     void account(const std::string& id, const std::string& name) {
@@ -87,7 +88,7 @@ protected:
                                         std::chrono::day(15)});
         layout->addWidget(view_);
         window_->show();
-        settle();
+        waitForViews();
         return *view_;
     }
 
@@ -103,7 +104,7 @@ protected:
         ASSERT_NE(button, nullptr) << "no visible button " << name.toStdString();
         ASSERT_TRUE(button->isEnabled()) << name.toStdString() << " is disabled";
         button->click();
-        settle();
+        waitForViews();
     }
     QString text(const QString& name) {
         auto* label = find<QLabel>(name);
@@ -159,7 +160,7 @@ TEST_F(TransactionsViewTest, TheSuggestionIsChosenFromTheKeyboardAndTheRowTurnsG
     table->setFocus();
     table->setCurrentIndex(table->model()->index(rowOf("new"), MonthTableModel::CategoryColumn));
     QTest::keyClick(table, Qt::Key_Space);
-    settle();
+    waitForViews();
     ASSERT_NE(find("categoryPicker"), nullptr);
     auto* suggestion = find<QAbstractButton>("suggestionPill");
     ASSERT_NE(suggestion, nullptr);
@@ -168,7 +169,7 @@ TEST_F(TransactionsViewTest, TheSuggestionIsChosenFromTheKeyboardAndTheRowTurnsG
     // The suggested category is offered once, under "Förslag" only.
     EXPECT_EQ(find<QAbstractButton>("pill:cat-mat"), nullptr);
     QTest::keyClick(suggestion, Qt::Key_Return);
-    settle();
+    waitForViews();
 
     EXPECT_EQ(storedOne("new").categoryId, "cat-mat");
     EXPECT_EQ(find("categoryPicker"), nullptr);
@@ -312,7 +313,7 @@ TEST_F(TransactionsViewTest, DeletingAskFirstAndACategoryInUseNeedsConsent) {
           tx("t2", "2024-03-03", -60, "Coop", "a1", "cat-mat")});
     open();
     view_->table()->deleteRequested(rowOf("t1"));
-    settle();
+    waitForViews();
     EXPECT_EQ(text("deleteQuestion"), QString::fromUtf8("Vill du ta bort \"ICA\" (−125\u00a0kr)?"));
     click("confirmDeleteButton");
     EXPECT_EQ(stored().size(), 1u);
@@ -430,7 +431,7 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     auto* description = find<QComboBox>("descriptionColumn");
     description->setCurrentIndex(description->findText("Beskrivning"));
     emit description->activated(description->currentIndex());
-    settle();
+    waitForViews();
     EXPECT_EQ(find<QTableView>("previewTable")->model()->index(0, 1).data().toString(),
               "Kortköp/uttag");
     click("closeFileButton");
@@ -445,7 +446,7 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pasteArea, &drop);
-    settle();
+    waitForViews();
     ASSERT_NE(find<QComboBox>("descriptionColumn"), nullptr);
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Beskrivning");
     click("importButton");
