@@ -1,6 +1,6 @@
 #include "crypto/encryption.h"
 #include "fuzz_target.h"
-#include "base/file_io.h"
+#include "base/utf8.h"
 
 using namespace saldovyn;
 

@@ -1,5 +1,6 @@
 #include "app/command_handlers.h"
 #include "base/file_io.h"
+#include "base/utf8.h"
 
 namespace saldovyn {
 

@@ -12,9 +12,6 @@ namespace saldovyn {
 // The system's description of an errno value, e.g. "No such file or directory".
 std::string errno_text(int err);
 
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool is_valid_utf8(std::string_view bytes);
-
 // How deep arrays and objects may nest in any JSON text the application reads:
 // far beyond any real document, well within what the readers' recursion and
 // the writer's survive.

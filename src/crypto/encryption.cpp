@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/file_io.h"
+#include "base/utf8.h"
 #include "crypto/base64.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
@@ -28,22 +29,6 @@ std::string openssl_error() {
 
 const auto* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 auto* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-
-// Byte index of the first ill-formed UTF-8 sequence.
-std::size_t first_invalid_utf8(std::string_view s) {
-    std::size_t lo = 0;
-    while (lo < s.size()) {
-        const auto c = static_cast<unsigned char>(s[lo]);
-        std::size_t len = c < 0x80             ? 1
-                          : (c & 0xE0) == 0xC0 ? 2
-                          : (c & 0xF0) == 0xE0 ? 3
-                          : (c & 0xF8) == 0xF0 ? 4
-                                               : 0;
-        if (len == 0 || lo + len > s.size() || !is_valid_utf8(s.substr(lo, len))) return lo;
-        lo += len;
-    }
-    return lo;
-}
 
 }  // namespace
 

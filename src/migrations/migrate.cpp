@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/utf8.h"
 
 namespace saldovyn {
 
@@ -263,13 +264,9 @@ private:
                 ++p_;
                 continue;
             }
-            const std::size_t len = (c & 0xE0) == 0xC0   ? 2
-                                    : (c & 0xF0) == 0xE0 ? 3
-                                    : (c & 0xF8) == 0xF0 ? 4
-                                                         : 0;
-            if (len == 0 || static_cast<std::size_t>(end_ - p_) < len ||
-                !is_valid_utf8(std::string_view(p_, len)))
-                return false;
+            const std::size_t len =
+                utf8_sequence_length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+            if (len == 0) return false;
             p_ += len;
         }
         return false;

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "base/file_io.h"
+#include "base/utf8.h"
 #include "logging/logging.h"
 #include "profiles/profile_commit.h"
 #include "profiles/profile_files.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/file_io.h"
+#include "base/utf8.h"
 #include "networth/FinanceData.h"
 #include "networth/JsonText.h"
 #include "networth/NumberText.h"
@@ -131,7 +132,7 @@ public:
             } else if (c < 0x80) {
                 ++i_;
             } else {
-                const std::size_t len = utf8SequenceLength(s_.substr(i_));
+                const std::size_t len = utf8_sequence_length(s_.substr(i_));
                 if (len == 0) syntax("invalid UTF-8 in text");
                 i_ += len;
             }

@@ -2,34 +2,10 @@
 
 #include <cmath>
 
+#include "base/utf8.h"
 #include "networth/NumberText.h"
 
 namespace saldovyn {
-
-std::size_t utf8SequenceLength(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto c = static_cast<unsigned char>(s[0]);
-    auto cont = [&](std::size_t i) {
-        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-    };
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        const auto c1 = static_cast<unsigned char>(s[1]);
-        if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-        if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        const auto c1 = static_cast<unsigned char>(s[1]);
-        if (c == 0xF0 && c1 < 0x90) return 0;
-        if (c == 0xF4 && c1 >= 0x90) return 0;
-        return 4;
-    }
-    return 0;
-}
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -68,7 +44,7 @@ void appendJsonString(std::string& out, std::string_view text) {
                     out += "\\u00";
                     out += kHex[c >> 4];
                     out += kHex[c & 0xF];
-                } else if (std::size_t len = utf8SequenceLength(text)) {
+                } else if (std::size_t len = utf8_sequence_length(text)) {
                     out.append(text.substr(0, len));
                     text.remove_prefix(len);
                     continue;

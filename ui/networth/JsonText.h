@@ -49,10 +49,6 @@ private:
     bool afterKey_ = false;
 };
 
-// Length of the valid UTF-8 sequence at the start of `s` (no overlongs, no
-// surrogates), or 0.
-std::size_t utf8SequenceLength(std::string_view s);
-
 // A JSON string literal with JSON.stringify's escapes; invalid UTF-8 becomes U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);
 

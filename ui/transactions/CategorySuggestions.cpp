@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/utf8.h"
 #include "transactions/TextUtil.h"
 
 namespace saldovyn {
@@ -85,7 +86,7 @@ std::vector<std::string> tokenizeDescription(std::string_view text) {
     size_t i = 0;
     while (i < lower.size()) {
         const size_t start = i;
-        const char32_t c = text::decodeUtf8(lower, i);
+        const char32_t c = decode_utf8(lower, i);
         if (c >= '0' && c <= '9') continue;  // digits vanish; the letters around them join
         if (isWordChar(c)) {
             word.append(lower, start, i - start);

@@ -1,7 +1,6 @@
 #include "transactions/StatementFile.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/utf8.h>
 
 #include <QCryptographicHash>
 #include <QSettings>
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "transactions/XlsxSheet.h"
 
 namespace saldovyn {
@@ -16,22 +16,6 @@ namespace saldovyn {
 namespace {
 
 constexpr const char* kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
-
-bool isValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const auto n = static_cast<int64_t>(s.size());
-    int64_t i = 0;
-    while (i < n) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        UChar32 c = 0;
-        U8_NEXT(p, i, n, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 Result<std::string> convertToUtf8(std::string_view bytes, const char* charset) {
     if (bytes.empty()) return std::string();
@@ -79,7 +63,7 @@ Result<std::string> decodeStatementText(std::string_view bytes) {
         text = convertToUtf8(bytes.substr(2), "UTF-16BE");
     } else {
         const std::string_view body = withoutUtf8Bom(bytes);
-        text = isValidUtf8(body) ? Result<std::string>(std::string(body))
+        text = is_valid_utf8(body) ? Result<std::string>(std::string(body))
                                  : convertToUtf8(body, "windows-1252");
     }
     if (!text) return text;

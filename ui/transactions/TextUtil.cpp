@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "base/utf8.h"
+
 namespace saldovyn::text {
 
 bool isUnicodeSpace(char32_t c) {
@@ -26,41 +28,6 @@ bool isUnicodeSpace(char32_t c) {
     }
 }
 
-char32_t decodeUtf8(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    auto cont = [&](size_t k) -> int {
-        if (i + k >= s.size()) return -1;
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-    };
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        int c1 = cont(1);
-        if (c1 >= 0) {
-            i += 2;
-            return (char32_t(b0 & 0x1F) << 6) | char32_t(c1);
-        }
-    } else if ((b0 & 0xF0) == 0xE0) {
-        int c1 = cont(1), c2 = cont(2);
-        if (c1 >= 0 && c2 >= 0) {
-            i += 3;
-            return (char32_t(b0 & 0x0F) << 12) | (char32_t(c1) << 6) | char32_t(c2);
-        }
-    } else if ((b0 & 0xF8) == 0xF0) {
-        int c1 = cont(1), c2 = cont(2), c3 = cont(3);
-        if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
-            i += 4;
-            return (char32_t(b0 & 0x07) << 18) | (char32_t(c1) << 12) | (char32_t(c2) << 6) |
-                   char32_t(c3);
-        }
-    }
-    ++i;
-    return 0xFFFD;
-}
-
 namespace {
 
 // Length in bytes of a white-space character ending at s[end-1], or 0.
@@ -69,7 +36,7 @@ size_t spaceBefore(std::string_view s, size_t end) {
         size_t start = end - len;
         if ((static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) continue;
         size_t i = start;
-        char32_t c = decodeUtf8(s, i);
+        char32_t c = decode_utf8(s, i);
         if (i == end) return isUnicodeSpace(c) ? len : 0;
     }
     return 0;
@@ -93,7 +60,7 @@ std::string_view trim(std::string_view s) {
     size_t begin = 0;
     while (begin < s.size()) {
         size_t i = begin;
-        if (!isUnicodeSpace(decodeUtf8(s, i))) break;
+        if (!isUnicodeSpace(decode_utf8(s, i))) break;
         begin = i;
     }
     size_t end = s.size();

@@ -14,8 +14,4 @@ std::string_view trim(std::string_view s);
 // Full Unicode lower case of UTF-8 text; plain ASCII stays on a fast path.
 std::string toLower(std::string_view s);
 
-// Decodes one UTF-8 code point at s[i], advancing i; an invalid byte is
-// passed over alone and decodes as U+FFFD.
-char32_t decodeUtf8(std::string_view s, size_t& i);
-
 }  // namespace saldovyn::text

@@ -1,0 +1,47 @@
+#include "base/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saldovyn {
+namespace {
+
+TEST(Utf8, WellFormedAndWhereItStopsBeing) {
+    struct Case {
+        std::string bytes;
+        std::size_t firstInvalid;  // npos: well-formed throughout
+    } const cases[] = {
+        {"", std::string::npos},
+        {"Åsa €5 😀", std::string::npos},
+        {"a\xC3", 1},             // cut off
+        {"ab\xC0\x80", 2},        // overlong NUL
+        {"\xE0\x80\xAF", 0},      // overlong '/'
+        {"x\xED\xA0\x80", 1},     // surrogate
+        {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+        {"\xC3\xA5\x80", 2},      // stray continuation byte
+        {"\xF0\x9F\x98\x80!", std::string::npos},
+    };
+    for (const Case& c : cases) {
+        const std::size_t expected =
+            c.firstInvalid == std::string::npos ? c.bytes.size() : c.firstInvalid;
+        EXPECT_EQ(first_invalid_utf8(c.bytes), expected) << c.bytes;
+        EXPECT_EQ(is_valid_utf8(c.bytes), expected == c.bytes.size()) << c.bytes;
+    }
+}
+
+TEST(Utf8, DecodingPassesOverBadBytesOneAtATime) {
+    const std::string text =
+        "\xC3\xA5"
+        "\xFF"
+        "\xED\xA0\x80"
+        "\xF0\x9F\x98\x80";
+    std::vector<char32_t> decoded;
+    for (std::size_t i = 0; i < text.size();) decoded.push_back(decode_utf8(text, i));
+    EXPECT_EQ(decoded, (std::vector<char32_t>{U'å', U'\uFFFD', U'\uFFFD', U'\uFFFD', U'\uFFFD',
+                                              U'\U0001F600'}));
+}
+
+}  // namespace
+}  // namespace saldovyn
