@@ -6,13 +6,23 @@
 
 namespace saldovyn {
 
+// What a caller may need to tell apart without reading the text. Most errors
+// are only shown or logged and carry None.
+enum class ErrorCode {
+    None,
+    WrongPassword,  // "Incorrect password": a password that does not match the profile's
+};
+
 // The error side of a Result: the English (or, for a few commands, Swedish)
-// text that travels back to the caller unchanged.
+// text that travels back to the caller unchanged, and its code.
 struct Error {
     std::string text;
+    ErrorCode code = ErrorCode::None;
 };
 
 inline Error fail(std::string text) { return Error{std::move(text)}; }
+inline Error fail(ErrorCode code, std::string text) { return Error{std::move(text), code}; }
+inline Error wrong_password() { return fail(ErrorCode::WrongPassword, "Incorrect password"); }
 
 // A value or an error text. Small stand-in for std::expected, which the
 // toolchain we build on does not offer in C++20 mode.
@@ -34,6 +44,7 @@ public:
     const T* operator->() const { return &value(); }
 
     const std::string& error() const { return std::get<1>(state_).text; }
+    ErrorCode error_code() const { return std::get<1>(state_).code; }
     Error take_error() const { return std::get<1>(state_); }
 
 private:
@@ -49,6 +60,7 @@ public:
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_.text; }
+    ErrorCode error_code() const { return error_.code; }
     Error take_error() const { return error_; }
 
 private:

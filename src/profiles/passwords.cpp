@@ -104,7 +104,7 @@ Status change_user_password(const AppConfig& config, std::string_view name,
     if (!matches.ok()) return matches.take_error();
     if (!*matches) {
         log::warn("Failed password change attempt for user: " + std::string(name));
-        return fail("Incorrect password");
+        return wrong_password();
     }
     auto hash = hash_password(new_password);
     if (!hash.ok()) return hash.take_error();
@@ -135,7 +135,7 @@ Status remove_user_password(const AppConfig& config, std::string_view name,
     if (!user_config.ok()) return user_config.take_error();
     auto matches = check_current_password(*user_config, current_password);
     if (!matches.ok()) return matches.take_error();
-    if (!*matches) return fail("Incorrect password");
+    if (!*matches) return wrong_password();
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
 

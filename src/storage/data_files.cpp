@@ -43,7 +43,7 @@ Status write_document(const DocumentKind& kind, const AppConfig& config, std::st
         if (!matches.ok()) return matches.take_error();
         if (!*matches) {
             log::warn("Failed password verification attempt for user: " + std::string(user));
-            return fail("Incorrect password");
+            return wrong_password();
         }
     }
     auto blob = encrypt_data(data, *password);

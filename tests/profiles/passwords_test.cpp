@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "logging/logging.h"
+#include "profiles/commit_faults.h"
 #include "profiles/profile_commit.h"
 #include "profiles/profiles.h"
 #include "support/temp_home.h"
@@ -73,10 +74,11 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
 
     const auto config_before = test::slurp(dir / "config.json");
     const auto balances_before = test::slurp(dir / "balances.json");
-    EXPECT_EQ(call("change_user_password",
-                   {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}})
-                  .error(),
-              "Incorrect password");
+    const auto refused = call("change_user_password",
+                              {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}});
+    EXPECT_EQ(refused.error(), "Incorrect password");
+    // The window tells a wrong password from other failures by this code, not the text.
+    EXPECT_EQ(refused.error_code(), ErrorCode::WrongPassword);
     EXPECT_EQ(test::slurp(dir / "config.json"), config_before);
     EXPECT_EQ(test::slurp(dir / "balances.json"), balances_before);
 
@@ -146,23 +148,21 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
     test::spit(dir / "transactions.json", saved);
 
     // A write failing midway is undone.
-    commit_testing::set_hook([](std::string_view step) {
-        return step == "stage:transactions.json" ? commit_testing::Fault::Fail
-                                                 : commit_testing::Fault::None;
-    });
-    EXPECT_FALSE(call("change_user_password", change).ok());
-    commit_testing::set_hook({});
+    {
+        const commit_testing::ScopedFaults faults(
+            commit_testing::fault_only_at("stage:transactions.json", commit_testing::Fault::Fail));
+        EXPECT_FALSE(call("change_user_password", change).ok());
+    }
     EXPECT_EQ(test::slurp(dir / "balances.json"), balances);
     EXPECT_EQ(test::slurp(dir / "transactions.json"), saved);
     EXPECT_EQ(read_finance(kOld).value(), json(finance));
 
     // A crash once the change is committed is completed by the next command.
-    commit_testing::set_hook([](std::string_view step) {
-        return step == "install:transactions.json" ? commit_testing::Fault::Crash
-                                                   : commit_testing::Fault::None;
-    });
-    EXPECT_FALSE(call("change_user_password", change).ok());
-    commit_testing::set_hook({});
+    {
+        const commit_testing::ScopedFaults faults(commit_testing::fault_only_at(
+            "install:transactions.json", commit_testing::Fault::Crash));
+        EXPECT_FALSE(call("change_user_password", change).ok());
+    }
     EXPECT_EQ(call("list_users", json::object()).value(), json({"anna"}));
     EXPECT_EQ(call("read_transaction_data", {{"userName", "anna"}, {"password", kNew}}).value(),
               json(transactions));

@@ -118,7 +118,7 @@ void PasswordDialog::save() {
                                          {{"userName", ss(userName_)}, {"password", ss(next)}});
     setBusy(false);
     if (!status) {
-        if (status.error().find("Incorrect password") != std::string::npos) {
+        if (status.error_code() == ErrorCode::WrongPassword) {
             error_->setText(QStringLiteral("Fel nuvarande lösenord"));
         } else {
             logFailure("Failed to change password:", status.error());
