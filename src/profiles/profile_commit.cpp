@@ -9,6 +9,7 @@
 
 #include "base/file_io.h"
 #include "crypto/secure_wipe.h"
+#include "profiles/commit_faults.h"
 #include "profiles/profile_files.h"
 #include "profiles/profile_lock.h"
 
@@ -22,14 +23,13 @@ constexpr std::string_view kPreviousSuffix = ".previous";
 constexpr std::array<std::string_view, 3> kKnownFiles = {kFinanceFileName, kTransactionFileName,
                                                          kUserConfigFileName};
 
-std::function<commit_testing::Fault(std::string_view)>& hook() {
-    static std::function<commit_testing::Fault(std::string_view)> h;
-    return h;
+// Only tests install a plan (through commit_faults.h); without one this is None.
+commit_testing::FaultPlan& installed_plan() {
+    static commit_testing::FaultPlan plan;
+    return plan;
 }
 
-commit_testing::Fault at_step(std::string_view step) {
-    return hook() ? hook()(step) : commit_testing::Fault::None;
-}
+commit_testing::Fault at_step(std::string_view step) { return commit_testing::fault_at(step); }
 
 struct Entry {
     std::string name;
@@ -329,7 +329,18 @@ Status recover_profile_dir(const std::filesystem::path& dir) {
 }
 
 namespace commit_testing {
-void set_hook(std::function<Fault(std::string_view step)> h) { hook() = std::move(h); }
+
+ScopedFaults::ScopedFaults(FaultPlan plan) : previous_(std::move(installed_plan())) {
+    installed_plan() = std::move(plan);
+}
+
+ScopedFaults::~ScopedFaults() { installed_plan() = std::move(previous_); }
+
+Fault fault_at(std::string_view step) {
+    const FaultPlan& plan = installed_plan();
+    return plan ? plan(step) : Fault::None;
+}
+
 }  // namespace commit_testing
 
 }  // namespace saldovyn

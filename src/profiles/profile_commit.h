@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,19 +27,5 @@ Status replace_profile_files(const std::filesystem::path& dir, std::vector<Stage
 // staged files are rolled forward (or a started roll-back is completed), without
 // one any staged leftovers are deleted. A missing folder is fine.
 Status recover_profile_dir(const std::filesystem::path& dir);
-
-namespace commit_testing {
-
-enum class Fault {
-    None,   // carry on
-    Fail,   // the step fails as if the disk reported an error
-    Crash,  // the process "dies" here: return at once, clean nothing up
-};
-
-// Called before each step with its name: "stage:<file>", "mark",
-// "install:<file>", "sync", "unmark", "cleanup". Tests only; empty = no hook.
-void set_hook(std::function<Fault(std::string_view step)> hook);
-
-}  // namespace commit_testing
 
 }  // namespace saldovyn

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/commit_faults.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -15,13 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using commit_testing::Fault;
 
-struct HookGuard {
-    explicit HookGuard(std::string at, Fault fault) {
-        commit_testing::set_hook([at = std::move(at), fault](std::string_view step) {
-            return step == at ? fault : Fault::None;
-        });
-    }
-    ~HookGuard() { commit_testing::set_hook({}); }
+struct HookGuard : commit_testing::ScopedFaults {
+    HookGuard(std::string at, Fault fault)
+        : ScopedFaults(commit_testing::fault_only_at(std::move(at), fault)) {}
 };
 
 std::vector<std::string> listing(const fs::path& dir) {
