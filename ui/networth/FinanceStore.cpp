@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "client/StoreOps.h"
 
 namespace saldovyn {
 
@@ -16,9 +19,8 @@ Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx) {
     return financeDataFromText(reply->get_ref<const std::string&>());
 }
 
-FinanceData loadFinanceData(const StoreContext& ctx) {
-    auto data = loadFinanceDataStrict(ctx);
-    return data ? std::move(*data) : FinanceData{};
+FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure) {
+    return lenient(loadFinanceDataStrict(ctx), FinanceData{}, failure);
 }
 
 namespace {
@@ -59,12 +61,7 @@ Status createInitialFinanceData(BackendClient& client, const std::string& userNa
 }
 
 void putAccount(FinanceData& data, const Account& account) {
-    auto it = std::find_if(data.accounts.begin(), data.accounts.end(),
-                           [&](const Account& a) { return a.id == account.id; });
-    if (it != data.accounts.end())
-        *it = account;
-    else
-        data.accounts.push_back(account);
+    upsertBy(data.accounts, account, byId<Account>);
 }
 
 void removeAccount(FinanceData& data, const std::string& accountId) {
@@ -81,20 +78,14 @@ void removeAccount(FinanceData& data, const std::string& accountId) {
 }
 
 void putSnapshotByDate(FinanceData& data, const Snapshot& snapshot) {
-    auto it = std::find_if(data.snapshots.begin(), data.snapshots.end(),
-                           [&](const Snapshot& s) { return s.date == snapshot.date; });
-    if (it != data.snapshots.end())
-        *it = snapshot;
-    else
-        data.snapshots.push_back(snapshot);
+    upsertBy(data.snapshots, snapshot, [](const Snapshot& s) -> const std::string& { return s.date; });
     sortSnapshots(data.snapshots);
 }
 
 Status replaceSnapshot(FinanceData& data, const Snapshot& snapshot) {
-    auto it = std::find_if(data.snapshots.begin(), data.snapshots.end(),
-                           [&](const Snapshot& s) { return s.id == snapshot.id; });
-    if (it == data.snapshots.end()) return fail("Snapshot not found");
-    *it = snapshot;
+    Snapshot* stored = findById(data.snapshots, snapshot.id);
+    if (!stored) return fail("Snapshot not found");
+    *stored = snapshot;
     sortSnapshots(data.snapshots);
     return {};
 }
@@ -105,37 +96,26 @@ void removeSnapshot(FinanceData& data, const std::string& snapshotId) {
 
 namespace {
 
-// Read strictly, change, write: a document that could not be read is never
-// replaced by one built from nothing.
+// Every change reads strictly and writes the whole document back; a document
+// that could not be read is never replaced by one built from nothing.
 template <class Change>
 Status modify(const StoreContext& ctx, Change&& change) {
-    auto data = loadFinanceDataStrict(ctx);
-    if (!data) return data.take_error();
-    if (Status s = change(*data); !s) return s;
-    return saveFinanceData(ctx, *data);
+    return readChangeWrite(ctx, &loadFinanceDataStrict, &saveFinanceData,
+                           std::forward<Change>(change));
 }
 
 }  // namespace
 
 Status saveAccount(const StoreContext& ctx, const Account& account) {
-    return modify(ctx, [&](FinanceData& d) {
-        putAccount(d, account);
-        return Status{};
-    });
+    return modify(ctx, [&](FinanceData& d) { putAccount(d, account); });
 }
 
 Status deleteAccount(const StoreContext& ctx, const std::string& accountId) {
-    return modify(ctx, [&](FinanceData& d) {
-        removeAccount(d, accountId);
-        return Status{};
-    });
+    return modify(ctx, [&](FinanceData& d) { removeAccount(d, accountId); });
 }
 
 Status saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot) {
-    return modify(ctx, [&](FinanceData& d) {
-        putSnapshotByDate(d, snapshot);
-        return Status{};
-    });
+    return modify(ctx, [&](FinanceData& d) { putSnapshotByDate(d, snapshot); });
 }
 
 Status updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot) {
@@ -143,10 +123,7 @@ Status updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot) {
 }
 
 Status deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId) {
-    return modify(ctx, [&](FinanceData& d) {
-        removeSnapshot(d, snapshotId);
-        return Status{};
-    });
+    return modify(ctx, [&](FinanceData& d) { removeSnapshot(d, snapshotId); });
 }
 
 }  // namespace saldovyn

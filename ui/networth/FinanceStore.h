@@ -12,9 +12,10 @@ namespace saldovyn {
 // Every operation reads the whole document through the backend with the
 // session's profile name and password, changes it and writes it back whole.
 
-// For views: the document, or three empty lists when it cannot be read.
-// Never use its result as the base of a write.
-FinanceData loadFinanceData(const StoreContext& ctx);
+// For views: the document, or three empty lists when it cannot be read, with
+// the reason in `failure` (when given) for the caller to report. Never use its
+// result as the base of a write.
+FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure = nullptr);
 // The document, or the reason it could not be read (the backend's error
 // text, or what is wrong with the text). Every changing operation starts here.
 Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx);

@@ -1,6 +1,9 @@
 #include "transactions/TransactionStore.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "client/StoreOps.h"
 
 #include "networth/FinanceStore.h"
 
@@ -25,10 +28,8 @@ Result<TransactionDocument> readStoredDocument(const StoreContext& ctx) {
 // Reads, applies one change and writes back; a change that fails writes nothing.
 template <class Change>
 Status change(const StoreContext& ctx, Change&& apply) {
-    auto doc = loadTransactionDocument(ctx);
-    if (!doc) return doc.take_error();
-    if (Status s = apply(*doc); !s) return s;
-    return saveTransactionDocument(ctx, *doc);
+    return readChangeWrite(ctx, &loadTransactionDocument, &saveTransactionDocument,
+                           std::forward<Change>(apply));
 }
 
 }  // namespace
@@ -63,22 +64,17 @@ Result<TransactionDocument> loadTransactionDocument(const StoreContext& ctx) {
 
 TransactionData loadTransactionData(const StoreContext& ctx, std::string* failure) {
     TransactionData data;
-    data.accounts = cashAccounts(loadFinanceData(ctx).accounts);
+    data.accounts = cashAccounts(loadFinanceData(ctx, failure).accounts);
     auto doc = readStoredDocument(ctx);
-    if (doc) {
-        Status saved;
-        if (addMissingDefaultCategories(doc->categories)) saved = saveTransactionDocument(ctx, *doc);
-        if (saved) {
-            data.transactions = std::move(doc->transactions);
-            data.categories = std::move(doc->categories);
-            return data;
-        }
-        if (failure) *failure = saved.error();
-    } else if (failure) {
-        *failure = doc.error();
+    Status saved;
+    if (doc && addMissingDefaultCategories(doc->categories)) saved = saveTransactionDocument(ctx, *doc);
+    if (doc && saved) {
+        data.transactions = std::move(doc->transactions);
+        data.categories = std::move(doc->categories);
+        return data;
     }
+    if (failure) *failure = doc ? saved.error() : doc.error();
     // The fallback is for showing only; the stored document stays as it is.
-    data.accounts = cashAccounts(loadFinanceData(ctx).accounts);
     data.categories = DEFAULT_CATEGORIES;
     return data;
 }
@@ -104,23 +100,14 @@ Status createCashAccount(const StoreContext& ctx, Account account) {
 }
 
 void putTransactions(std::vector<Transaction>& list, const std::vector<Transaction>& changes) {
-    for (const auto& t : changes) {
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](const Transaction& e) { return e.id == t.id; });
-        if (it != list.end()) {
-            *it = t;
-        } else {
-            list.push_back(t);
-        }
-    }
+    for (const auto& t : changes) upsertBy(list, t, byId<Transaction>);
     sortNewestFirst(list);
 }
 
 Status replaceTransaction(std::vector<Transaction>& list, const Transaction& transaction) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Transaction& e) { return e.id == transaction.id; });
-    if (it == list.end()) return fail("Transaction not found");
-    *it = transaction;
+    Transaction* stored = findById(list, transaction.id);
+    if (!stored) return fail("Transaction not found");
+    *stored = transaction;
     return {};
 }
 
@@ -129,13 +116,7 @@ void removeTransaction(std::vector<Transaction>& list, const std::string& id) {
 }
 
 void putCategory(std::vector<Category>& categories, const Category& category) {
-    auto it = std::find_if(categories.begin(), categories.end(),
-                           [&](const Category& c) { return c.id == category.id; });
-    if (it != categories.end()) {
-        *it = category;
-    } else {
-        categories.push_back(category);
-    }
+    upsertBy(categories, category, byId<Category>);
 }
 
 void removeCategory(TransactionDocument& doc, const std::string& id) {
@@ -150,10 +131,7 @@ Status saveTransaction(const StoreContext& ctx, const Transaction& transaction) 
 }
 
 Status saveTransactions(const StoreContext& ctx, const std::vector<Transaction>& transactions) {
-    return change(ctx, [&](TransactionDocument& doc) -> Status {
-        putTransactions(doc.transactions, transactions);
-        return {};
-    });
+    return change(ctx, [&](TransactionDocument& doc) { putTransactions(doc.transactions, transactions); });
 }
 
 Status updateTransaction(const StoreContext& ctx, const Transaction& transaction) {
@@ -163,24 +141,15 @@ Status updateTransaction(const StoreContext& ctx, const Transaction& transaction
 }
 
 Status deleteTransaction(const StoreContext& ctx, const std::string& id) {
-    return change(ctx, [&](TransactionDocument& doc) -> Status {
-        removeTransaction(doc.transactions, id);
-        return {};
-    });
+    return change(ctx, [&](TransactionDocument& doc) { removeTransaction(doc.transactions, id); });
 }
 
 Status saveCategory(const StoreContext& ctx, const Category& category) {
-    return change(ctx, [&](TransactionDocument& doc) -> Status {
-        putCategory(doc.categories, category);
-        return {};
-    });
+    return change(ctx, [&](TransactionDocument& doc) { putCategory(doc.categories, category); });
 }
 
 Status deleteCategory(const StoreContext& ctx, const std::string& id) {
-    return change(ctx, [&](TransactionDocument& doc) -> Status {
-        removeCategory(doc, id);
-        return {};
-    });
+    return change(ctx, [&](TransactionDocument& doc) { removeCategory(doc, id); });
 }
 
 }  // namespace saldovyn
