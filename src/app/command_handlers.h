@@ -25,6 +25,7 @@ Result<json> cmd_delete_user(const CommandContext&, const CommandArgs&);
 Result<json> cmd_rename_user(const CommandContext&, const CommandArgs&);
 Result<json> cmd_has_password(const CommandContext&, const CommandArgs&);
 Result<json> cmd_get_data_directory(const CommandContext&, const CommandArgs&);
+Result<json> cmd_get_user_data_files(const CommandContext&, const CommandArgs&);
 Result<json> cmd_verify_user_password(const CommandContext&, const CommandArgs&);
 Result<json> cmd_read_finance_data(const CommandContext&, const CommandArgs&);
 Result<json> cmd_write_finance_data(const CommandContext&, const CommandArgs&);

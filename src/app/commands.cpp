@@ -44,6 +44,7 @@ const std::array kTable{
     CommandSpec{"rename_user", kRename, cmd_rename_user},
     CommandSpec{"has_password", kUserName, cmd_has_password},
     CommandSpec{"get_data_directory", {}, cmd_get_data_directory},
+    CommandSpec{"get_user_data_files", kUserName, cmd_get_user_data_files},
     CommandSpec{"verify_user_password", kVerify, cmd_verify_user_password},
     CommandSpec{"read_finance_data", kRead, cmd_read_finance_data},
     CommandSpec{"write_finance_data", kWrite, cmd_write_finance_data},

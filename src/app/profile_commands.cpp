@@ -25,6 +25,12 @@ Result<json> cmd_get_data_directory(const CommandContext& ctx, const CommandArgs
     return value(get_data_directory(ctx.config));
 }
 
+Result<json> cmd_get_user_data_files(const CommandContext& ctx, const CommandArgs& args) {
+    auto files = get_user_data_files(ctx.config, args.text("userName"));
+    if (!files.ok()) return files.take_error();
+    return json{{"finance", files->finance}, {"transactions", files->transactions}};
+}
+
 Result<json> cmd_verify_user_password(const CommandContext& ctx, const CommandArgs& args) {
     return value(verify_user_password(ctx.config, args.text("userName"), args.text("password")));
 }

@@ -143,6 +143,16 @@ Result<std::string> get_data_directory(const AppConfig& config) {
     return text;
 }
 
+Result<UserDataFiles> get_user_data_files(const AppConfig& config, std::string_view name) {
+    auto dir = get_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+    UserDataFiles files{(*dir / kFinanceFileName).native(),
+                        (*dir / kTransactionFileName).native()};
+    if (!is_valid_utf8(files.finance) || !is_valid_utf8(files.transactions))
+        return fail("Could not convert path to string");
+    return files;
+}
+
 Result<std::vector<std::string>> list_users(const AppConfig& config) {
     auto base = config.expanded_data_dir();
     if (!base.ok()) return base.take_error();

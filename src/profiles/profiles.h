@@ -48,6 +48,12 @@ Status write_user_config(const AppConfig& config, std::string_view name,
                          const UserConfig& user_config);
 
 Result<std::string> get_data_directory(const AppConfig& config);
+// Where a profile's two data files are (or will be), as shown to the user.
+struct UserDataFiles {
+    std::string finance;
+    std::string transactions;
+};
+Result<UserDataFiles> get_user_data_files(const AppConfig& config, std::string_view name);
 Result<std::vector<std::string>> list_users(const AppConfig& config);
 Status rename_user(const AppConfig& config, std::string_view old_name, std::string_view new_name);
 Status delete_user(const AppConfig& config, std::string_view name);

@@ -74,7 +74,7 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
             EXPECT_EQ(result.error().find("not found"), std::string::npos) << spec.name;
         }
     }
-    EXPECT_EQ(command_table().size(), 20u);
+    EXPECT_EQ(command_table().size(), 21u);
 }
 
 }  // namespace

@@ -212,11 +212,20 @@ TEST(DeleteUser, RemovesOnlyTheProfileFolder) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"INFO User deleted: anna"});
 }
 
-TEST(DataDirectory, IsTheExpandedSetting) {
+TEST(DataDirectory, IsTheExpandedSettingAndHoldsTheProfileFiles) {
     test::TempHome home;
     const auto config = home.config();
     EXPECT_EQ(dispatch(CommandContext{config}, "get_data_directory", json::object()).value(),
               json(home.data_dir().string()));
+    const auto user = home.data_dir() / "users" / "Åsa";
+    EXPECT_EQ(
+        dispatch(CommandContext{config}, "get_user_data_files", {{"userName", "Åsa"}}).value(),
+        json({{"finance", (user / "balances.json").string()},
+              {"transactions", (user / "transactions.json").string()}}));
+    // The name goes through the same checks as every other profile command.
+    EXPECT_EQ(dispatch(CommandContext{config}, "get_user_data_files", {{"userName", "../x"}})
+                  .error(),
+              "Username cannot contain '..'");
 }
 
 }  // namespace

@@ -47,9 +47,15 @@ void SettingsView::load() {
     // One after the other; the first failure ends the loading and the rest keep
     // their initial values.
     auto run = [this]() -> Status {
-        auto dir = ctx_.client.callText("get_data_directory");
-        if (!dir) return dir.take_error();
-        dataDirectory_ = qs(*dir);
+        // The backend knows where a profile's files are; the view only shows it.
+        auto files = ctx_.client.callCommand("get_user_data_files", {{"userName", ss(userName_)}});
+        if (!files) return files.take_error();
+        if (!files->is_object() || !files->contains("finance") || !(*files)["finance"].is_string() ||
+            !files->contains("transactions") || !(*files)["transactions"].is_string()) {
+            return fail("Unexpected answer from get_user_data_files: " + files->dump());
+        }
+        financePath_ = qs((*files)["finance"].get<std::string>());
+        transactionsPath_ = qs((*files)["transactions"].get<std::string>());
         auto configPath = ctx_.client.callText("get_app_config_path");
         if (!configPath) return configPath.take_error();
         configPath_ = qs(*configPath);
@@ -72,7 +78,7 @@ void SettingsView::load() {
     const Status status = run();
     if (!status) {
         logFailure("Failed to get settings:", status.error());
-        dataDirectory_ = QStringLiteral("Kunde inte hämta sökväg");
+        financePath_ = transactionsPath_ = QStringLiteral("Kunde inte hämta sökväg");
     }
     render();
 }
@@ -94,13 +100,12 @@ QWidget* SettingsView::buildContent() {
 QWidget* SettingsView::dataSection() {
     auto* panel = new Panel(QStringLiteral("Datalagring"));
     auto* body = panel->body();
-    const QString base = dataDirectory_ + QStringLiteral("/users/") + userName_;
     body->addWidget(
         makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), "muted"));
-    body->addWidget(pathBox(base + QStringLiteral("/balances.json"), "financePath"));
+    body->addWidget(pathBox(financePath_, "financePath"));
     body->addSpacing(4);
     body->addWidget(makeLabel(QStringLiteral("Transaktionsdata:"), "muted"));
-    body->addWidget(pathBox(base + QStringLiteral("/transactions.json"), "transactionsPath"));
+    body->addWidget(pathBox(transactionsPath_, "transactionsPath"));
     body->addSpacing(4);
     body->addWidget(makeLabel(
         QStringLiteral("Dessa filer innehåller all data för användaren %1.").arg(quoted(userName_)),

@@ -36,7 +36,8 @@ private:
 
     ViewContext ctx_;
     QString userName_;
-    QString dataDirectory_;
+    QString financePath_;
+    QString transactionsPath_;
     QString configPath_;
     QStringList profiles_;
     bool protected_ = false;
