@@ -11,6 +11,7 @@
 
 #include "networth/AccountList.h"
 #include "widgets/Console.h"
+#include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
@@ -27,7 +28,7 @@ QWidget* choiceRow(QVBoxLayout* body, QWidget* parent, const QString& caption, Q
     auto* rowLayout = new QVBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(6);
-    rowLayout->addWidget(makeLabel(caption, "muted", row));
+    rowLayout->addWidget(makeLabel(caption, Role::Muted, row));
     auto* choices = new QHBoxLayout;
     choices->setSpacing(18);
     int id = 0;
@@ -48,19 +49,16 @@ QWidget* choiceRow(QVBoxLayout* body, QWidget* parent, const QString& caption, Q
 }  // namespace
 
 QLabel* makeUsageWarning(const QString& text, QWidget* parent) {
-    auto* box = makeLabel(text, "body", parent);
+    auto* box = makeLabel(text, Role::Body, parent);
     box->setObjectName(QStringLiteral("usageWarning"));
-    box->setStyleSheet(
-        QStringLiteral("QLabel { background: #fff3cd; border: 1px solid #ffc107; "
-                       "color: #856404; border-radius: 6px; padding: 9px 11px; "
-                       "font-size: 13px; }"));
+    theme::applyStyle(box, theme::Sheet::UsageWarning);
     return box;
 }
 
 AccountDialog::AccountDialog(QWidget* anchor, const QString& title, const QString& action,
                              const AccountDraft& draft, const QString& warning)
     : OverlayDialog(anchor, title, 440) {
-    auto* nameCaption = makeLabel(QStringLiteral("Kontonamn:"), "muted", this);
+    auto* nameCaption = makeLabel(QStringLiteral("Kontonamn:"), Role::Muted, this);
     body()->addWidget(nameCaption);
     name_ = makeField(QStringLiteral("t.ex. SEB lönekonto"), false, this);
     name_->setObjectName(QStringLiteral("accountNameField"));
@@ -89,7 +87,7 @@ AccountDialog::AccountDialog(QWidget* anchor, const QString& title, const QStrin
     }
 
     addCancelButton();
-    action_ = addButton(action, "primary");
+    action_ = addButton(action, Role::Primary);
     action_->setObjectName(QStringLiteral("accountDialogAccept"));
     connect(action_, &QPushButton::clicked, this, &AccountDialog::accepted);
     connect(name_, &QLineEdit::returnPressed, this, [this] {
@@ -119,7 +117,7 @@ DeleteAccountDialog::DeleteAccountDialog(QWidget* anchor, const QString& account
     auto* question =
         makeRichLabel(QStringLiteral("Är du säker på att du vill radera kontot <b>%1</b>?")
                           .arg(accountName.toHtmlEscaped()),
-                      "body", this);
+                      Role::Body, this);
     question->setObjectName(QStringLiteral("deleteQuestion"));
     body()->addWidget(question);
     if (usageCount > 0) {
@@ -130,7 +128,7 @@ DeleteAccountDialog::DeleteAccountDialog(QWidget* anchor, const QString& account
             this));
     }
     addCancelButton();
-    confirm_ = addButton(QStringLiteral("Radera"), "danger");
+    confirm_ = addButton(QStringLiteral("Radera"), Role::Danger);
     confirm_->setObjectName(QStringLiteral("confirmDeleteButton"));
     connect(confirm_, &QPushButton::clicked, this, &DeleteAccountDialog::confirmed);
 }

@@ -20,47 +20,20 @@ namespace saldovyn {
 
 namespace {
 
-constexpr char kStyle[] = R"(
-QFrame#accountTable, QFrame#hiddenAccountTable {
-    background: white; border: 1px solid #e3e6ea; border-radius: 10px; }
-QLabel[role="columnHeading"] { color: #6c757d; font-size: 12px; font-weight: 600; }
-QFrame[role="rowRule"] { background: #eef0f2; border: none; }
-QLabel[role="accountName"] { color: #212529; font-size: 14px; }
-QLabel[role="accountOrder"] { color: #6c757d; font-size: 13px; }
-QLabel[role="badge"] { border-radius: 4px; padding: 3px 8px; font-size: 11px; font-weight: 600; }
-QLabel[badge="asset"] { background: #d4edda; color: #155724; }
-QLabel[badge="liability"] { background: #f8d7da; color: #721c24; }
-QLabel[badge="equity"] { background: #d1ecf1; color: #0c5460; }
-QPushButton[role="rowButton"] {
-    background: #f8f9fa; color: #343a40; border: 1px solid #ced4da; border-radius: 5px;
-    padding: 4px 10px; font-size: 13px; min-width: 14px; }
-QPushButton[role="rowButton"]:hover { background: #e9ecef; }
-QPushButton[role="rowButton"]:focus { border-color: #007bff; }
-QPushButton[role="rowDanger"] {
-    background: white; color: #dc3545; border: 1px solid #dc3545; border-radius: 5px;
-    padding: 4px 10px; font-size: 14px; font-weight: 700; min-width: 14px; }
-QPushButton[role="rowDanger"]:hover { background: #fdecee; }
-QPushButton[role="toggle"] {
-    background: transparent; color: #007bff; border: none; font-size: 14px; font-weight: 600;
-    padding: 4px 0px; text-align: left; }
-QPushButton[role="toggle"]:hover { text-decoration: underline; }
-QPushButton[role="toggle"]:focus { text-decoration: underline; }
-)";
-
 QString orderText(const Account& account) {
     return account.order ? qs(jsNumberText(*account.order)) : QStringLiteral("-");
 }
 
 QLabel* badge(const QString& text, const char* kind) {
-    auto* label = makeLabel(text, "badge");
+    auto* label = makeLabel(text, Role::Badge);
     label->setWordWrap(false);
     label->setProperty("badge", QString::fromLatin1(kind));
-    theme::setRole(label, "badge");
+    theme::setRole(label, Role::Badge);
     return label;
 }
 
 QPushButton* rowButton(const QString& text, const QString& objectName, const QString& tooltip,
-                       const QString& accessibleName, const char* role = "rowButton") {
+                       const QString& accessibleName, Role role = Role::RowButton) {
     auto* button = makeButton(text, role);
     button->setObjectName(objectName);
     if (!tooltip.isEmpty()) button->setToolTip(tooltip);
@@ -70,7 +43,7 @@ QPushButton* rowButton(const QString& text, const QString& objectName, const QSt
 
 QFrame* rule() {
     auto* line = new QFrame;
-    theme::setRole(line, "rowRule");
+    theme::setRole(line, Role::RowRule);
     line->setFixedHeight(1);
     return line;
 }
@@ -79,7 +52,7 @@ QFrame* rule() {
 
 AccountsView::AccountsView(const ViewContext& ctx, QWidget* parent)
     : LoadingView(parent), ctx_(ctx) {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    theme::applyStyle(this, theme::Sheet::Accounts);
 }
 
 void AccountsView::load() { reload(); }
@@ -124,7 +97,7 @@ QWidget* AccountsView::buildContent() {
     if (data_.accounts.empty()) {
         auto* empty = makeLabel(QStringLiteral("Inga konton ännu. Lägg till ditt första konto "
                                                "nedan för att komma igång!"),
-                                "muted");
+                                Role::Muted);
         empty->setObjectName(QStringLiteral("noAccountsText"));
         column->addWidget(empty);
     }
@@ -132,7 +105,7 @@ QWidget* AccountsView::buildContent() {
         auto* toggle =
             makeButton((hiddenExpanded_ ? QStringLiteral("Dölj") : QStringLiteral("Visa")) +
                            QStringLiteral(" dolda konton (%1)").arg(hidden.size()),
-                       "toggle");
+                       Role::Toggle);
         toggle->setObjectName(QStringLiteral("hiddenAccountsToggle"));
         toggle->setCheckable(false);
         connect(toggle, &QPushButton::clicked, this, [this] {
@@ -152,7 +125,7 @@ QWidget* AccountsView::buildContent() {
         }
     }
 
-    auto* add = makeButton(QStringLiteral("+ Lägg till konto"), "primary");
+    auto* add = makeButton(QStringLiteral("+ Lägg till konto"), Role::Primary);
     add->setObjectName(QStringLiteral("addAccountButton"));
     connect(add, &QPushButton::clicked, this, &AccountsView::openAddDialog);
     auto* addRow = new QHBoxLayout;
@@ -183,7 +156,7 @@ QWidget* AccountsView::accountTable(const std::vector<Account>& accounts, bool h
     int column = 0;
     for (const QString& heading : {QStringLiteral("Namn"), QStringLiteral("Typ"),
                                    QStringLiteral("Undertyp"), QStringLiteral("Ordning")}) {
-        auto* label = makeLabel(heading.toUpper(), "columnHeading");
+        auto* label = makeLabel(heading.toUpper(), Role::ColumnHeading);
         label->setAccessibleName(heading);
         setLetterSpacing(label, 0.6);
         grid->addWidget(label, 0, column++);
@@ -200,7 +173,7 @@ QWidget* AccountsView::accountTable(const std::vector<Account>& accounts, bool h
 void AccountsView::addRow(QGridLayout* grid, int row, const Account& account, bool hiddenList) {
     const QString id = qs(account.id);
     const QString name = qs(account.name);
-    auto* nameLabel = makeLabel(name, "accountName");
+    auto* nameLabel = makeLabel(name, Role::AccountName);
     nameLabel->setObjectName(QStringLiteral("accountName:") + id);
     grid->addWidget(nameLabel, row, 0);
 
@@ -212,7 +185,7 @@ void AccountsView::addRow(QGridLayout* grid, int row, const Account& account, bo
                                            : badge(QStringLiteral("KONTANTER"), "asset"),
                         row, 2, Qt::AlignLeft | Qt::AlignVCenter);
     }
-    auto* order = makeLabel(orderText(account), "accountOrder");
+    auto* order = makeLabel(orderText(account), Role::AccountOrder);
     order->setAccessibleName(QStringLiteral("Ordning ") + orderText(account));
     grid->addWidget(order, row, 3);
 
@@ -230,9 +203,9 @@ void AccountsView::addRow(QGridLayout* grid, int row, const Account& account, bo
                   toggleText + QLatin1Char(' ') + name);
     auto* edit = rowButton(QStringLiteral("Redigera"), QStringLiteral("edit:") + id, QString(),
                            QStringLiteral("Redigera ") + name);
-    auto* remove =
-        rowButton(QStringLiteral("×"), QStringLiteral("delete:") + id,
-                  QStringLiteral("Radera konto"), QStringLiteral("Radera ") + name, "rowDanger");
+    auto* remove = rowButton(QStringLiteral("×"), QStringLiteral("delete:") + id,
+                             QStringLiteral("Radera konto"), QStringLiteral("Radera ") + name,
+                             Role::RowDanger);
     connect(up, &QPushButton::clicked, this, [this, accountId] { move(accountId, true); });
     connect(down, &QPushButton::clicked, this, [this, accountId] { move(accountId, false); });
     connect(toggle, &QPushButton::clicked, this, [this, accountId] { toggleHidden(accountId); });

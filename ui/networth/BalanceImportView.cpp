@@ -27,29 +27,6 @@ namespace saldovyn {
 
 namespace {
 
-constexpr char kStyle[] = R"(
-QFrame#importInstructions { background: #e7f3ff; border: none; border-left: 4px solid #007bff;
-                            border-radius: 6px; }
-QLabel[role="instructionsTitle"] { color: #004085; font-size: 16px; font-weight: 600; }
-QLabel[role="sectionTitle"] { color: #2c3e50; font-size: 16px; font-weight: 600; }
-QLabel#importError { color: #dc3545; background: #f8d7da; border: 1px solid #dc3545;
-                     border-radius: 6px; padding: 10px 12px; font-size: 14px; }
-QLabel#importSummary { color: #343a40; background: #f8f9fa; border: 1px solid #dee2e6;
-                       border-radius: 6px; padding: 10px 12px; font-size: 14px; }
-QPlainTextEdit#importText { background: white; border: 1px solid #ced4da; border-radius: 6px;
-                            padding: 4px; color: #212529; }
-QPlainTextEdit#importText:focus { border: 1px solid #80bdff; }
-QTableView#importPreview { background: white; border: 1px solid #dee2e6; gridline-color: #eef0f2;
-                           font-size: 13px; }
-QTableView#importPreview QHeaderView::section { background: #f8f9fa; color: #495057;
-    font-weight: 600; border: none; border-bottom: 2px solid #dee2e6; padding: 6px 10px; }
-QFrame#typeChoices { background: white; border: 1px solid #dee2e6; border-radius: 6px; }
-QPushButton[role="success"] { background: #28a745; color: white; border: 1px solid #28a745;
-    border-radius: 6px; padding: 9px 18px; font-size: 14px; font-weight: 600; }
-QPushButton[role="success"]:hover { background: #218838; }
-QPushButton[role="success"]:disabled { background: #6c757d; border-color: #6c757d; color: #e9ecef; }
-)";
-
 QFont monospaceFont() {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
@@ -58,7 +35,7 @@ QFont monospaceFont() {
 }
 
 QLabel* example(const QString& text, const char* name) {
-    auto* block = makeLabel(text, "mono");
+    auto* block = makeLabel(text, Role::Mono);
     block->setObjectName(QString::fromLatin1(name));
     block->setWordWrap(false);
     block->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -136,7 +113,7 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
                 return font;
             }
             case Qt::ForegroundRole:
-                return theme::kMuted;
+                return theme::colour(theme::Colour::Muted);
             default:
                 return {};
         }
@@ -167,7 +144,7 @@ QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation
 
 BalanceImportView::BalanceImportView(const ViewContext& ctx, QWidget* parent)
     : LoadingView(parent), ctx_(ctx) {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    theme::applyStyle(this, theme::Sheet::BalanceImport);
 }
 
 void BalanceImportView::load() {
@@ -189,7 +166,8 @@ QWidget* BalanceImportView::buildContent() {
     column->addWidget(makeHeading(QStringLiteral("Importera från kalkylblad")));
     column->addWidget(instructions());
 
-    auto* caption = makeLabel(QStringLiteral("Klistra in data (TSV eller CSV):"), "sectionTitle");
+    auto* caption =
+        makeLabel(QStringLiteral("Klistra in data (TSV eller CSV):"), Role::SectionTitle);
     column->addWidget(caption);
     editor_ = new QPlainTextEdit;
     editor_->setObjectName(QStringLiteral("importText"));
@@ -209,7 +187,7 @@ QWidget* BalanceImportView::buildContent() {
     caption->setBuddy(editor_);
     column->addWidget(editor_);
 
-    errorBox_ = makeLabel(QString(), "body");
+    errorBox_ = makeLabel(QString(), Role::Body);
     errorBox_->setObjectName(QStringLiteral("importError"));
     errorBox_->setAccessibleName(QStringLiteral("Fel"));
     errorBox_->hide();
@@ -219,7 +197,7 @@ QWidget* BalanceImportView::buildContent() {
     auto* preview = new QVBoxLayout(previewSection_);
     preview->setContentsMargins(0, 0, 0, 0);
     preview->setSpacing(10);
-    preview->addWidget(makeLabel(QStringLiteral("Förhandsgranska:"), "sectionTitle"));
+    preview->addWidget(makeLabel(QStringLiteral("Förhandsgranska:"), Role::SectionTitle));
     model_ = new ImportPreviewModel(previewSection_);
     previewTable_ = new QTableView;
     previewTable_->setObjectName(QStringLiteral("importPreview"));
@@ -235,7 +213,7 @@ QWidget* BalanceImportView::buildContent() {
     previewTable_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     previewTable_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     preview->addWidget(previewTable_);
-    summary_ = makeLabel(QString(), "body");
+    summary_ = makeLabel(QString(), Role::Body);
     summary_->setObjectName(QStringLiteral("importSummary"));
     preview->addWidget(summary_);
     choicesSlot_ = new QVBoxLayout;
@@ -244,9 +222,9 @@ QWidget* BalanceImportView::buildContent() {
     previewSection_->hide();
     column->addWidget(previewSection_);
 
-    clearButton_ = makeButton(QStringLiteral("Rensa"), "secondary");
+    clearButton_ = makeButton(QStringLiteral("Rensa"), Role::Secondary);
     clearButton_->setObjectName(QStringLiteral("clearImportButton"));
-    importButton_ = makeButton(QStringLiteral("Importera"), "success");
+    importButton_ = makeButton(QStringLiteral("Importera"), Role::Success);
     importButton_->setObjectName(QStringLiteral("importButton"));
     connect(clearButton_, &QPushButton::clicked, editor_, &QPlainTextEdit::clear);
     connect(importButton_, &QPushButton::clicked, this, &BalanceImportView::import);
@@ -274,9 +252,10 @@ QWidget* BalanceImportView::instructions() {
     auto* body = new QVBoxLayout(frame);
     body->setContentsMargins(20, 16, 20, 18);
     body->setSpacing(8);
-    body->addWidget(makeLabel(QStringLiteral("Instruktioner"), "instructionsTitle"));
-    body->addWidget(makeLabel(
-        QStringLiteral("Klistra in data från Excel eller Google Sheets (TSV eller CSV):"), "body"));
+    body->addWidget(makeLabel(QStringLiteral("Instruktioner"), Role::InstructionsTitle));
+    body->addWidget(
+        makeLabel(QStringLiteral("Klistra in data från Excel eller Google Sheets (TSV eller CSV):"),
+                  Role::Body));
     body->addWidget(makeRichLabel(
         QStringLiteral("<ul style=\"margin-left: -20px;\">"
                        "<li>Första raden: \"Datum\", sedan respektive kontonamn</li>"
@@ -285,13 +264,15 @@ QWidget* BalanceImportView::instructions() {
                        "decimaltecken</li>"
                        "<li><b>CSV</b> (komma-separerad): Använd endast punkt som "
                        "decimaltecken</li></ul>"),
-        "body"));
-    body->addWidget(makeRichLabel(QStringLiteral("<b>Exempel TSV (tab-separerad):</b>"), "body"));
+        Role::Body));
+    body->addWidget(
+        makeRichLabel(QStringLiteral("<b>Exempel TSV (tab-separerad):</b>"), Role::Body));
     body->addWidget(example(QStringLiteral("Datum\tSparkonto\tLönekonto\tBolån\n"
                                            "2025-10-05\t50000\t12500\t-1500000\n"
                                            "2025-11-05\t52000,50\t13000\t-1495000"),
                             "tsvExample"));
-    body->addWidget(makeRichLabel(QStringLiteral("<b>Exempel CSV (komma-separerad):</b>"), "body"));
+    body->addWidget(
+        makeRichLabel(QStringLiteral("<b>Exempel CSV (komma-separerad):</b>"), Role::Body));
     body->addWidget(example(QStringLiteral("Datum,Sparkonto,Lönekonto,Bolån\n"
                                            "2025-10-05,50000,12500,-1500000\n"
                                            "2025-11-05,52000.50,13000,-1495000"),
@@ -394,14 +375,14 @@ QWidget* BalanceImportView::typeChoices(const std::vector<std::string>& names) {
     auto* body = new QVBoxLayout(frame);
     body->setContentsMargins(16, 12, 16, 14);
     body->setSpacing(8);
-    body->addWidget(makeLabel(QStringLiteral("Välj kontotyp för nya konton:"), "sectionTitle"));
+    body->addWidget(makeLabel(QStringLiteral("Välj kontotyp för nya konton:"), Role::SectionTitle));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(6);
     int row = 0;
     for (const std::string& name : names) {
         const QString label = qs(name);
-        grid->addWidget(makeLabel(label + QLatin1Char(':'), "body", frame), row, 0);
+        grid->addWidget(makeLabel(label + QLatin1Char(':'), Role::Body, frame), row, 0);
 
         auto* type = new QButtonGroup(frame);
         const auto [asset, liability] =

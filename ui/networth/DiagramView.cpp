@@ -13,6 +13,8 @@
 
 namespace saldovyn {
 
+using theme::Colour;
+
 namespace {
 
 constexpr int kMinChartWidth = 400;
@@ -42,7 +44,7 @@ QWidget* DiagramView::buildContent() {
         auto* text = makeLabel(
             QStringLiteral(
                 "Inga månadskollar ännu. Skapa din första månadskoll för att se diagram."),
-            "muted");
+            Role::Muted);
         text->setObjectName(QStringLiteral("noRecordsText"));
         column->addWidget(text);
         column->addStretch();
@@ -64,9 +66,11 @@ QWidget* DiagramView::buildContent() {
         std::vector<double> values;
     };
     const Spec specs[] = {
-        {"netChart", QStringLiteral("Netto"), theme::kPrimary, std::move(net)},
-        {"assetsChart", QStringLiteral("Tillgångar"), theme::kAsset, std::move(assets)},
-        {"liabilitiesChart", QStringLiteral("Skulder"), theme::kDanger, std::move(liabilities)},
+        {"netChart", QStringLiteral("Netto"), theme::colour(Colour::Primary), std::move(net)},
+        {"assetsChart", QStringLiteral("Tillgångar"), theme::colour(Colour::Asset),
+         std::move(assets)},
+        {"liabilitiesChart", QStringLiteral("Skulder"), theme::colour(Colour::Danger),
+         std::move(liabilities)},
     };
 
     auto* grid = new WrapGrid(kMinChartWidth, 20, content);
@@ -82,7 +86,7 @@ QWidget* DiagramView::buildContent() {
 
         auto* box = new QFrame;
         box->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Box"));
-        theme::setRole(box, "panel");
+        theme::setRole(box, Role::Panel);
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(10, 10, 10, 6);
         auto* chart = new LineChart(std::move(options), box);

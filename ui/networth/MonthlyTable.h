@@ -36,7 +36,7 @@ struct MonthlyColumns {
 struct ChangeCell {
     std::optional<double> value;  // none when there is nothing to compare with
     std::string text;             // "+1 000 kr", "−500 kr", "0 kr" or "-"
-    bool red = true;              // #dc3545; otherwise #333
+    bool red = true;              // the danger colour; otherwise the table text
 };
 
 struct MonthlyRow {

@@ -5,16 +5,19 @@
 
 #include "widgets/Console.h"
 #include "widgets/GroupedHeaderView.h"
+#include "widgets/Palette.h"
 
 namespace saldovyn {
+
+using theme::Colour;
 
 namespace {
 
 using Kind = MonthlyTableModel::Kind;
 
-const QColor kText{0x33, 0x33, 0x33};
-const QColor kMuted{0x6c, 0x75, 0x7d};
-const QColor kRed{0xdc, 0x35, 0x45};
+const QColor kText = theme::colour(Colour::InkTable);
+const QColor kMuted = theme::colour(Colour::Muted);
+const QColor kRed = theme::colour(Colour::Danger);
 
 struct GroupLook {
     QColor background;
@@ -22,11 +25,15 @@ struct GroupLook {
 };
 
 GroupLook groupLook(const std::string& label) {
-    if (label == "Tillgångar") return {QColor(0xe7, 0xf5, 0xe9), QColor(0x1e, 0x7e, 0x34)};
-    if (label == "Skulder") return {QColor(0xfc, 0xe8, 0xe8), QColor(0xbd, 0x21, 0x30)};
-    if (label == "Totalt") return {QColor(0xff, 0xf3, 0xcd), QColor(0x85, 0x64, 0x04)};
-    if (label == "Nettoförmögenhet") return {QColor(0xe7, 0xf3, 0xff), QColor(0x00, 0x56, 0xb3)};
-    return {QColor(0xf8, 0xf9, 0xfa), QColor(0x49, 0x50, 0x57)};
+    if (label == "Tillgångar")
+        return {theme::colour(Colour::AssetRowTint), theme::colour(Colour::AssetDark)};
+    if (label == "Skulder")
+        return {theme::colour(Colour::DangerRowTint), theme::colour(Colour::DangerHeader)};
+    if (label == "Totalt")
+        return {theme::colour(Colour::WarningTint), theme::colour(Colour::WarningInk)};
+    if (label == "Nettoförmögenhet")
+        return {theme::colour(Colour::InfoTint), theme::colour(Colour::PrimaryDark)};
+    return {theme::colour(Colour::Grey100), theme::colour(Colour::InkHeader)};
 }
 
 QFont makeMonoFont(bool italic, bool bold) {

@@ -16,6 +16,7 @@
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
@@ -29,16 +30,6 @@ constexpr int kMinTableWidth = 800;
 constexpr int kSpaceAboveTable = 290;
 constexpr int kRowHeight = 36;
 
-constexpr char kTableStyle[] = R"(
-QTableView { background: white; border: 1px solid #dee2e6; border-radius: 6px;
-             gridline-color: #eef0f2; color: #333333; font-size: 13px;
-             selection-background-color: #e7f1ff; selection-color: #333333; }
-QTableView::item { padding: 0px 8px; }
-QHeaderView { background: #f8f9fa; }
-QLineEdit#cellEditor { border: 2px solid #80bdff; border-radius: 3px; padding: 0px 4px;
-                       background: white; color: #212529; }
-)";
-
 }  // namespace
 
 MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
@@ -50,7 +41,7 @@ MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
     table_ = new FrozenTableView(1, this);
     table_->setObjectName(QStringLiteral("snapshotTable"));
     table_->setAccessibleName(QStringLiteral("Månadskollar"));
-    table_->setStyleSheet(QString::fromUtf8(kTableStyle));
+    theme::applyStyle(table_, theme::Sheet::MonthlyTable);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -58,9 +49,8 @@ MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
     table_->setTextElideMode(Qt::ElideNone);
     table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->frozenView()->setStyleSheet(QString::fromUtf8(kTableStyle) +
-                                        QStringLiteral("QTableView { border: none; "
-                                                       "border-right: 1px solid #dee2e6; }"));
+    table_->frozenView()->setStyleSheet(theme::styleSheet(theme::Sheet::MonthlyTable) +
+                                        theme::styleSheet(theme::Sheet::MonthlyTableFrozen));
     table_->setMinimumWidth(kMinTableWidth);
     table_->setModel(model_);
     // Left-aligned when narrower than the view: the spacer takes only what
@@ -313,12 +303,12 @@ void MonthlyTableView::confirmDelete(int row) {
     dialog->setObjectName(QStringLiteral("deleteSnapshotDialog"));
     auto* text = makeLabel(QStringLiteral("Är du säker på att du vill ta bort månadskollen från ") +
                                qs(record->date) + QStringLiteral("?"),
-                           "body");
+                           Role::Body);
     text->setObjectName(QStringLiteral("deleteSnapshotText"));
     text->setWordWrap(true);
     dialog->body()->addWidget(text);
     QPushButton* cancel = dialog->addCancelButton();
-    auto* remove = dialog->addButton(QStringLiteral("Ta bort"), "danger");
+    auto* remove = dialog->addButton(QStringLiteral("Ta bort"), Role::Danger);
     remove->setObjectName(QStringLiteral("confirmDeleteButton"));
     // Enter presses the focused button ("Ta bort" when the panel opens);
     // Escape and the backdrop cancel.

@@ -32,12 +32,12 @@ OverviewCardWidget::OverviewCardWidget(const OverviewCard& card, QWidget* parent
     layout->setContentsMargins(18, 16, 14, 16);
     layout->setSpacing(6);
 
-    label_ = makeLabel(QString(), "cardLabel", this);
+    label_ = makeLabel(QString(), Role::CardLabel, this);
     label_->setObjectName(QStringLiteral("cardLabel"));
     setLetterSpacing(label_, 0.6);
-    value_ = makeLabel(QString(), "cardValue", this);
+    value_ = makeLabel(QString(), Role::CardValue, this);
     value_->setObjectName(QStringLiteral("cardValue"));
-    lines_ = makeLabel(QString(), "cardLine", this);
+    lines_ = makeLabel(QString(), Role::CardLine, this);
     lines_->setObjectName(QStringLiteral("cardLine"));
     lines_->setWordWrap(true);
 

@@ -22,47 +22,8 @@ namespace saldovyn {
 
 namespace {
 
-constexpr char kOverviewStyle[] = R"(
-QFrame[card] { background: white; border: 1px solid #e3e6ea; border-radius: 10px; }
-QFrame[card="accent"] { border-left: 4px solid #007bff; }
-QFrame[card="positive"] { border-left: 4px solid #28a745; }
-QFrame[card="negative"] { border-left: 4px solid #dc3545; }
-QLabel[role="cardLabel"] { color: #6c757d; font-size: 12px; font-weight: 600; border: none; }
-QLabel[role="cardValue"] { color: #333333; font-size: 26px; font-weight: 700; border: none; }
-QFrame[card="accent"] QLabel[role="cardValue"] { color: #007bff; }
-QFrame[card="positive"] QLabel[role="cardValue"] { color: #28a745; }
-QFrame[card="negative"] QLabel[role="cardValue"] { color: #dc3545; }
-QLabel[role="cardLine"] { color: #6c757d; font-size: 13px; border: none; }
-
-QFrame#noAccountsBox { background: #e7f3ff; border: 1px solid #b8daff; border-radius: 8px; }
-QFrame#noAccountsBox QLabel { color: #004085; font-size: 14px; border: none; }
-QPushButton#accountsLink { color: #007bff; text-decoration: underline; border: none;
-                           background: transparent; padding: 0px; font-size: 14px; }
-QPushButton#accountsLink:focus { outline: 1px dotted #007bff; }
-
-QPushButton[role="tab"] { background: white; color: #495057; border: 1px solid #dee2e6;
-                          border-radius: 6px; padding: 8px 20px; font-size: 14px;
-                          font-weight: 600; }
-QPushButton[role="tab"]:hover { background: #f1f3f5; }
-QPushButton[role="tab"]:checked { background: #007bff; color: white; border-color: #007bff; }
-
-QPushButton[role="toolbar"] { background: white; color: #007bff; border: 1px solid #007bff;
-                              border-radius: 6px; padding: 7px 14px; font-size: 13px;
-                              font-weight: 600; }
-QPushButton[role="toolbar"]:hover { background: #e7f1ff; }
-QPushButton[role="toolbar"]:disabled { background: #6c757d; border-color: #6c757d;
-                                       color: #e9ecef; }
-
-QFrame#exportMenu { background: white; border: 1px solid #dee2e6; border-radius: 6px; }
-QPushButton[role="menuItem"] { text-align: left; background: white; color: #212529;
-                               border: none; border-radius: 4px; padding: 8px 14px;
-                               font-size: 14px; }
-QPushButton[role="menuItem"]:hover, QPushButton[role="menuItem"]:focus {
-    background: #e7f1ff; color: #0056b3; }
-)";
-
 QPushButton* toolbarButton(const QString& text, const QString& tooltip, const char* name) {
-    auto* button = makeButton(text, "toolbar");
+    auto* button = makeButton(text, Role::Toolbar);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tooltip);
     return button;
@@ -72,7 +33,7 @@ QPushButton* toolbarButton(const QString& text, const QString& tooltip, const ch
 
 OverviewView::OverviewView(const ViewContext& ctx, QWidget* parent)
     : LoadingView(parent), ctx_(ctx) {
-    setStyleSheet(QString::fromUtf8(kOverviewStyle));
+    theme::applyStyle(this, theme::Sheet::Overview);
 }
 
 void OverviewView::read() {
@@ -132,9 +93,9 @@ QWidget* OverviewView::buildContent() {
     auto* menuLayout = new QVBoxLayout(exportMenu_);
     menuLayout->setContentsMargins(4, 4, 4, 4);
     menuLayout->setSpacing(2);
-    auto* json = makeButton(QStringLiteral("JSON-backup"), "menuItem");
+    auto* json = makeButton(QStringLiteral("JSON-backup"), Role::MenuItem);
     json->setObjectName(QStringLiteral("jsonBackupButton"));
-    auto* csv = makeButton(QStringLiteral("CSV-export"), "menuItem");
+    auto* csv = makeButton(QStringLiteral("CSV-export"), Role::MenuItem);
     csv->setObjectName(QStringLiteral("csvExportButton"));
     connect(json, &QPushButton::clicked, this, &OverviewView::exportJson);
     connect(csv, &QPushButton::clicked, this, &OverviewView::exportCsv);
@@ -156,11 +117,11 @@ QWidget* OverviewView::buildHeader() {
     row->setSpacing(10);
     row->addWidget(makeHeading(QStringLiteral("Översikt")));
     row->addStretch();
-    auto* import = makeButton(QStringLiteral("Importera"), "outline");
+    auto* import = makeButton(QStringLiteral("Importera"), Role::Outline);
     import->setObjectName(QStringLiteral("importButton"));
     import->setToolTip(QStringLiteral("Importera data"));
     connect(import, &QPushButton::clicked, this, [this] { ctx_.navigate(ViewKey::Import); });
-    exportButton_ = makeButton(QStringLiteral("Exportera ▾"), "primary");
+    exportButton_ = makeButton(QStringLiteral("Exportera ▾"), Role::Primary);
     exportButton_->setObjectName(QStringLiteral("exportButton"));
     exportButton_->setToolTip(QStringLiteral("Exportera data"));
     exportButton_->setAccessibleName(QStringLiteral("Exportera"));
@@ -198,9 +159,9 @@ QWidget* OverviewView::buildTabRow() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    tableTab_ = makeButton(QStringLiteral("Tabell"), "tab");
+    tableTab_ = makeButton(QStringLiteral("Tabell"), Role::Tab);
     tableTab_->setObjectName(QStringLiteral("tableTab"));
-    diagramTab_ = makeButton(QStringLiteral("Diagram"), "tab");
+    diagramTab_ = makeButton(QStringLiteral("Diagram"), Role::Tab);
     diagramTab_->setObjectName(QStringLiteral("diagramTab"));
     for (QPushButton* tab : {tableTab_, diagramTab_}) {
         tab->setCheckable(true);

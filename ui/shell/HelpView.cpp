@@ -15,11 +15,11 @@ namespace {
 QVBoxLayout* addSection(QVBoxLayout* column, const QString& title, const char* name) {
     auto* section = new QFrame;
     section->setObjectName(QString::fromLatin1(name));
-    theme::setRole(section, "helpSection");
+    theme::setRole(section, Role::HelpSection);
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(24, 18, 24, 20);
     layout->setSpacing(10);
-    layout->addWidget(makeLabel(title, "panelTitle"));
+    layout->addWidget(makeLabel(title, Role::PanelTitle));
     column->addWidget(section);
     return layout;
 }
@@ -35,18 +35,18 @@ QString list(const char* tag, std::initializer_list<const char*> items) {
     return html + QStringLiteral("</%1>").arg(QString::fromLatin1(tag));
 }
 
-QLabel* text(const char* utf8) { return makeLabel(QString::fromUtf8(utf8), "body"); }
-QLabel* rich(const QString& html) { return makeRichLabel(html, "body"); }
+QLabel* text(const char* utf8) { return makeLabel(QString::fromUtf8(utf8), Role::Body); }
+QLabel* rich(const QString& html) { return makeRichLabel(html, Role::Body); }
 
 void addGoal(QVBoxLayout* layout, const char* title, const char* question, const char* line,
              const QString& steps) {
     auto* box = new QFrame;
-    theme::setRole(box, "goalBox");
+    theme::setRole(box, Role::GoalBox);
     auto* goal = new QVBoxLayout(box);
     goal->setContentsMargins(18, 14, 18, 14);
     goal->setSpacing(8);
-    goal->addWidget(makeLabel(QString::fromUtf8(title), "goalTitle"));
-    goal->addWidget(makeLabel(QString::fromUtf8(question), "goalQuestion"));
+    goal->addWidget(makeLabel(QString::fromUtf8(title), Role::GoalTitle));
+    goal->addWidget(makeLabel(QString::fromUtf8(question), Role::GoalQuestion));
     goal->addWidget(text(line));
     goal->addWidget(rich(steps));
     layout->addWidget(box);

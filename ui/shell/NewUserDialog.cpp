@@ -37,7 +37,7 @@ NewUserDialog::NewUserDialog(QWidget* anchor, const ViewContext& ctx)
     body()->addWidget(error_);
 
     addCancelButton();
-    createButton_ = addButton(QStringLiteral("Skapa"), "primary");
+    createButton_ = addButton(QStringLiteral("Skapa"), Role::Primary);
     createButton_->setObjectName(QStringLiteral("createButton"));
     createButton_->setEnabled(false);
 

@@ -14,7 +14,7 @@ PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QS
     : OverlayDialog(anchor, QStringLiteral("Ange lösenord"), 400), ctx_(ctx), userName_(userName) {
     setObjectName(QStringLiteral("passwordPrompt"));
     auto* who = makeRichLabel(QStringLiteral("Användare: <b>%1</b>").arg(userName.toHtmlEscaped()),
-                              "muted", this);
+                              Role::Muted, this);
     who->setObjectName(QStringLiteral("promptUser"));
     body()->addWidget(who);
     body()->addSpacing(4);
@@ -27,7 +27,7 @@ PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QS
     body()->addWidget(error_);
 
     cancel_ = addCancelButton();
-    signInButton_ = addButton(QStringLiteral("Logga in"), "primary");
+    signInButton_ = addButton(QStringLiteral("Logga in"), Role::Primary);
     signInButton_->setObjectName(QStringLiteral("signInButton"));
 
     connect(field_, &QLineEdit::textChanged, this, &PasswordPrompt::updateButton);

@@ -15,7 +15,7 @@ namespace {
 
 QLineEdit* addPasswordField(QVBoxLayout* body, QWidget* parent, const QString& label,
                             const char* name) {
-    auto* caption = makeLabel(label, "muted", parent);
+    auto* caption = makeLabel(label, Role::Muted, parent);
     body->addWidget(caption);
     auto* field = makeField(label, true, parent);
     field->setObjectName(QString::fromLatin1(name));
@@ -29,7 +29,7 @@ QLineEdit* addPasswordField(QVBoxLayout* body, QWidget* parent, const QString& l
 ConfirmDialog::ConfirmDialog(QWidget* anchor, const QString& title, const QString& message,
                              const QString& action)
     : OverlayDialog(anchor, title, 460) {
-    auto* text = makeLabel(message, "body", this);
+    auto* text = makeLabel(message, Role::Body, this);
     text->setObjectName(QStringLiteral("confirmMessage"));
     body()->addWidget(text);
     error_ = makeErrorLine(this);
@@ -37,7 +37,7 @@ ConfirmDialog::ConfirmDialog(QWidget* anchor, const QString& title, const QStrin
     error_->hide();  // shown only with a text: most confirmations never fail
     body()->addWidget(error_);
     addCancelButton();
-    auto* confirm = addButton(action, "danger");
+    auto* confirm = addButton(action, Role::Danger);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     connect(confirm, &QPushButton::clicked, this, &ConfirmDialog::confirmed);
 }
@@ -60,7 +60,7 @@ PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QS
         body()->addWidget(makeLabel(
             QStringLiteral("Varning: Om du glömmer lösenordet går det inte att återställa. All "
                            "data kommer att vara oåtkomlig."),
-            "warning", this));
+            Role::Warning, this));
         body()->addSpacing(4);
     } else {
         current_ = addPasswordField(body(), this, QStringLiteral("Nuvarande lösenord"),
@@ -74,7 +74,7 @@ PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QS
     body()->addWidget(error_);
 
     cancel_ = addCancelButton();
-    saveButton_ = addButton(QStringLiteral("Spara"), "primary");
+    saveButton_ = addButton(QStringLiteral("Spara"), Role::Primary);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     connect(saveButton_, &QPushButton::clicked, this, &PasswordDialog::save);
     connect(confirm_, &QLineEdit::returnPressed, this, &PasswordDialog::save);
@@ -135,8 +135,9 @@ RenameDialog::RenameDialog(QWidget* anchor, const ViewContext& ctx, const QStrin
       ctx_(ctx),
       userName_(userName) {
     setObjectName(QStringLiteral("renameDialog"));
-    body()->addWidget(makeLabel(
-        QStringLiteral("Ange ett nytt namn för användaren \"%1\".").arg(userName), "body", this));
+    body()->addWidget(
+        makeLabel(QStringLiteral("Ange ett nytt namn för användaren \"%1\".").arg(userName),
+                  Role::Body, this));
     field_ = makeField(QStringLiteral("Nytt användarnamn"), false, this);
     field_->setObjectName(QStringLiteral("newNameField"));
     field_->setText(userName);
@@ -145,7 +146,7 @@ RenameDialog::RenameDialog(QWidget* anchor, const ViewContext& ctx, const QStrin
     error_->setObjectName(QStringLiteral("renameError"));
     body()->addWidget(error_);
     addCancelButton();
-    auto* confirm = addButton(QStringLiteral("Byt namn"), "primary");
+    auto* confirm = addButton(QStringLiteral("Byt namn"), Role::Primary);
     confirm->setObjectName(QStringLiteral("renameConfirmButton"));
     connect(confirm, &QPushButton::clicked, this, &RenameDialog::rename);
     connect(field_, &QLineEdit::returnPressed, this, &RenameDialog::rename);

@@ -18,7 +18,7 @@ namespace {
 QString quoted(const QString& name) { return QStringLiteral("\"%1\"").arg(name); }
 
 QLabel* pathBox(const QString& path, const char* name) {
-    auto* box = makeLabel(path, "mono");
+    auto* box = makeLabel(path, Role::Mono);
     box->setObjectName(QString::fromLatin1(name));
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->setWordWrap(true);
@@ -101,15 +101,15 @@ QWidget* SettingsView::dataSection() {
     auto* panel = new Panel(QStringLiteral("Datalagring"));
     auto* body = panel->body();
     body->addWidget(
-        makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), "muted"));
+        makeLabel(QStringLiteral("Ekonomidata (konton, saldon, månadskoll):"), Role::Muted));
     body->addWidget(pathBox(financePath_, "financePath"));
     body->addSpacing(4);
-    body->addWidget(makeLabel(QStringLiteral("Transaktionsdata:"), "muted"));
+    body->addWidget(makeLabel(QStringLiteral("Transaktionsdata:"), Role::Muted));
     body->addWidget(pathBox(transactionsPath_, "transactionsPath"));
     body->addSpacing(4);
     body->addWidget(makeLabel(
         QStringLiteral("Dessa filer innehåller all data för användaren %1.").arg(quoted(userName_)),
-        "small"));
+        Role::Small));
     return panel;
 }
 
@@ -117,7 +117,7 @@ QWidget* SettingsView::featureSection() {
     auto* panel = new Panel(QStringLiteral("Funktioner"));
     auto* check = new QCheckBox(QStringLiteral("Visa transaktionshantering"));
     check->setObjectName(QStringLiteral("transactionsCheck"));
-    theme::setRole(check, "switch");
+    theme::setRole(check, Role::Switch);
     check->setCursor(Qt::PointingHandCursor);
     check->setChecked(transactionsEnabled_);
     // Every change of the box counts (mouse, keyboard, an assistive "toggle"),
@@ -129,7 +129,7 @@ QWidget* SettingsView::featureSection() {
         QStringLiteral("Aktivera för att spåra utgifter och kategorisera transaktioner per konto. "
                        "Detta lägger till en \"Transaktioner\"-flik i navigeringsmenyn där du kan "
                        "registrera och analysera dina transaktioner."),
-        "small"));
+        Role::Small));
     return panel;
 }
 
@@ -137,11 +137,12 @@ QWidget* SettingsView::passwordSection() {
     auto* panel = new Panel(QStringLiteral("Lösenordsskydd"));
     auto* body = panel->body();
     if (protected_) {
-        body->addWidget(makeLabel(
-            QStringLiteral("Denna användare är lösenordsskyddad. All data är krypterad."), "body"));
-        auto* change = makeButton(QStringLiteral("Ändra lösenord"), "primary");
+        body->addWidget(
+            makeLabel(QStringLiteral("Denna användare är lösenordsskyddad. All data är krypterad."),
+                      Role::Body));
+        auto* change = makeButton(QStringLiteral("Ändra lösenord"), Role::Primary);
         change->setObjectName(QStringLiteral("changePasswordButton"));
-        auto* remove = makeButton(QStringLiteral("Ta bort lösenordsskydd"), "danger");
+        auto* remove = makeButton(QStringLiteral("Ta bort lösenordsskydd"), Role::Danger);
         remove->setObjectName(QStringLiteral("removePasswordButton"));
         connect(change, &QPushButton::clicked, this, &SettingsView::openPasswordDialog);
         connect(remove, &QPushButton::clicked, this, &SettingsView::confirmRemovePassword);
@@ -149,11 +150,11 @@ QWidget* SettingsView::passwordSection() {
     } else {
         body->addWidget(makeLabel(
             QStringLiteral("Skydda din data med ett lösenord. All data kommer att krypteras."),
-            "body"));
+            Role::Body));
         body->addWidget(makeLabel(
             QStringLiteral("Varning: Om du glömmer lösenordet finns ingen återställning."),
-            "warning"));
-        auto* set = makeButton(QStringLiteral("Ställ in lösenord"), "primary");
+            Role::Warning));
+        auto* set = makeButton(QStringLiteral("Ställ in lösenord"), Role::Primary);
         set->setObjectName(QStringLiteral("setPasswordButton"));
         connect(set, &QPushButton::clicked, this, &SettingsView::openPasswordDialog);
         body->addWidget(buttonRow({set}));
@@ -166,15 +167,16 @@ QWidget* SettingsView::configSection() {
     auto* body = panel->body();
     body->addWidget(makeLabel(
         QStringLiteral("Här kan du anpassa UI-inställningar som datakatalog och fönsterstorlek."),
-        "body"));
-    body->addWidget(makeLabel(QStringLiteral("Konfigurationsfil:"), "muted"));
+        Role::Body));
+    body->addWidget(makeLabel(QStringLiteral("Konfigurationsfil:"), Role::Muted));
     body->addWidget(
         pathBox(configPath_.isEmpty() ? QStringLiteral("Laddar...") : configPath_, "configPath"));
     body->addWidget(makeLabel(QStringLiteral("Redigera denna fil för att ändra "
                                              "användarinställningar. Starta om appen efter "
                                              "ändringar."),
-                              "small"));
-    auto* reset = makeButton(QStringLiteral("Återställ konfiguration till standard"), "secondary");
+                              Role::Small));
+    auto* reset =
+        makeButton(QStringLiteral("Återställ konfiguration till standard"), Role::Secondary);
     reset->setObjectName(QStringLiteral("resetConfigButton"));
     connect(reset, &QPushButton::clicked, this, &SettingsView::confirmResetConfig);
     body->addWidget(buttonRow({reset}));
@@ -184,8 +186,8 @@ QWidget* SettingsView::configSection() {
 QWidget* SettingsView::renameSection() {
     auto* panel = new Panel(QStringLiteral("Byt namn på användare"));
     panel->body()->addWidget(
-        makeLabel(QStringLiteral("Byt namn på användaren %1.").arg(quoted(userName_)), "body"));
-    auto* rename = makeButton(QStringLiteral("Byt namn på användare"), "primary");
+        makeLabel(QStringLiteral("Byt namn på användaren %1.").arg(quoted(userName_)), Role::Body));
+    auto* rename = makeButton(QStringLiteral("Byt namn på användare"), Role::Primary);
     rename->setObjectName(QStringLiteral("renameButton"));
     connect(rename, &QPushButton::clicked, this, &SettingsView::openRenameDialog);
     panel->body()->addWidget(buttonRow({rename}));
@@ -198,11 +200,11 @@ QWidget* SettingsView::deleteSection() {
     QString text = QStringLiteral("Ta bort användaren %1 och all tillhörande data permanent.")
                        .arg(quoted(userName_));
     if (last) text += QStringLiteral(" Du kan inte ta bort den sista användaren.");
-    auto* description = makeLabel(text, "body");
+    auto* description = makeLabel(text, Role::Body);
     description->setObjectName(QStringLiteral("deleteDescription"));
     panel->body()->addWidget(description);
     auto* remove =
-        makeButton(QStringLiteral("Ta bort användare %1").arg(quoted(userName_)), "danger");
+        makeButton(QStringLiteral("Ta bort användare %1").arg(quoted(userName_)), Role::Danger);
     remove->setObjectName(QStringLiteral("deleteUserButton"));
     remove->setEnabled(!last);
     connect(remove, &QPushButton::clicked, this, &SettingsView::confirmDelete);

@@ -27,11 +27,11 @@ void LogoWidget::paintEvent(QPaintEvent*) {
     };
     for (const Bar& bar : {Bar{3, 14, 0.6}, Bar{10, 10, 0.8}, Bar{17, 5, 1.0}}) {
         painter.setOpacity(bar.opacity);
-        painter.setBrush(theme::kAccent);
+        painter.setBrush(theme::colour(theme::Colour::Accent));
         painter.drawRoundedRect(QRectF(bar.x, bar.top, 4, 21 - bar.top), 1, 1);
     }
     painter.setOpacity(1.0);
-    QPen pen(theme::kAccent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(theme::colour(theme::Colour::Accent), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QPointF line[] = {{4, 8}, {10, 5}, {16, 7}, {21, 3}};
@@ -54,12 +54,12 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     headerRow->addWidget(new LogoWidget(header), 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(0);
-    auto* brand = makeLabel(QStringLiteral("Norrlyse"), "sidebarBrand", header);
+    auto* brand = makeLabel(QStringLiteral("Norrlyse"), Role::SidebarBrand, header);
     QFont brandFont = brand->font();
     brandFont.setCapitalization(QFont::SmallCaps);
     brand->setFont(brandFont);
     setLetterSpacing(brand, 2.5);
-    auto* title = makeLabel(QStringLiteral("Saldovy"), "sidebarTitle", header);
+    auto* title = makeLabel(QStringLiteral("Saldovy"), Role::SidebarTitle, header);
     title->setAlignment(Qt::AlignLeft);
     words->addWidget(brand);
     words->addWidget(title);
@@ -68,7 +68,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
 
     auto rule = [this] {
         auto* line = new QFrame(this);
-        theme::setRole(line, "sidebarRule");
+        theme::setRole(line, Role::SidebarRule);
         line->setFixedHeight(1);
         return line;
     };
@@ -77,9 +77,9 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
 
     for (const ViewEntry& entry : viewTable()) {
         if (!entry.icon) continue;
-        auto* button =
-            makeIconButton(QString::fromUtf8(entry.icon),
-                           QStringLiteral("  ") + QString::fromUtf8(entry.title), "nav", 18, this);
+        auto* button = makeIconButton(QString::fromUtf8(entry.icon),
+                                      QStringLiteral("  ") + QString::fromUtf8(entry.title),
+                                      Role::Nav, 18, this);
         button->setObjectName(QStringLiteral("nav:") + QString::fromLatin1(entry.name));
         button->setProperty("current", false);
         const ViewKey key = entry.key;
@@ -100,13 +100,13 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     userIcon->setPixmap(emojiPixmap(QStringLiteral("👤"), 18));
     userIcon->setAccessibleName(QStringLiteral("Inloggad användare"));
     userRow->addWidget(userIcon);
-    user_ = makeLabel(QString(), "userIndicator", footer);
+    user_ = makeLabel(QString(), Role::UserIndicator, footer);
     user_->setObjectName(QStringLiteral("userIndicator"));
     user_->setWordWrap(false);
     userRow->addWidget(user_, 1);
     footerColumn->addLayout(userRow);
     auto* logout =
-        makeIconButton(QStringLiteral("🚪"), QStringLiteral("  Logga ut"), "logout", 18, footer);
+        makeIconButton(QStringLiteral("🚪"), QStringLiteral("  Logga ut"), Role::Logout, 18, footer);
     logout->setObjectName(QStringLiteral("logoutButton"));
     connect(logout, &QPushButton::clicked, this, &Sidebar::logoutRequested);
     footerColumn->addWidget(logout);

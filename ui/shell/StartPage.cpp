@@ -19,7 +19,7 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("startCard"));
-    theme::setRole(card, "startCard");
+    theme::setRole(card, Role::StartCard);
     card->setMaximumWidth(480);
     card->setMinimumWidth(320);
     addDropShadow(card, 40, 10, 110);
@@ -28,14 +28,15 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(0);
 
-    auto* brand = makeLabel(QStringLiteral("Norrlyse"), "startBrand", card);
+    auto* brand = makeLabel(QStringLiteral("Norrlyse"), Role::StartBrand, card);
     QFont brandFont = brand->font();
     brandFont.setCapitalization(QFont::AllUppercase);
     brand->setFont(brandFont);
     setLetterSpacing(brand, 4);
-    auto* title = makeLabel(QStringLiteral("Saldovy"), "startTitle", card);
-    auto* subtitle = makeLabel(QStringLiteral("Analys - Prognos - Admin"), "startSubtitle", card);
-    auto* heading = makeLabel(QStringLiteral("Välj användare"), "startHeading", card);
+    auto* title = makeLabel(QStringLiteral("Saldovy"), Role::StartTitle, card);
+    auto* subtitle =
+        makeLabel(QStringLiteral("Analys - Prognos - Admin"), Role::StartSubtitle, card);
+    auto* heading = makeLabel(QStringLiteral("Välj användare"), Role::StartHeading, card);
     for (QLabel* label : {brand, title, subtitle, heading}) label->setAlignment(Qt::AlignCenter);
     column->addWidget(brand);
     column->addSpacing(6);
@@ -61,9 +62,9 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     column->addWidget(listScroll_);
     column->addSpacing(22);
 
-    auto* newUser = makeButton(QStringLiteral("+ Ny användare"), "primary", card);
+    auto* newUser = makeButton(QStringLiteral("+ Ny användare"), Role::Primary, card);
     newUser->setObjectName(QStringLiteral("newUserButton"));
-    auto* demo = makeButton(QStringLiteral("Ladda demo"), "outline", card);
+    auto* demo = makeButton(QStringLiteral("Ladda demo"), Role::Outline, card);
     demo->setObjectName(QStringLiteral("demoButton"));
     column->addWidget(newUser);
     column->addSpacing(10);
@@ -88,8 +89,8 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
 void StartPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, theme::kSidebar);
-    gradient.setColorAt(1, theme::kSidebarEnd);
+    gradient.setColorAt(0, theme::colour(theme::Colour::Slate));
+    gradient.setColorAt(1, theme::colour(theme::Colour::SlateLight));
     painter.fillRect(rect(), gradient);
 }
 
@@ -117,7 +118,7 @@ void StartPage::rebuildList() {
         delete item;
     }
     if (names_.isEmpty()) {
-        auto* empty = makeLabel(QStringLiteral("Inga användare finns ännu."), "muted", list_);
+        auto* empty = makeLabel(QStringLiteral("Inga användare finns ännu."), Role::Muted, list_);
         empty->setObjectName(QStringLiteral("noUsersLabel"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 8, 0, 8);
@@ -128,7 +129,7 @@ void StartPage::rebuildList() {
     for (const QString& name : names_) {
         const bool locked = marks_.value(name, false);
         const QString icon = locked ? QStringLiteral("🔒") : QStringLiteral("👤");
-        auto* button = makeIconButton(icon, QStringLiteral("  ") + name, "profile", 20, list_);
+        auto* button = makeIconButton(icon, QStringLiteral("  ") + name, Role::Profile, 20, list_);
         button->setObjectName(QStringLiteral("profile:") + name);
         if (locked) button->setAccessibleName(name + QStringLiteral(", lösenordsskyddad"));
         connect(button, &QPushButton::clicked, this, [this, name] { openProfile(name); });

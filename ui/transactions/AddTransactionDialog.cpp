@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "transactions/TransactionFigures.h"
-#include "transactions/TransactionStyle.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
@@ -30,7 +29,7 @@ void NewTransactionFields::reset() {
 namespace {
 
 QLabel* fieldLabel(const QString& text, QWidget* buddy) {
-    auto* label = makeLabel(text, "muted");
+    auto* label = makeLabel(text, Role::Muted);
     label->setBuddy(buddy);
     return label;
 }
@@ -48,7 +47,7 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
       dialogs_(dialogs),
       save_(std::move(save)) {
     setObjectName(QStringLiteral("addTransactionDialog"));
-    applyTransactionStyle(this);
+    theme::applyStyle(this, theme::Sheet::Transactions);
     if (!fields_.date.isValid()) fields_.reset();
 
     date_ = new QDateEdit(fields_.date);
@@ -56,7 +55,7 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setCalendarPopup(true);
     date_->setAccessibleName(QStringLiteral("Datum"));
-    theme::setRole(date_, "field");
+    theme::setRole(date_, Role::Field);
     body()->addWidget(fieldLabel(QStringLiteral("Datum"), date_));
     body()->addWidget(date_);
 
@@ -67,9 +66,9 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     body()->addWidget(fieldLabel(QStringLiteral("Beskrivning"), description_));
     body()->addWidget(description_);
 
-    expense_ = makeButton(QStringLiteral("Utgift"), "toggle");
+    expense_ = makeButton(QStringLiteral("Utgift"), Role::Toggle);
     expense_->setObjectName(QStringLiteral("addExpense"));
-    income_ = makeButton(QStringLiteral("Inkomst"), "toggle");
+    income_ = makeButton(QStringLiteral("Inkomst"), Role::Toggle);
     income_->setObjectName(QStringLiteral("addIncome"));
     auto* group = new QButtonGroup(this);
     for (QPushButton* b : {expense_, income_}) {
@@ -81,7 +80,7 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     typeRow->setSpacing(8);
     typeRow->addWidget(expense_, 1);
     typeRow->addWidget(income_, 1);
-    body()->addWidget(makeLabel(QStringLiteral("Typ"), "muted"));
+    body()->addWidget(makeLabel(QStringLiteral("Typ"), Role::Muted));
     body()->addLayout(typeRow);
 
     amount_ = makeField(QStringLiteral("0"), false);
@@ -97,7 +96,7 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     account_ = new QComboBox;
     account_->setObjectName(QStringLiteral("addAccount"));
     account_->setAccessibleName(QStringLiteral("Konto"));
-    theme::setRole(account_, "field");
+    theme::setRole(account_, Role::Field);
     for (const Account& a : accounts) {
         account_->addItem(qs(a.name), qs(a.id));
         if (a.id == fields_.accountId) account_->setCurrentIndex(account_->count() - 1);
@@ -109,13 +108,13 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     category_ = new QComboBox;
     category_->setObjectName(QStringLiteral("addCategory"));
     category_->setAccessibleName(QStringLiteral("Kategori (valfritt)"));
-    theme::setRole(category_, "field");
+    theme::setRole(category_, Role::Field);
     body()->addWidget(fieldLabel(QStringLiteral("Kategori (valfritt)"), category_));
     body()->addWidget(category_);
     fillCategories();
 
     QPushButton* cancel = addCancelButton();
-    add_ = addButton(QStringLiteral("Lägg till"), "primary");
+    add_ = addButton(QStringLiteral("Lägg till"), Role::Primary);
     add_->setObjectName(QStringLiteral("addSubmit"));
     add_->setDefault(true);
 

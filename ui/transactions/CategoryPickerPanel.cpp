@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "transactions/TransactionStyle.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -24,7 +23,7 @@ constexpr int kGap = 4;
 constexpr int kPillsPerRow = 3;
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
-    auto* label = makeLabel(text, "sectionLabel", parent);
+    auto* label = makeLabel(text, Role::SectionLabel, parent);
     label->setWordWrap(false);
     return label;
 }
@@ -38,22 +37,22 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
     setObjectName(QStringLiteral("categoryPickerLayer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(host->rect());
-    applyTransactionStyle(this);
+    theme::applyStyle(this, theme::Sheet::Transactions);
 
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("categoryPicker"));
     panel_->setAccessibleName(QStringLiteral("Välj kategori"));
-    theme::setRole(panel_, "pickerPanel");
+    theme::setRole(panel_, Role::PickerPanel);
     addDropShadow(panel_, 18, 4, 60);
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(14, 10, 10, 14);
     column->setSpacing(8);
 
     auto* header = new QHBoxLayout;
-    auto* title = makeLabel(QStringLiteral("Välj kategori"), "panelTitle", panel_);
+    auto* title = makeLabel(QStringLiteral("Välj kategori"), Role::PanelTitle, panel_);
     title->setWordWrap(false);
     header->addWidget(title, 1);
-    auto* close = makeButton(QStringLiteral("×"), "cross", panel_);
+    auto* close = makeButton(QStringLiteral("×"), Role::Cross, panel_);
     close->setObjectName(QStringLiteral("pickerClose"));
     close->setAccessibleName(QStringLiteral("Stäng"));
     close->setToolTip(QStringLiteral("Stäng"));
@@ -70,7 +69,7 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
         column->addLayout(rows);
         return rows;
     };
-    auto addRowPill = [&](QGridLayout* rows, int& count, const QString& text, const char* role,
+    auto addRowPill = [&](QGridLayout* rows, int& count, const QString& text, Role role,
                           const QString& name) {
         QPushButton* pill = addPill(nullptr, text, role, name);
         rows->addWidget(pill, count / kPillsPerRow, count % kPillsPerRow);
@@ -82,8 +81,8 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
         QGridLayout* rows = grid(QStringLiteral("Förslag"));
         int count = 0;
         const std::string id = offer.suggestion->id;
-        QPushButton* pill = addRowPill(rows, count, qs(offer.suggestion->name), "suggestionPill",
-                                       QStringLiteral("suggestionPill"));
+        QPushButton* pill = addRowPill(rows, count, qs(offer.suggestion->name),
+                                       Role::SuggestionPill, QStringLiteral("suggestionPill"));
         connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
     }
 
@@ -91,23 +90,24 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
     int count = 0;
     for (const Category& c : offer.categories) {
         const bool current = transaction.categoryId && *transaction.categoryId == c.id;
-        QPushButton* pill = addRowPill(rows, count, qs(c.name), current ? "pillActive" : "pill",
-                                       QStringLiteral("pill:") + qs(c.id));
+        QPushButton* pill =
+            addRowPill(rows, count, qs(c.name), current ? Role::PillActive : Role::Pill,
+                       QStringLiteral("pill:") + qs(c.id));
         const std::string id = c.id;
         connect(pill, &QPushButton::clicked, this, [this, id] { actions_.assign(id); });
     }
 
     QGridLayout* other = grid(QStringLiteral("Övrigt"));
     int otherCount = 0;
-    QPushButton* transfer =
-        addRowPill(other, otherCount, QStringLiteral("Intern överföring"),
-                   transaction.isTransfer ? "pillGrey" : "pill", QStringLiteral("transferPill"));
+    QPushButton* transfer = addRowPill(other, otherCount, QStringLiteral("Intern överföring"),
+                                       transaction.isTransfer ? Role::PillGrey : Role::Pill,
+                                       QStringLiteral("transferPill"));
     transfer->setCheckable(true);
     transfer->setChecked(transaction.isTransfer);
     connect(transfer, &QPushButton::clicked, this, [this] { actions_.toggleTransfer(); });
     if (offer.showClear) {
-        QPushButton* clear =
-            addRowPill(other, otherCount, QStringLiteral("Rensa"), "pill", QStringLiteral("clearPill"));
+        QPushButton* clear = addRowPill(other, otherCount, QStringLiteral("Rensa"), Role::Pill,
+                                        QStringLiteral("clearPill"));
         connect(clear, &QPushButton::clicked, this, [this] { actions_.clear(); });
     }
 
@@ -117,7 +117,7 @@ CategoryPickerPanel::CategoryPickerPanel(QWidget* host, const QRect& button,
     if (!pills_.isEmpty()) pills_.front()->setFocus(Qt::PopupFocusReason);
 }
 
-QPushButton* CategoryPickerPanel::addPill(QLayout* layout, const QString& text, const char* role,
+QPushButton* CategoryPickerPanel::addPill(QLayout* layout, const QString& text, Role role,
                                           const QString& name) {
     auto* pill = makeButton(text, role, panel_);
     pill->setObjectName(name);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "transactions/TransactionFigures.h"
+#include "widgets/Theme.h"
 
 class QPushButton;
 
@@ -45,7 +46,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QPushButton* addPill(QLayout* layout, const QString& text, const char* role,
+    QPushButton* addPill(QLayout* layout, const QString& text, theme::Role role,
                          const QString& name);
     void place(const QRect& button);
 

@@ -7,8 +7,11 @@
 
 #include "networth/Money.h"
 #include "widgets/Console.h"
+#include "widgets/Palette.h"
 
 namespace saldovyn {
+
+using theme::Colour;
 
 namespace {
 
@@ -100,15 +103,15 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
             if (index.column() == DeleteColumn) return int(Qt::AlignCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            if (t.isTransfer) return QColor(0xf1, 0xf3, 0xf5);
-            if (!t.categoryId) return QColor(0xff, 0xf4, 0xe5);
+            if (t.isTransfer) return theme::colour(Colour::Grey150);
+            if (!t.categoryId) return theme::colour(Colour::PendingTint);
             break;
         case Qt::ForegroundRole:
-            if (t.isTransfer && index.column() != DeleteColumn) return QColor(0x6c, 0x75, 0x7d);
+            if (t.isTransfer && index.column() != DeleteColumn) return theme::colour(Colour::Muted);
             if (index.column() == AmountColumn) {
-                return t.amount >= 0 ? QColor(0x28, 0xa7, 0x45) : QColor(0xdc, 0x35, 0x45);
+                return t.amount >= 0 ? theme::colour(Colour::Asset) : theme::colour(Colour::Danger);
             }
-            if (index.column() == DeleteColumn) return QColor(0xdc, 0x35, 0x45);
+            if (index.column() == DeleteColumn) return theme::colour(Colour::Danger);
             break;
         case AccountRole:
             return r.account;
@@ -158,7 +161,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (transfer) painter->setOpacity(0.65);
     const QColor foreground = index.data(Qt::ForegroundRole).isValid()
                                   ? index.data(Qt::ForegroundRole).value<QColor>()
-                                  : QColor(0x21, 0x25, 0x29);
+                                  : theme::colour(Colour::Ink);
     const QRect text = option.rect.adjusted(10, 0, -10, 0);
     const QString display = index.data(Qt::DisplayRole).toString();
     QFont font = option.font;
@@ -179,7 +182,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             QFont small = font;
             small.setPointSizeF(font.pointSizeF() * 0.85);
             painter->setFont(small);
-            painter->setPen(QColor(0x6c, 0x75, 0x7d));
+            painter->setPen(theme::colour(Colour::Muted));
             const QRect bottom(text.left(), text.center().y() + 1, text.width(),
                                text.height() / 2 - 6);
             painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
@@ -194,25 +197,25 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         case MonthTableModel::CategoryColumn: {
             const auto kind =
                 CategoryButtonKind(index.data(MonthTableModel::ButtonKindRole).toInt());
-            QColor border(0xde, 0xe2, 0xe6);
-            QColor fill(0xf8, 0xf9, 0xfa);
-            QColor ink(0xad, 0xb5, 0xbd);
+            QColor border = theme::colour(Colour::Grey300);
+            QColor fill = theme::colour(Colour::Grey100);
+            QColor ink = theme::colour(Colour::Grey500);
             Qt::PenStyle style = Qt::SolidLine;
             switch (kind) {
                 case CategoryButtonKind::Transfer:
-                    border = QColor(0xce, 0xd4, 0xda);
-                    fill = QColor(0xe9, 0xec, 0xef);
-                    ink = QColor(0x6c, 0x75, 0x7d);
+                    border = theme::colour(Colour::Grey400);
+                    fill = theme::colour(Colour::Grey200);
+                    ink = theme::colour(Colour::Muted);
                     break;
                 case CategoryButtonKind::Category:
-                    border = QColor(0x28, 0xa7, 0x45);
-                    fill = QColor(0xe6, 0xf4, 0xea);
-                    ink = QColor(0x15, 0x57, 0x24);
+                    border = theme::colour(Colour::Asset);
+                    fill = theme::colour(Colour::AssetPillTint);
+                    ink = theme::colour(Colour::AssetInk);
                     break;
                 case CategoryButtonKind::Suggestion:
-                    border = QColor(0x00, 0x7b, 0xff);
-                    fill = QColor(0xe7, 0xf1, 0xff);
-                    ink = QColor(0x00, 0x40, 0x85);
+                    border = theme::colour(Colour::Primary);
+                    fill = theme::colour(Colour::PrimaryTint);
+                    ink = theme::colour(Colour::PrimaryInk);
                     style = Qt::DashLine;
                     break;
                 case CategoryButtonKind::None:
@@ -225,8 +228,8 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             path.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             painter->fillPath(path, fill);
             const bool focused = option.state & QStyle::State_HasFocus;
-            painter->setPen(QPen(focused ? QColor(0x00, 0x56, 0xb3) : border, focused ? 2 : 1,
-                                 style));
+            painter->setPen(QPen(focused ? theme::colour(Colour::PrimaryDark) : border,
+                                 focused ? 2 : 1, style));
             painter->drawPath(path);
             painter->setFont(font);
             painter->setPen(ink);
@@ -251,7 +254,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if ((option.state & QStyle::State_HasFocus) &&
         index.column() != MonthTableModel::CategoryColumn) {
         painter->setOpacity(1);
-        painter->setPen(QPen(QColor(0x80, 0xbd, 0xff), 2));
+        painter->setPen(QPen(theme::colour(Colour::Focus), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
     }

@@ -11,12 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -25,13 +25,14 @@
 #include "networth/Money.h"
 #include "transactions/TextUtil.h"
 #include "transactions/TransactionStore.h"
-#include "transactions/TransactionStyle.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
+
+using theme::Colour;
 
 // The dialog outlives no view, but keeps its own copy of the way to the
 // backend so it does not depend on where the view keeps its context.
@@ -42,7 +43,7 @@ struct StatementImportDialog::Store {
 namespace {
 
 QLabel* sectionHeading(const QString& text) {
-    auto* label = makeLabel(text, "dialogSection");
+    auto* label = makeLabel(text, Role::DialogSection);
     label->setWordWrap(false);
     return label;
 }
@@ -58,7 +59,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
       accounts_(accounts),
       accountsChanged_(std::move(accountsChanged)) {
     setObjectName(QStringLiteral("importDialog"));
-    applyTransactionStyle(this);
+    theme::applyStyle(this, theme::Sheet::Transactions);
     buildAccountSection();
 
     body()->addSpacing(4);
@@ -69,7 +70,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     paste_->setPlaceholderText(QStringLiteral("Klistra in CSV-data från din bankexport här..."));
     paste_->setTabChangesFocus(true);
     paste_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    theme::setRole(paste_, "paste");
+    theme::setRole(paste_, Role::Paste);
     {
         QFont mono(QStringLiteral("DejaVu Sans Mono"));
         mono.setStyleHint(QFont::Monospace);
@@ -82,9 +83,9 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     {
         auto* fileLayout = new QHBoxLayout(fileRow_);
         fileLayout->setContentsMargins(0, 0, 0, 0);
-        fileLabel_ = makeLabel(QString(), "muted");
+        fileLabel_ = makeLabel(QString(), Role::Muted);
         fileLabel_->setObjectName(QStringLiteral("importFileName"));
-        auto* closeButton = makeButton(QStringLiteral("Stäng fil"), "small");
+        auto* closeButton = makeButton(QStringLiteral("Stäng fil"), Role::Small);
         closeButton->setObjectName(QStringLiteral("closeFileButton"));
         fileLayout->addWidget(fileLabel_, 1);
         fileLayout->addWidget(closeButton);
@@ -96,9 +97,9 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     // A file dropped on the paste area is opened, not pasted as its address.
     paste_->installEventFilter(this);
     paste_->viewport()->installEventFilter(this);
-    previewButton_ = makeButton(QStringLiteral("Förhandsgranska"), "outline");
+    previewButton_ = makeButton(QStringLiteral("Förhandsgranska"), Role::Outline);
     previewButton_->setObjectName(QStringLiteral("previewButton"));
-    openFileButton_ = makeButton(QStringLiteral("Öppna fil…"), "outline");
+    openFileButton_ = makeButton(QStringLiteral("Öppna fil…"), Role::Outline);
     openFileButton_->setObjectName(QStringLiteral("openFileButton"));
     openFileButton_->setAccessibleName(QStringLiteral("Öppna fil"));
     openFileButton_->setToolTip(QStringLiteral("Öppna en exporterad fil (.csv, .txt eller .xlsx)"));
@@ -111,12 +112,12 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
 
     warnings_ = new QFrame;
     warnings_->setObjectName(QStringLiteral("importWarnings"));
-    theme::setRole(warnings_, "warningsBox");
+    theme::setRole(warnings_, Role::WarningsBox);
     auto* warningsLayout = new QVBoxLayout(warnings_);
     warningsLayout->setContentsMargins(12, 8, 12, 8);
-    auto* warningsTitle = makeLabel(QStringLiteral("Varningar:"), "warningTitle");
+    auto* warningsTitle = makeLabel(QStringLiteral("Varningar:"), Role::WarningTitle);
     warningsLayout->addWidget(warningsTitle);
-    warningsText_ = makeRichLabel(QString(), "body");
+    warningsText_ = makeRichLabel(QString(), Role::Body);
     warningsText_->setObjectName(QStringLiteral("importWarningsList"));
     warningsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* warningsScroll = new QScrollArea;
@@ -129,7 +130,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     warningsLayout->addWidget(warningsScroll);
     body()->addWidget(warnings_);
 
-    duplicatesBox_ = makeRichLabel(QString(), "duplicatesBox");
+    duplicatesBox_ = makeRichLabel(QString(), Role::DuplicatesBox);
     duplicatesBox_->setObjectName(QStringLiteral("importDuplicates"));
     body()->addWidget(duplicatesBox_);
 
@@ -138,7 +139,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(6);
     previewLayout->addWidget(sectionHeading(QStringLiteral("Förhandsgranskning")));
-    previewSummary_ = makeLabel(QString(), "muted");
+    previewSummary_ = makeLabel(QString(), Role::Muted);
     previewSummary_->setObjectName(QStringLiteral("importSummary"));
     previewLayout->addWidget(previewSummary_);
     previewModel_ = new QStandardItemModel(this);
@@ -159,7 +160,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     body()->addWidget(previewSection_);
 
     addCancelButton();
-    importButton_ = addButton(QStringLiteral("Importera"), "primary");
+    importButton_ = addButton(QStringLiteral("Importera"), Role::Primary);
     importButton_->setObjectName(QStringLiteral("importButton"));
 
     connect(paste_, &QPlainTextEdit::textChanged, this, [this] {
@@ -192,8 +193,8 @@ void StatementImportDialog::buildAccountSection() {
     accountChoice_ = new QComboBox;
     accountChoice_->setObjectName(QStringLiteral("importAccount"));
     accountChoice_->setAccessibleName(QStringLiteral("Konto"));
-    theme::setRole(accountChoice_, "field");
-    auto* newButton = makeButton(QStringLiteral("+ Nytt konto"), "small");
+    theme::setRole(accountChoice_, Role::Field);
+    auto* newButton = makeButton(QStringLiteral("+ Nytt konto"), Role::Small);
     newButton->setObjectName(QStringLiteral("newAccountButton"));
     auto* newRow = new QHBoxLayout;
     newRow->setSpacing(8);
@@ -210,10 +211,10 @@ void StatementImportDialog::buildAccountSection() {
     newAccountName_->setObjectName(QStringLiteral("newAccountName"));
     newAccountName_->setAccessibleName(QStringLiteral("Kontonamn"));
     createLayout->addWidget(newAccountName_, 1);
-    createAccount_ = makeButton(QStringLiteral("Skapa konto"), "primary");
+    createAccount_ = makeButton(QStringLiteral("Skapa konto"), Role::Primary);
     createAccount_->setObjectName(QStringLiteral("createAccountButton"));
     createLayout->addWidget(createAccount_);
-    cancelNewAccount_ = makeButton(QStringLiteral("Avbryt"), "secondary");
+    cancelNewAccount_ = makeButton(QStringLiteral("Avbryt"), Role::Secondary);
     cancelNewAccount_->setObjectName(QStringLiteral("cancelNewAccountButton"));
     createLayout->addWidget(cancelNewAccount_);
     accountStack_->addWidget(create);
@@ -297,7 +298,7 @@ void StatementImportDialog::buildUnderstoodSection() {
     auto* layout = new QVBoxLayout(understood_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    understoodText_ = makeLabel(QString(), "muted");
+    understoodText_ = makeLabel(QString(), Role::Muted);
     understoodText_->setObjectName(QStringLiteral("importUnderstoodText"));
     layout->addWidget(understoodText_);
     auto* columns = new QHBoxLayout;
@@ -310,12 +311,12 @@ void StatementImportDialog::buildUnderstoodSection() {
                  {"Belopp", "amountColumn", "Beloppskolumn"},
                  {"Beskrivning", "descriptionColumn", "Beskrivningskolumn"}};
     for (int i = 0; i < 3; ++i) {
-        auto* label = makeLabel(QString::fromUtf8(boxes[i].label), "muted");
+        auto* label = makeLabel(QString::fromUtf8(boxes[i].label), Role::Muted);
         label->setWordWrap(false);
         columnBoxes_[i] = new QComboBox;
         columnBoxes_[i]->setObjectName(QString::fromLatin1(boxes[i].name));
         columnBoxes_[i]->setAccessibleName(QString::fromUtf8(boxes[i].accessible));
-        theme::setRole(columnBoxes_[i], "field");
+        theme::setRole(columnBoxes_[i], Role::Field);
         label->setBuddy(columnBoxes_[i]);
         columns->addWidget(label);
         columns->addWidget(columnBoxes_[i], 1);
@@ -507,8 +508,8 @@ void StatementImportDialog::showPreview() {
             const Transaction& t = rows[i];
             auto* amount = new QStandardItem(qs(formatMoney(t.amount)));
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            amount->setForeground(t.amount >= 0 ? QColor(0x28, 0xa7, 0x45)
-                                                : QColor(0xdc, 0x35, 0x45));
+            amount->setForeground(t.amount >= 0 ? theme::colour(Colour::Asset)
+                                                : theme::colour(Colour::Danger));
             amount->setFont(mono);
             auto* description = new QStandardItem(qs(t.description));
             description->setToolTip(qs(t.description));
@@ -520,7 +521,7 @@ void StatementImportDialog::showPreview() {
             italic.setItalic(true);
             item->setFont(italic);
             item->setTextAlignment(Qt::AlignCenter);
-            item->setForeground(QColor(0x6c, 0x75, 0x7d));
+            item->setForeground(theme::colour(Colour::Muted));
             previewModel_->appendRow({item, new QStandardItem, new QStandardItem});
             previewTable_->setSpan(previewModel_->rowCount() - 1, 0, 1, 3);
         }

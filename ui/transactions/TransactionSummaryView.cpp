@@ -22,6 +22,8 @@
 
 namespace saldovyn {
 
+using theme::Colour;
+
 namespace {
 
 constexpr int kChipsPerRow = 4;
@@ -32,14 +34,14 @@ constexpr int kTrendHeight = 300;
 QWidget* card(const QString& label, double value, const QColor& colour, const QString& name) {
     auto* frame = new QFrame;
     frame->setObjectName(name);
-    theme::setRole(frame, "card");
+    theme::setRole(frame, Role::Card);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(6);
-    auto* title = makeLabel(label.toUpper(), "cardLabel", frame);
+    auto* title = makeLabel(label.toUpper(), Role::CardLabel, frame);
     setLetterSpacing(title, 0.5);
     layout->addWidget(title);
-    auto* amount = makeLabel(qs(formatMoney(value)), "cardValue", frame);
+    auto* amount = makeLabel(qs(formatMoney(value)), Role::CardValue, frame);
     amount->setObjectName(name + QStringLiteral("Value"));
     amount->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     layout->addWidget(amount);
@@ -55,7 +57,7 @@ public:
     PieView(QChart* chart, QPieSeries* series) : QChartView(chart), series_(series) {
         for (QPieSlice* slice : series_->slices()) {
             auto* label = new QGraphicsSimpleTextItem(slice->label(), chart);
-            label->setBrush(QColor(0x34, 0x3a, 0x40));
+            label->setBrush(theme::colour(Colour::InkBody));
             label->setFont(chart::smallFont());
             labels_ << label;
         }
@@ -167,11 +169,14 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
     const TransactionSummary sums = summarizeTransactions(monthList);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(card(QStringLiteral("Inkomst"), sums.income, theme::kAsset, "incomeCard"));
-    cards->addWidget(card(QStringLiteral("Utgift"), sums.expense, theme::kDanger, "expenseCard"));
-    cards->addWidget(card(QStringLiteral("Sparande"), sums.savings,
-                          sums.savings >= 0 ? theme::kPrimary : QColor(0xff, 0xc1, 0x07),
-                          "savingsCard"));
+    cards->addWidget(
+        card(QStringLiteral("Inkomst"), sums.income, theme::colour(Colour::Asset), "incomeCard"));
+    cards->addWidget(
+        card(QStringLiteral("Utgift"), sums.expense, theme::colour(Colour::Danger), "expenseCard"));
+    cards->addWidget(
+        card(QStringLiteral("Sparande"), sums.savings,
+             sums.savings >= 0 ? theme::colour(Colour::Primary) : theme::colour(Colour::Warning),
+             "savingsCard"));
     column->addLayout(cards);
 
     const std::vector<CategoryTotal> totals = categoryTotals(monthList, categories);
@@ -182,12 +187,13 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
         grid->setSpacing(8);
         for (size_t i = 0; i < totals.size(); ++i) {
             const CategoryTotal& t = totals[i];
-            const QString colour = t.amount >= 0 ? QStringLiteral("#28a745") : QStringLiteral("#dc3545");
-            auto* chip = makeRichLabel(
-                qs(t.categoryName).toHtmlEscaped() +
-                    QStringLiteral(" <b style=\"color:%1\">%2</b>")
-                        .arg(colour, qs(formatMoney(t.amount)).toHtmlEscaped()),
-                "chip");
+            const QString colour = t.amount >= 0 ? theme::colourName(theme::Colour::Asset)
+                                                 : theme::colourName(theme::Colour::Danger);
+            auto* chip =
+                makeRichLabel(qs(t.categoryName).toHtmlEscaped() +
+                                  QStringLiteral(" <b style=\"color:%1\">%2</b>")
+                                      .arg(colour, qs(formatMoney(t.amount)).toHtmlEscaped()),
+                              Role::Chip);
             chip->setObjectName(QStringLiteral("chip:") + qs(t.categoryId));
             chip->setWordWrap(false);
             chip->setAccessibleName(qs(t.categoryName) + QStringLiteral(" ") + qs(formatMoney(t.amount)));
@@ -215,7 +221,7 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
     const Trend trend = computeTrend(all, categories, month);
     if (trend.drawn()) column->addWidget(trendPanel(trend));
     if (totals.empty()) {
-        auto* none = makeLabel(qs(noCategorisedDataText(month)), "emptyLine");
+        auto* none = makeLabel(qs(noCategorisedDataText(month)), Role::EmptyLine);
         none->setObjectName(QStringLiteral("noCategorisedData"));
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);

@@ -14,7 +14,6 @@
 #include "transactions/CategorySuggestions.h"
 #include "transactions/MonthTable.h"
 #include "transactions/StatementImportDialog.h"
-#include "transactions/TransactionStyle.h"
 #include "transactions/TransactionSummaryView.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
@@ -33,12 +32,12 @@ QHBoxLayout* row(QWidget* parent = nullptr, int spacing = 8) {
 }
 
 void setPillActive(QPushButton* pill, bool active) {
-    theme::setRole(pill, active ? "pillActive" : "pill");
+    theme::setRole(pill, active ? Role::PillActive : Role::Pill);
     pill->setChecked(active);
 }
 
 QPushButton* pill(const QString& text, const QString& name) {
-    auto* button = makeButton(text, "pill");
+    auto* button = makeButton(text, Role::Pill);
     button->setObjectName(name);
     button->setCheckable(true);
     return button;
@@ -49,7 +48,7 @@ QPushButton* pill(const QString& text, const QString& name) {
 TransactionsView::TransactionsView(const ViewContext& ctx, QWidget* parent,
                                    std::optional<std::chrono::year_month_day> today)
     : LoadingView(parent), ctx_(ctx), month_(currentMonth(today.value_or(localToday()))) {
-    applyTransactionStyle(this);
+    theme::applyStyle(this, theme::Sheet::Transactions);
 }
 
 TransactionsView::~TransactionsView() {
@@ -89,26 +88,26 @@ QWidget* TransactionsView::buildContent() {
     QHBoxLayout* header = row();
     header->addWidget(makeHeading(QStringLiteral("Transaktioner")));
     header->addStretch();
-    auto* categories = makeButton(QStringLiteral("Kategorier"), "outline");
+    auto* categories = makeButton(QStringLiteral("Kategorier"), Role::Outline);
     categories->setObjectName(QStringLiteral("categoriesButton"));
     categories->setCheckable(true);
-    auto* add = makeButton(QStringLiteral("Lägg till"), "outline");
+    auto* add = makeButton(QStringLiteral("Lägg till"), Role::Outline);
     add->setObjectName(QStringLiteral("addTransactionButton"));
-    auto* import = makeButton(QStringLiteral("Importera"), "primary");
+    auto* import = makeButton(QStringLiteral("Importera"), Role::Primary);
     import->setObjectName(QStringLiteral("importOpenButton"));
     for (QPushButton* b : {categories, add, import}) header->addWidget(b);
     column->addLayout(header);
 
     QHBoxLayout* months = row(nullptr, 12);
-    auto* previous = makeButton(QStringLiteral("←"), "small");
+    auto* previous = makeButton(QStringLiteral("←"), Role::Small);
     previous->setObjectName(QStringLiteral("previousMonth"));
     previous->setAccessibleName(QStringLiteral("Föregående månad"));
-    monthLabel_ = makeLabel(QString(), "monthTitle");
+    monthLabel_ = makeLabel(QString(), Role::MonthTitle);
     monthLabel_->setObjectName(QStringLiteral("monthLabel"));
     monthLabel_->setWordWrap(false);
     monthLabel_->setAlignment(Qt::AlignCenter);
     monthLabel_->setMinimumWidth(170);
-    auto* next = makeButton(QStringLiteral("→"), "small");
+    auto* next = makeButton(QStringLiteral("→"), Role::Small);
     next->setObjectName(QStringLiteral("nextMonth"));
     next->setAccessibleName(QStringLiteral("Nästa månad"));
     months->addWidget(previous);
@@ -137,7 +136,7 @@ QWidget* TransactionsView::buildContent() {
 
     onlyUncategorisedBox_ = new QCheckBox(QStringLiteral("Visa endast okategoriserade"));
     onlyUncategorisedBox_->setObjectName(QStringLiteral("onlyUncategorised"));
-    theme::setRole(onlyUncategorisedBox_, "switch");
+    theme::setRole(onlyUncategorisedBox_, Role::Switch);
     list->addWidget(onlyUncategorisedBox_);
 
     manager_ = new Panel(QStringLiteral("Kategorier"));
@@ -150,12 +149,12 @@ QWidget* TransactionsView::buildContent() {
     emptyMonth_ = new QWidget;
     auto* emptyLines = new QVBoxLayout(emptyMonth_);
     emptyLines->setContentsMargins(0, 40, 0, 40);
-    emptyMonthText_ = makeLabel(QString(), "emptyLine");
+    emptyMonthText_ = makeLabel(QString(), Role::EmptyLine);
     emptyMonthText_->setObjectName(QStringLiteral("noTransactions"));
     emptyMonthText_->setAlignment(Qt::AlignCenter);
     auto* hint = makeLabel(QStringLiteral("Klicka på \"Importera\" för att importera transaktioner "
                                           "från din bank."),
-                           "emptyLine");
+                           Role::EmptyLine);
     hint->setObjectName(QStringLiteral("importHint"));
     hint->setAlignment(Qt::AlignCenter);
     emptyLines->addWidget(emptyMonthText_);
@@ -254,7 +253,7 @@ void TransactionsView::updateAccountFilter() {
             delete item;
         }
         accountPills_.clear();
-        auto* label = makeLabel(QStringLiteral("Konton:"), "muted");
+        auto* label = makeLabel(QStringLiteral("Konton:"), Role::Muted);
         label->setWordWrap(false);
         filterPills_->addWidget(label);
         for (const Account& a : data_.accounts) {
@@ -267,9 +266,9 @@ void TransactionsView::updateAccountFilter() {
             filterPills_->addWidget(button);
             accountPills_.emplace(a.id, button);
         }
-        allAccounts_ = makeButton(QStringLiteral("Alla"), "small");
+        allAccounts_ = makeButton(QStringLiteral("Alla"), Role::Small);
         allAccounts_->setObjectName(QStringLiteral("allAccounts"));
-        noAccounts_ = makeButton(QStringLiteral("Inga"), "small");
+        noAccounts_ = makeButton(QStringLiteral("Inga"), Role::Small);
         noAccounts_->setObjectName(QStringLiteral("noAccounts"));
         connect(allAccounts_, &QPushButton::clicked, this, [this] {
             for (const Account& a : data_.accounts) selected_.insert(a.id);
@@ -311,13 +310,13 @@ void TransactionsView::rebuildManager() {
                                       std::pair{QStringLiteral("Utgiftskategorier"), kExpense}}) {
         auto* section = new QVBoxLayout;
         section->setSpacing(4);
-        section->addWidget(makeLabel(label, "sectionLabel"));
+        section->addWidget(makeLabel(label, Role::SectionLabel));
         for (const Category& c : data_.categories) {
             if (c.type != type) continue;
             QHBoxLayout* line = row(nullptr, 4);
-            auto* name = makeLabel(qs(c.name), "body");
+            auto* name = makeLabel(qs(c.name), Role::Body);
             line->addWidget(name, 1);
-            auto* remove = makeButton(QStringLiteral("×"), "cross");
+            auto* remove = makeButton(QStringLiteral("×"), Role::Cross);
             remove->setObjectName(QStringLiteral("deleteCategory:") + qs(c.id));
             remove->setToolTip(QStringLiteral("Ta bort"));
             remove->setAccessibleName(QStringLiteral("Ta bort ") + qs(c.name));
@@ -340,11 +339,11 @@ void TransactionsView::rebuildManager() {
     auto* type = new QComboBox;
     type->setObjectName(QStringLiteral("newCategoryType"));
     type->setAccessibleName(QStringLiteral("Kategorityp"));
-    theme::setRole(type, "field");
+    theme::setRole(type, Role::Field);
     type->addItem(QStringLiteral("Inkomst"), QStringLiteral("income"));
     type->addItem(QStringLiteral("Utgift"), QStringLiteral("expense"));
     type->setCurrentIndex(newCategoryType_ == kIncome ? 0 : 1);
-    auto* add = makeButton(QStringLiteral("Lägg till"), "primary");
+    auto* add = makeButton(QStringLiteral("Lägg till"), Role::Primary);
     add->setObjectName(QStringLiteral("addCategoryButton"));
     add->setEnabled(!typed.trimmed().isEmpty());
     formRow->addWidget(field, 1);
@@ -417,11 +416,11 @@ void TransactionsView::confirmDelete(int row) {
     const Transaction t = monthList_[size_t(row)];
     auto* dialog = new OverlayDialog(this, QStringLiteral("Ta bort transaktion?"));
     dialog->setObjectName(QStringLiteral("deleteTransactionDialog"));
-    auto* question = makeLabel(qs(deleteTransactionQuestion(t)), "body");
+    auto* question = makeLabel(qs(deleteTransactionQuestion(t)), Role::Body);
     question->setObjectName(QStringLiteral("deleteQuestion"));
     dialog->body()->addWidget(question);
     dialog->addCancelButton();
-    QPushButton* remove = dialog->addButton(QStringLiteral("Ta bort"), "danger");
+    QPushButton* remove = dialog->addButton(QStringLiteral("Ta bort"), Role::Danger);
     remove->setObjectName(QStringLiteral("confirmDeleteButton"));
     connect(remove, &QPushButton::clicked, this, [this, dialog, id = t.id] {
         if (Status s = deleteTransaction(ctx_.store(), id); !s) {

@@ -6,10 +6,14 @@
 #include <QGraphicsLayout>
 #include <QLegend>
 
+#include "widgets/Theme.h"
+
 namespace saldovyn::chart {
 
+using theme::Colour;
+
 QPen gridPen() {
-    QPen pen(QColor(0xe9, 0xec, 0xef));
+    QPen pen(theme::colour(Colour::Grey200));
     pen.setWidth(1);
     pen.setDashPattern({3, 3});
     pen.setCosmetic(true);
@@ -37,15 +41,15 @@ void styleChart(QChart* chart) {
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(smallFont());
-    chart->legend()->setLabelColor(QColor(0x49, 0x50, 0x57));
+    chart->legend()->setLabelColor(theme::colour(Colour::InkHeader));
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 }
 
 void styleAxis(QAbstractAxis* axis) {
     axis->setLabelsFont(smallFont());
-    axis->setLabelsColor(QColor(0x6c, 0x75, 0x7d));
+    axis->setLabelsColor(theme::colour(Colour::Muted));
     axis->setGridLinePen(gridPen());
-    axis->setLinePen(QPen(QColor(0xce, 0xd4, 0xda), 1));
+    axis->setLinePen(QPen(theme::colour(Colour::Grey400), 1));
     axis->setMinorGridLineVisible(false);
     axis->setTruncateLabels(false);
 }
@@ -54,8 +58,7 @@ Tooltip::Tooltip(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("chartTooltip"));
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral("QLabel { background: white; color: #333333; border: 1px solid "
-                                 "#cccccc; border-radius: 4px; padding: 5px 8px; }"));
+    theme::applyStyle(this, theme::Sheet::ChartTooltip);
     hide();
 }
 

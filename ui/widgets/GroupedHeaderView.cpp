@@ -2,14 +2,18 @@
 
 #include <QPainter>
 
+#include "widgets/Palette.h"
+
 namespace saldovyn {
+
+using theme::Colour;
 
 namespace {
 
 constexpr int kPadding = 10;
-const QColor kBorder{0xde, 0xe2, 0xe6};
-const QColor kLabelBackground{0xf8, 0xf9, 0xfa};
-const QColor kLabelText{0x49, 0x50, 0x57};
+const QColor kBorder = theme::colour(Colour::Grey300);
+const QColor kLabelBackground = theme::colour(Colour::Grey100);
+const QColor kLabelText = theme::colour(Colour::InkHeader);
 
 QFont headerFont(const QFont& base) {
     QFont font = base;

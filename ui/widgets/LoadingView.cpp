@@ -10,7 +10,7 @@ namespace saldovyn {
 LoadingView::LoadingView(QWidget* parent) : QWidget(parent) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    auto* loadingLabel = makeLabel(QStringLiteral("Laddar..."), "loading", this);
+    auto* loadingLabel = makeLabel(QStringLiteral("Laddar..."), Role::Loading, this);
     loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
     loadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     loadingLabel->setContentsMargins(0, 60, 0, 0);

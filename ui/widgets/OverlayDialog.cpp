@@ -42,14 +42,14 @@ OverlayDialog::OverlayDialog(QWidget* anchor, const QString& title, int panelWid
     hide();
 
     panel_ = new QFrame(this);
-    theme::setRole(panel_, "dialogPanel");
+    theme::setRole(panel_, Role::DialogPanel);
     panel_->setFixedWidth(panelWidth);
     addDropShadow(panel_, 30, 6, 90);
 
     auto* outer = new QVBoxLayout(panel_);
     outer->setContentsMargins(28, 24, 28, 22);
     outer->setSpacing(14);
-    auto* titleLabel = makeLabel(title, "dialogTitle", panel_);
+    auto* titleLabel = makeLabel(title, Role::DialogTitle, panel_);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     outer->addWidget(titleLabel);
 
@@ -70,14 +70,14 @@ OverlayDialog::OverlayDialog(QWidget* anchor, const QString& title, int panelWid
     if (host_) host_->installEventFilter(this);
 }
 
-QPushButton* OverlayDialog::addButton(const QString& text, const char* role) {
+QPushButton* OverlayDialog::addButton(const QString& text, theme::Role role) {
     auto* button = makeButton(text, role, panel_);
     buttons_->addWidget(button);
     return button;
 }
 
 QPushButton* OverlayDialog::addCancelButton() {
-    auto* button = addButton(QStringLiteral("Avbryt"), "secondary");
+    auto* button = addButton(QStringLiteral("Avbryt"), Role::Secondary);
     button->setObjectName(QStringLiteral("cancelButton"));
     connect(button, &QPushButton::clicked, this, &OverlayDialog::dismiss);
     return button;

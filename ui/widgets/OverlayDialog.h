@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "widgets/Theme.h"
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -24,7 +26,7 @@ public:
 
     QVBoxLayout* body() const { return body_; }
     // Adds a button to the row at the bottom (right-aligned, in call order).
-    QPushButton* addButton(const QString& text, const char* role);
+    QPushButton* addButton(const QString& text, theme::Role role);
     // The standard grey "Avbryt" that dismisses the dialog.
     QPushButton* addCancelButton();
 

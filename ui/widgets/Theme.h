@@ -1,28 +1,208 @@
 #pragma once
 
-#include <QColor>
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "widgets/Palette.h"
 
 class QWidget;
 
 namespace saldovyn::theme {
 
-// Colours that carry meaning everywhere in the interface.
-inline const QColor kAsset{0x28, 0xa7, 0x45};    // assets, gains
-inline const QColor kDanger{0xdc, 0x35, 0x45};   // liabilities, losses, deletion
-inline const QColor kPrimary{0x00, 0x7b, 0xff};  // primary action, net worth
-inline const QColor kMuted{0x6c, 0x75, 0x7d};    // disabled buttons, secondary text
-inline const QColor kSidebar{0x2c, 0x3e, 0x50};
-inline const QColor kSidebarEnd{0x34, 0x49, 0x5e};
-inline const QColor kAccent{0x34, 0x98, 0xdb};  // logo, current navigation entry
-inline const QColor kContent{0xf6, 0xf6, 0xf6};
+// The looks a widget can opt into. A widget carries its role in the dynamic
+// property "role", whose value is the role's name below; the style sheets key
+// on that value, and a sheet naming a role missing here does not compile.
+enum class Role {
+    Body,
+    Muted,
+    Small,
+    Heading,
+    Loading,
+    Error,
+    Warning,
+    Mono,
+    Panel,
+    DangerPanel,
+    PanelTitle,
+    DangerTitle,
+    Primary,
+    Secondary,
+    Danger,
+    Outline,
+    Success,
+    Field,
+    Switch,
+    DialogPanel,
+    DialogTitle,
+    SidebarBrand,
+    SidebarTitle,
+    SidebarRule,
+    UserIndicator,
+    Nav,
+    Logout,
+    StartCard,
+    StartBrand,
+    StartTitle,
+    StartSubtitle,
+    StartHeading,
+    Profile,
+    HelpSection,
+    GoalBox,
+    GoalTitle,
+    GoalQuestion,
+    CardLabel,
+    CardValue,
+    CardLine,
+    Tab,
+    Toolbar,
+    MenuItem,
+    InstructionsTitle,
+    SectionTitle,
+    ColumnHeading,
+    RowRule,
+    AccountName,
+    AccountOrder,
+    Badge,
+    RowButton,
+    RowDanger,
+    Toggle,
+    Pill,
+    PillActive,
+    PillGrey,
+    SuggestionPill,
+    Cross,
+    MonthTitle,
+    SectionLabel,
+    Chip,
+    EmptyLine,
+    WarningTitle,
+    Card,
+    PickerPanel,
+    WarningsBox,
+    DuplicatesBox,
+    Paste,
+    DialogSection,
+    Count  // not a role: the number of roles
+};
 
-// Installs the shared style sheet on a top-level widget. Widgets opt into a look
-// with the dynamic property "role" (see setRole).
+struct RoleEntry {
+    Role role;
+    std::string_view name;  // the value of the "role" property
+};
+
+inline constexpr std::array kRoles{
+    RoleEntry{Role::Body, "body"},
+    RoleEntry{Role::Muted, "muted"},
+    RoleEntry{Role::Small, "small"},
+    RoleEntry{Role::Heading, "heading"},
+    RoleEntry{Role::Loading, "loading"},
+    RoleEntry{Role::Error, "error"},
+    RoleEntry{Role::Warning, "warning"},
+    RoleEntry{Role::Mono, "mono"},
+    RoleEntry{Role::Panel, "panel"},
+    RoleEntry{Role::DangerPanel, "dangerPanel"},
+    RoleEntry{Role::PanelTitle, "panelTitle"},
+    RoleEntry{Role::DangerTitle, "dangerTitle"},
+    RoleEntry{Role::Primary, "primary"},
+    RoleEntry{Role::Secondary, "secondary"},
+    RoleEntry{Role::Danger, "danger"},
+    RoleEntry{Role::Outline, "outline"},
+    RoleEntry{Role::Success, "success"},
+    RoleEntry{Role::Field, "field"},
+    RoleEntry{Role::Switch, "switch"},
+    RoleEntry{Role::DialogPanel, "dialogPanel"},
+    RoleEntry{Role::DialogTitle, "dialogTitle"},
+    RoleEntry{Role::SidebarBrand, "sidebarBrand"},
+    RoleEntry{Role::SidebarTitle, "sidebarTitle"},
+    RoleEntry{Role::SidebarRule, "sidebarRule"},
+    RoleEntry{Role::UserIndicator, "userIndicator"},
+    RoleEntry{Role::Nav, "nav"},
+    RoleEntry{Role::Logout, "logout"},
+    RoleEntry{Role::StartCard, "startCard"},
+    RoleEntry{Role::StartBrand, "startBrand"},
+    RoleEntry{Role::StartTitle, "startTitle"},
+    RoleEntry{Role::StartSubtitle, "startSubtitle"},
+    RoleEntry{Role::StartHeading, "startHeading"},
+    RoleEntry{Role::Profile, "profile"},
+    RoleEntry{Role::HelpSection, "helpSection"},
+    RoleEntry{Role::GoalBox, "goalBox"},
+    RoleEntry{Role::GoalTitle, "goalTitle"},
+    RoleEntry{Role::GoalQuestion, "goalQuestion"},
+    RoleEntry{Role::CardLabel, "cardLabel"},
+    RoleEntry{Role::CardValue, "cardValue"},
+    RoleEntry{Role::CardLine, "cardLine"},
+    RoleEntry{Role::Tab, "tab"},
+    RoleEntry{Role::Toolbar, "toolbar"},
+    RoleEntry{Role::MenuItem, "menuItem"},
+    RoleEntry{Role::InstructionsTitle, "instructionsTitle"},
+    RoleEntry{Role::SectionTitle, "sectionTitle"},
+    RoleEntry{Role::ColumnHeading, "columnHeading"},
+    RoleEntry{Role::RowRule, "rowRule"},
+    RoleEntry{Role::AccountName, "accountName"},
+    RoleEntry{Role::AccountOrder, "accountOrder"},
+    RoleEntry{Role::Badge, "badge"},
+    RoleEntry{Role::RowButton, "rowButton"},
+    RoleEntry{Role::RowDanger, "rowDanger"},
+    RoleEntry{Role::Toggle, "toggle"},
+    RoleEntry{Role::Pill, "pill"},
+    RoleEntry{Role::PillActive, "pillActive"},
+    RoleEntry{Role::PillGrey, "pillGrey"},
+    RoleEntry{Role::SuggestionPill, "suggestionPill"},
+    RoleEntry{Role::Cross, "cross"},
+    RoleEntry{Role::MonthTitle, "monthTitle"},
+    RoleEntry{Role::SectionLabel, "sectionLabel"},
+    RoleEntry{Role::Chip, "chip"},
+    RoleEntry{Role::EmptyLine, "emptyLine"},
+    RoleEntry{Role::WarningTitle, "warningTitle"},
+    RoleEntry{Role::Card, "card"},
+    RoleEntry{Role::PickerPanel, "pickerPanel"},
+    RoleEntry{Role::WarningsBox, "warningsBox"},
+    RoleEntry{Role::DuplicatesBox, "duplicatesBox"},
+    RoleEntry{Role::Paste, "paste"},
+    RoleEntry{Role::DialogSection, "dialogSection"},
+};
+
+constexpr bool roleTableInOrder() {
+    for (std::size_t i = 0; i < kRoles.size(); ++i) {
+        if (static_cast<std::size_t>(kRoles[i].role) != i) return false;
+    }
+    return kRoles.size() == static_cast<std::size_t>(Role::Count);
+}
+static_assert(roleTableInOrder(), "kRoles must list every Role once, in enum order");
+
+constexpr std::string_view roleName(Role role) {
+    return kRoles[static_cast<std::size_t>(role)].name;
+}
+
+// The style sheets: the shared one on the window, and those a view or panel
+// installs on itself for the looks only it uses.
+enum class Sheet {
+    Window,
+    Transactions,
+    Overview,
+    Accounts,
+    BalanceImport,
+    MonthlyTable,
+    MonthlyTableFrozen,
+    ChartTooltip,
+    UsageWarning,
+    Count  // not a sheet: the number of sheets
+};
+
+// The sheet's text with every colour filled in from the palette; built once.
+const QString& styleSheet(Sheet sheet);
+
+// Installs the shared style sheet on a top-level widget.
 void applyTheme(QWidget* topLevel);
+// Installs a view's own sheet on the view (or a panel it opens over the window,
+// which does not inherit the view's sheet).
+void applyStyle(QWidget* widget, Sheet sheet);
 
 // Sets the "role" property that the style sheet keys on, re-polishing the
 // widget when it already has a style.
-void setRole(QWidget* widget, const char* role);
+void setRole(QWidget* widget, Role role);
 // Sets a boolean style property (e.g. "current") and re-polishes.
 void setStyleFlag(QWidget* widget, const char* name, bool value);
 

@@ -12,7 +12,7 @@
 
 namespace saldovyn {
 
-QPushButton* makeButton(const QString& text, const char* role, QWidget* parent) {
+QPushButton* makeButton(const QString& text, Role role, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     theme::setRole(button, role);
     button->setCursor(Qt::PointingHandCursor);
@@ -20,7 +20,7 @@ QPushButton* makeButton(const QString& text, const char* role, QWidget* parent) 
     return button;
 }
 
-QLabel* makeLabel(const QString& text, const char* role, QWidget* parent) {
+QLabel* makeLabel(const QString& text, Role role, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -28,7 +28,7 @@ QLabel* makeLabel(const QString& text, const char* role, QWidget* parent) {
     return label;
 }
 
-QLabel* makeRichLabel(const QString& html, const char* role, QWidget* parent) {
+QLabel* makeRichLabel(const QString& html, Role role, QWidget* parent) {
     auto* label = new QLabel(html, parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -37,7 +37,7 @@ QLabel* makeRichLabel(const QString& html, const char* role, QWidget* parent) {
 }
 
 QLabel* makeHeading(const QString& text, QWidget* parent) {
-    auto* label = makeLabel(text, "heading", parent);
+    auto* label = makeLabel(text, Role::Heading, parent);
     label->setObjectName(QStringLiteral("viewHeading"));
     label->setWordWrap(false);
     return label;
@@ -49,12 +49,12 @@ QLineEdit* makeField(const QString& placeholder, bool secret, QWidget* parent) {
     // Without a caption the placeholder is all a screen reader could name it by.
     field->setAccessibleName(placeholder);
     if (secret) field->setEchoMode(QLineEdit::Password);
-    theme::setRole(field, "field");
+    theme::setRole(field, Role::Field);
     return field;
 }
 
 QLabel* makeErrorLine(QWidget* parent) {
-    auto* label = makeLabel(QString(), "error", parent);
+    auto* label = makeLabel(QString(), Role::Error, parent);
     // An alert, so a screen reader finds (and announces) the refusal.
     setAccessibleRole(label, QAccessible::AlertMessage);
     return label;
@@ -79,8 +79,8 @@ QPixmap emojiPixmap(const QString& emoji, int size) {
 
 QIcon emojiIcon(const QString& emoji, int size) { return QIcon(emojiPixmap(emoji, size)); }
 
-QPushButton* makeIconButton(const QString& emoji, const QString& text, const char* role,
-                            int iconSize, QWidget* parent) {
+QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role, int iconSize,
+                            QWidget* parent) {
     auto* button = makeButton(text, role, parent);
     button->setIcon(emojiIcon(emoji, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
@@ -113,11 +113,11 @@ QWidget* makeCentredColumn(QVBoxLayout*& column, int maxWidth) {
 }
 
 Panel::Panel(const QString& title, QWidget* parent, bool danger) : QFrame(parent) {
-    theme::setRole(this, danger ? "dangerPanel" : "panel");
+    theme::setRole(this, danger ? Role::DangerPanel : Role::Panel);
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(24, 20, 24, 22);
     body_->setSpacing(10);
-    auto* heading = makeLabel(title, danger ? "dangerTitle" : "panelTitle", this);
+    auto* heading = makeLabel(title, danger ? Role::DangerTitle : Role::PanelTitle, this);
     body_->addWidget(heading);
     body_->addSpacing(2);
 }

@@ -6,22 +6,26 @@
 #include <QPixmap>
 #include <QString>
 
+#include "widgets/Theme.h"
+
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace saldovyn {
 
+using theme::Role;
+
 // Small building blocks shared by every view, so texts, colours and spacing
 // look the same everywhere. Labels are plain text unless said otherwise: names
 // come from folder names on disk and must never be read as markup.
 
-// Roles: "primary" (blue), "secondary" (grey), "danger" (red), "outline".
-QPushButton* makeButton(const QString& text, const char* role, QWidget* parent = nullptr);
-// A plain-text label with a style role ("muted", "error", "mono", "body", ...).
-QLabel* makeLabel(const QString& text, const char* role = "body", QWidget* parent = nullptr);
+// Roles: Primary (blue), Secondary (grey), Danger (red), Outline.
+QPushButton* makeButton(const QString& text, Role role, QWidget* parent = nullptr);
+// A plain-text label with a style role (Muted, Error, Mono, Body, ...).
+QLabel* makeLabel(const QString& text, Role role = Role::Body, QWidget* parent = nullptr);
 // A label that shows simple markup (<b>…</b>); callers escape what they insert.
-QLabel* makeRichLabel(const QString& html, const char* role = "body", QWidget* parent = nullptr);
+QLabel* makeRichLabel(const QString& html, Role role = Role::Body, QWidget* parent = nullptr);
 // The big heading at the top of a view.
 QLabel* makeHeading(const QString& text, QWidget* parent = nullptr);
 // A single-line field; `secret` hides what is typed.
@@ -34,8 +38,8 @@ QPixmap emojiPixmap(const QString& emoji, int size);
 QIcon emojiIcon(const QString& emoji, int size);
 // A button showing an emoji icon before its text. The emoji is also kept in the
 // button's "emoji" property for tests; its accessible name is the text alone.
-QPushButton* makeIconButton(const QString& emoji, const QString& text, const char* role,
-                            int iconSize = 18, QWidget* parent = nullptr);
+QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role, int iconSize = 18,
+                            QWidget* parent = nullptr);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
 // A soft shadow under a raised panel or card.

@@ -1,0 +1,398 @@
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "widgets/Theme.h"
+
+namespace saldovyn::theme {
+
+namespace {
+
+constexpr bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The length of the name that starts at `at` (letters and digits).
+constexpr std::size_t nameLength(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    return end - at;
+}
+
+constexpr bool isRoleName(std::string_view name) {
+    return std::any_of(kRoles.begin(), kRoles.end(),
+                       [&](const RoleEntry& entry) { return entry.name == name; });
+}
+
+constexpr const ColourEntry* findColour(std::string_view name) {
+    for (const ColourEntry& entry : kColours) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+// Style sheet text whose role selectors and colour names are checked while
+// compiling: a role missing from Role or a colour missing from the palette
+// makes the sheet's definition ill-formed (the throws are never reached at
+// run time). Role selectors are written [role="name"], colours @name.
+class StyleSource {
+public:
+    consteval explicit StyleSource(const char* text) : text_(text) {
+        constexpr std::string_view key = "role=";
+        for (std::size_t at = text_.find(key); at != std::string_view::npos;
+             at = text_.find(key, at + 1)) {
+            const std::size_t begin = at + key.size() + 1;
+            if (begin > text_.size() || text_[begin - 1] != '"')
+                throw "write a role selector as [role=\"name\"]";
+            const std::size_t length = nameLength(text_, begin);
+            if (begin + length >= text_.size() || text_[begin + length] != '"' ||
+                !isRoleName(text_.substr(begin, length))) {
+                throw "the style sheet names a role that Role does not have";
+            }
+        }
+        for (std::size_t at = text_.find('@'); at != std::string_view::npos;
+             at = text_.find('@', at + 1)) {
+            if (!findColour(text_.substr(at + 1, nameLength(text_, at + 1)))) {
+                throw "the style sheet names a colour that the palette does not have";
+            }
+        }
+    }
+
+    // The text with each @name replaced by the colour's #rrggbb.
+    QString expand() const {
+        QString out;
+        out.reserve(static_cast<qsizetype>(text_.size()));
+        std::size_t done = 0;
+        for (std::size_t at = text_.find('@'); at != std::string_view::npos;
+             at = text_.find('@', done)) {
+            out += QString::fromUtf8(text_.data() + done, static_cast<qsizetype>(at - done));
+            const std::size_t length = nameLength(text_, at + 1);
+            out += QColor(findColour(text_.substr(at + 1, length))->rgb).name();
+            done = at + 1 + length;
+        }
+        out += QString::fromUtf8(text_.data() + done, static_cast<qsizetype>(text_.size() - done));
+        return out;
+    }
+
+private:
+    std::string_view text_;
+};
+
+// The shared sheet on every window; roles are documented by the helpers in
+// Widgets.h that set them.
+constexpr StyleSource kWindowSheet{R"(
+QWidget#contentArea, QWidget#contentViewport { background: @content; }
+
+QLabel[role="heading"] { font-size: 26px; font-weight: 600; color: @slate; }
+QLabel[role="loading"] { color: @muted; font-size: 15px; }
+QLabel[role="muted"] { color: @muted; }
+QLabel[role="small"] { color: @muted; font-size: 12px; }
+QLabel[role="error"] { color: @danger; font-size: 12px; }
+QLabel[role="warning"] { color: @warningInk; background: @warningTint; border: 1px solid @warningBorder;
+                         border-radius: 6px; padding: 8px 10px; }
+QLabel[role="mono"] { font-family: "DejaVu Sans Mono", monospace; font-size: 12px;
+                      color: @inkBody; background: @grey150; border: 1px solid @grey300;
+                      border-radius: 4px; padding: 7px 9px; }
+
+QFrame[role="panel"] { background: white; border: 1px solid @panelBorder; border-radius: 10px; }
+QFrame[role="dangerPanel"] { background: @dangerPanel; border: 1px solid @dangerPanelBorder; border-radius: 10px; }
+QLabel[role="panelTitle"] { font-size: 17px; font-weight: 600; color: @slate; }
+QLabel[role="dangerTitle"] { font-size: 17px; font-weight: 600; color: @danger; }
+
+QPushButton[role="primary"], QPushButton[role="secondary"], QPushButton[role="danger"],
+QPushButton[role="outline"] {
+    border-radius: 6px; padding: 9px 18px; font-size: 14px; font-weight: 600;
+}
+QPushButton[role="primary"] { background: @primary; color: white; border: 1px solid @primary; }
+QPushButton[role="primary"]:hover { background: @primaryHover; border-color: @primaryHoverBorder; }
+QPushButton[role="secondary"] { background: @muted; color: white; border: 1px solid @muted; }
+QPushButton[role="secondary"]:hover { background: @mutedHover; }
+QPushButton[role="danger"] { background: @danger; color: white; border: 1px solid @danger; }
+QPushButton[role="danger"]:hover { background: @dangerHover; }
+QPushButton[role="outline"] { background: white; color: @primary; border: 1px solid @primary; }
+QPushButton[role="outline"]:hover { background: @primaryTint; }
+QPushButton[role="primary"]:disabled, QPushButton[role="secondary"]:disabled,
+QPushButton[role="danger"]:disabled, QPushButton[role="outline"]:disabled {
+    background: @muted; border-color: @muted; color: @grey200;
+}
+
+QLineEdit[role="field"] { border: 1px solid @grey400; border-radius: 6px; padding: 8px 10px;
+                          background: white; font-size: 14px; color: @ink; }
+QLineEdit[role="field"]:focus { border: 1px solid @focus; }
+
+QCheckBox[role="switch"] { font-size: 14px; color: @ink; spacing: 8px; }
+
+QFrame[role="dialogPanel"] { background: white; border-radius: 10px; }
+QLabel[role="dialogTitle"] { font-size: 19px; font-weight: 600; color: @slate; }
+
+QWidget#mainLayout QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QWidget#mainLayout QScrollBar::handle:vertical { background: @scrollHandle; border-radius: 3px;
+                                                      min-height: 40px; }
+QWidget#mainLayout QScrollBar::handle:vertical:hover { background: @scrollHandleHover; }
+QWidget#mainLayout QScrollBar::add-line, QWidget#mainLayout QScrollBar::sub-line {
+    height: 0px; }
+QWidget#mainLayout QScrollBar::add-page, QWidget#mainLayout QScrollBar::sub-page {
+    background: transparent; }
+
+QWidget#sidebar { background: @slate; }
+QWidget#sidebar QLabel { color: white; }
+QLabel[role="sidebarBrand"] { color: rgba(255, 255, 255, 0.6); font-size: 10px; font-weight: 600; }
+QLabel[role="sidebarTitle"] { color: white; font-size: 22px; font-weight: 700; }
+QFrame[role="sidebarRule"] { background: rgba(255, 255, 255, 0.12); border: none; }
+QLabel[role="userIndicator"] { color: rgba(255, 255, 255, 0.85); font-size: 13px; }
+QPushButton[role="nav"] {
+    text-align: left; padding: 11px 20px 11px 17px; border: none;
+    border-left: 3px solid transparent; background: transparent;
+    color: rgba(255, 255, 255, 0.72); font-size: 14px;
+}
+QPushButton[role="nav"]:hover { background: rgba(255, 255, 255, 0.06); color: white; }
+QPushButton[role="nav"][current="true"] {
+    background: rgba(255, 255, 255, 0.12); color: white; border-left: 3px solid @accent;
+}
+QPushButton[role="logout"] {
+    text-align: left; padding: 9px 14px; border-radius: 6px;
+    border: 1px solid rgba(255, 255, 255, 0.2); background: transparent;
+    color: rgba(255, 255, 255, 0.85); font-size: 14px;
+}
+QPushButton[role="logout"]:hover { background: rgba(255, 255, 255, 0.08); color: white; }
+
+QFrame[role="startCard"] { background: white; border-radius: 14px; }
+QLabel[role="startBrand"] { color: @muted; font-size: 11px; font-weight: 600; }
+QLabel[role="startTitle"] { color: @slate; font-size: 34px; font-weight: 700; }
+QLabel[role="startSubtitle"] { color: @muted; font-size: 14px; }
+QLabel[role="startHeading"] { color: @inkBody; font-size: 16px; font-weight: 600; }
+QScrollArea#profileScroll, QWidget#profileList { background: transparent; border: none; }
+QWidget#startPage QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }
+QWidget#startPage QScrollBar::handle:vertical { background: @grey400; border-radius: 3px;
+                                                        min-height: 30px; }
+QWidget#startPage QScrollBar::add-line, QWidget#startPage QScrollBar::sub-line {
+    height: 0px; }
+QWidget#startPage QScrollBar::add-page, QWidget#startPage QScrollBar::sub-page {
+    background: transparent; }
+QPushButton[role="profile"] {
+    text-align: left; padding: 12px 16px; font-size: 15px; color: @ink;
+    background: @grey100; border: 1px solid @grey300; border-radius: 8px;
+}
+QPushButton[role="profile"]:hover { background: @profileHover; border-color: @focus; }
+
+QFrame[role="helpSection"] { background: @grey100; border: 1px solid @grey200;
+                             border-left: 4px solid @primary; border-radius: 8px; }
+QFrame[role="goalBox"] { background: white; border: 1px solid @grey300; border-radius: 8px; }
+QLabel[role="goalTitle"] { color: @primary; font-size: 15px; font-weight: 600; }
+QLabel[role="goalQuestion"] { color: @muted; font-style: italic; }
+QLabel[role="body"] { color: @inkBody; font-size: 14px; }
+)"};
+
+// The transaction screens (pills, cards, boxes), on top of the shared sheet.
+constexpr StyleSource kTransactionsSheet{R"(
+QPushButton[role="pill"], QPushButton[role="pillActive"], QPushButton[role="pillGrey"] {
+    border-radius: 14px; padding: 5px 14px; font-size: 13px;
+}
+QPushButton[role="pill"] { background: white; color: @inkBody; border: 1px solid @grey400; }
+QPushButton[role="pill"]:hover { background: @primaryTint; border-color: @focus; }
+QPushButton[role="pillActive"] { background: @primary; color: white; border: 1px solid @primary; }
+QPushButton[role="pillGrey"] { background: @muted; color: white; border: 1px solid @muted; }
+QPushButton[role="pill"]:focus, QPushButton[role="pillActive"]:focus,
+QPushButton[role="pillGrey"]:focus { border: 2px solid @focus; }
+QPushButton[role="pill"]:disabled { color: @grey500; border-color: @grey200; background: @grey100; }
+QPushButton[role="suggestionPill"] { border-radius: 14px; padding: 5px 14px; font-size: 13px;
+    background: @primaryTint; color: @primaryInk; border: 1px dashed @primary; }
+QPushButton[role="suggestionPill"]:focus { border: 2px dashed @primaryDark; }
+QPushButton[role="small"] { background: white; color: @inkBody; border: 1px solid @grey400;
+    border-radius: 6px; padding: 6px 12px; font-size: 13px; }
+QPushButton[role="small"]:hover { background: @grey150; }
+QPushButton[role="small"]:disabled { color: @grey500; border-color: @grey200; }
+QPushButton[role="small"]:focus { border: 2px solid @focus; }
+QPushButton[role="cross"] { background: transparent; color: @danger; border: none;
+    font-size: 16px; font-weight: 600; padding: 0px 6px; }
+QPushButton[role="cross"]:hover { color: @dangerDark; }
+QPushButton[role="cross"]:focus { border: 1px solid @focus; border-radius: 4px; }
+QPushButton[role="toggle"] { background: white; color: @inkBody; border: 1px solid @grey400;
+    border-radius: 6px; padding: 8px 18px; font-size: 14px; }
+QPushButton[role="toggle"]:checked { background: @primary; color: white; border-color: @primary; }
+
+QLabel[role="monthTitle"] { font-size: 18px; font-weight: 600; color: @slate; }
+QLabel[role="sectionLabel"] { font-size: 12px; font-weight: 600; color: @muted; }
+QLabel[role="cardLabel"] { font-size: 12px; font-weight: 600; color: @muted; }
+QLabel[role="cardValue"] { font-size: 24px; font-weight: 700; }
+QLabel[role="chip"] { background: @grey100; border: 1px solid @grey200; border-radius: 14px;
+    padding: 6px 12px; font-size: 13px; color: @inkBody; }
+QLabel[role="emptyLine"] { color: @muted; font-size: 14px; }
+QLabel[role="warningTitle"] { color: @danger; font-weight: 700; }
+
+QFrame[role="card"] { background: white; border: 1px solid @panelBorder; border-radius: 10px; }
+QFrame[role="pickerPanel"] { background: white; border: 1px solid @grey400; border-radius: 8px; }
+QFrame[role="warningsBox"] { background: @dangerPanel; border: 1px solid @danger; border-radius: 6px; }
+QLabel[role="duplicatesBox"] { background: @warningTint; border: 1px solid @warningBorder; color: @warningInk;
+    border-radius: 6px; padding: 8px 10px; }
+
+QPlainTextEdit[role="paste"] { font-family: "DejaVu Sans Mono", monospace; font-size: 12px;
+    border: 1px solid @grey400; border-radius: 6px; background: white; }
+QLabel[role="dialogSection"] { font-size: 14px; font-weight: 600; color: @inkBody; }
+QTableView#monthTable, QTableView#previewTable { background: white; border: 1px solid @panelBorder;
+    border-radius: 8px; gridline-color: @grey150; }
+QTableView#monthTable QHeaderView::section, QTableView#previewTable QHeaderView::section {
+    background: @grey100; color: @inkHeader; font-weight: 600; border: none;
+    border-bottom: 2px solid @grey300; padding: 8px 10px; }
+QTableView#previewTable QHeaderView::section { padding: 5px 6px; }
+)"};
+
+// The overview's cards, tabs, toolbar and export menu.
+constexpr StyleSource kOverviewSheet{R"(
+QFrame[card] { background: white; border: 1px solid @panelBorder; border-radius: 10px; }
+QFrame[card="accent"] { border-left: 4px solid @primary; }
+QFrame[card="positive"] { border-left: 4px solid @asset; }
+QFrame[card="negative"] { border-left: 4px solid @danger; }
+QLabel[role="cardLabel"] { color: @muted; font-size: 12px; font-weight: 600; border: none; }
+QLabel[role="cardValue"] { color: @inkTable; font-size: 26px; font-weight: 700; border: none; }
+QFrame[card="accent"] QLabel[role="cardValue"] { color: @primary; }
+QFrame[card="positive"] QLabel[role="cardValue"] { color: @asset; }
+QFrame[card="negative"] QLabel[role="cardValue"] { color: @danger; }
+QLabel[role="cardLine"] { color: @muted; font-size: 13px; border: none; }
+
+QFrame#noAccountsBox { background: @infoTint; border: 1px solid @infoBorder; border-radius: 8px; }
+QFrame#noAccountsBox QLabel { color: @primaryInk; font-size: 14px; border: none; }
+QPushButton#accountsLink { color: @primary; text-decoration: underline; border: none;
+                           background: transparent; padding: 0px; font-size: 14px; }
+QPushButton#accountsLink:focus { outline: 1px dotted @primary; }
+
+QPushButton[role="tab"] { background: white; color: @inkHeader; border: 1px solid @grey300;
+                          border-radius: 6px; padding: 8px 20px; font-size: 14px;
+                          font-weight: 600; }
+QPushButton[role="tab"]:hover { background: @grey150; }
+QPushButton[role="tab"]:checked { background: @primary; color: white; border-color: @primary; }
+
+QPushButton[role="toolbar"] { background: white; color: @primary; border: 1px solid @primary;
+                              border-radius: 6px; padding: 7px 14px; font-size: 13px;
+                              font-weight: 600; }
+QPushButton[role="toolbar"]:hover { background: @primaryTint; }
+QPushButton[role="toolbar"]:disabled { background: @muted; border-color: @muted;
+                                       color: @grey200; }
+
+QFrame#exportMenu { background: white; border: 1px solid @grey300; border-radius: 6px; }
+QPushButton[role="menuItem"] { text-align: left; background: white; color: @ink;
+                               border: none; border-radius: 4px; padding: 8px 14px;
+                               font-size: 14px; }
+QPushButton[role="menuItem"]:hover, QPushButton[role="menuItem"]:focus {
+    background: @primaryTint; color: @primaryDark; }
+)"};
+
+// The accounts list: its rows, type badges and row buttons.
+constexpr StyleSource kAccountsSheet{R"(
+QFrame#accountTable, QFrame#hiddenAccountTable {
+    background: white; border: 1px solid @panelBorder; border-radius: 10px; }
+QLabel[role="columnHeading"] { color: @muted; font-size: 12px; font-weight: 600; }
+QFrame[role="rowRule"] { background: @rowRule; border: none; }
+QLabel[role="accountName"] { color: @ink; font-size: 14px; }
+QLabel[role="accountOrder"] { color: @muted; font-size: 13px; }
+QLabel[role="badge"] { border-radius: 4px; padding: 3px 8px; font-size: 11px; font-weight: 600; }
+QLabel[badge="asset"] { background: @assetTint; color: @assetInk; }
+QLabel[badge="liability"] { background: @dangerTint; color: @dangerInk; }
+QLabel[badge="equity"] { background: @equityTint; color: @equityInk; }
+QPushButton[role="rowButton"] {
+    background: @grey100; color: @inkBody; border: 1px solid @grey400; border-radius: 5px;
+    padding: 4px 10px; font-size: 13px; min-width: 14px; }
+QPushButton[role="rowButton"]:hover { background: @grey200; }
+QPushButton[role="rowButton"]:focus { border-color: @primary; }
+QPushButton[role="rowDanger"] {
+    background: white; color: @danger; border: 1px solid @danger; border-radius: 5px;
+    padding: 4px 10px; font-size: 14px; font-weight: 700; min-width: 14px; }
+QPushButton[role="rowDanger"]:hover { background: @dangerSoft; }
+QPushButton[role="toggle"] {
+    background: transparent; color: @primary; border: none; font-size: 14px; font-weight: 600;
+    padding: 4px 0px; text-align: left; }
+QPushButton[role="toggle"]:hover { text-decoration: underline; }
+QPushButton[role="toggle"]:focus { text-decoration: underline; }
+)"};
+
+// The balance history import: instructions, preview and the import button.
+constexpr StyleSource kBalanceImportSheet{R"(
+QFrame#importInstructions { background: @infoTint; border: none; border-left: 4px solid @primary;
+                            border-radius: 6px; }
+QLabel[role="instructionsTitle"] { color: @primaryInk; font-size: 16px; font-weight: 600; }
+QLabel[role="sectionTitle"] { color: @slate; font-size: 16px; font-weight: 600; }
+QLabel#importError { color: @danger; background: @dangerTint; border: 1px solid @danger;
+                     border-radius: 6px; padding: 10px 12px; font-size: 14px; }
+QLabel#importSummary { color: @inkBody; background: @grey100; border: 1px solid @grey300;
+                       border-radius: 6px; padding: 10px 12px; font-size: 14px; }
+QPlainTextEdit#importText { background: white; border: 1px solid @grey400; border-radius: 6px;
+                            padding: 4px; color: @ink; }
+QPlainTextEdit#importText:focus { border: 1px solid @focus; }
+QTableView#importPreview { background: white; border: 1px solid @grey300; gridline-color: @rowRule;
+                           font-size: 13px; }
+QTableView#importPreview QHeaderView::section { background: @grey100; color: @inkHeader;
+    font-weight: 600; border: none; border-bottom: 2px solid @grey300; padding: 6px 10px; }
+QFrame#typeChoices { background: white; border: 1px solid @grey300; border-radius: 6px; }
+QPushButton[role="success"] { background: @asset; color: white; border: 1px solid @asset;
+    border-radius: 6px; padding: 9px 18px; font-size: 14px; font-weight: 600; }
+QPushButton[role="success"]:hover { background: @assetHover; }
+QPushButton[role="success"]:disabled { background: @muted; border-color: @muted; color: @grey200; }
+)"};
+
+// The monthly table and its cell editor.
+constexpr StyleSource kMonthlyTableSheet{R"(
+QTableView { background: white; border: 1px solid @grey300; border-radius: 6px;
+             gridline-color: @rowRule; color: @inkTable; font-size: 13px;
+             selection-background-color: @primaryTint; selection-color: @inkTable; }
+QTableView::item { padding: 0px 8px; }
+QHeaderView { background: @grey100; }
+QLineEdit#cellEditor { border: 2px solid @focus; border-radius: 3px; padding: 0px 4px;
+                       background: white; color: @ink; }
+)"};
+
+// The frozen first column of the monthly table, added to its sheet.
+constexpr StyleSource kMonthlyTableFrozenSheet{R"(
+QTableView { border: none; border-right: 1px solid @grey300; }
+)"};
+
+// The value tooltip over a chart.
+constexpr StyleSource kChartTooltipSheet{R"(
+QLabel { background: white; color: @inkTable; border: 1px solid @tooltipBorder;
+         border-radius: 4px; padding: 5px 8px; }
+)"};
+
+// The note in the account dialog that an account is in use.
+constexpr StyleSource kUsageWarningSheet{R"(
+QLabel { background: @warningTint; border: 1px solid @warning; color: @warningInk;
+         border-radius: 6px; padding: 9px 11px; font-size: 13px; }
+)"};
+
+struct SheetSource {
+    Sheet sheet;
+    const StyleSource& source;
+};
+
+constexpr std::array kSheets{
+    SheetSource{Sheet::Window, kWindowSheet},
+    SheetSource{Sheet::Transactions, kTransactionsSheet},
+    SheetSource{Sheet::Overview, kOverviewSheet},
+    SheetSource{Sheet::Accounts, kAccountsSheet},
+    SheetSource{Sheet::BalanceImport, kBalanceImportSheet},
+    SheetSource{Sheet::MonthlyTable, kMonthlyTableSheet},
+    SheetSource{Sheet::MonthlyTableFrozen, kMonthlyTableFrozenSheet},
+    SheetSource{Sheet::ChartTooltip, kChartTooltipSheet},
+    SheetSource{Sheet::UsageWarning, kUsageWarningSheet},
+};
+
+constexpr bool sheetTableInOrder() {
+    for (std::size_t i = 0; i < kSheets.size(); ++i) {
+        if (static_cast<std::size_t>(kSheets[i].sheet) != i) return false;
+    }
+    return kSheets.size() == static_cast<std::size_t>(Sheet::Count);
+}
+static_assert(sheetTableInOrder(), "kSheets must list every Sheet once, in enum order");
+
+}  // namespace
+
+const QString& styleSheet(Sheet sheet) {
+    static const auto expanded = [] {
+        std::array<QString, kSheets.size()> texts;
+        for (std::size_t i = 0; i < kSheets.size(); ++i) texts[i] = kSheets[i].source.expand();
+        return texts;
+    }();
+    return expanded[static_cast<std::size_t>(sheet)];
+}
+
+}  // namespace saldovyn::theme
