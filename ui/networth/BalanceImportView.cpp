@@ -148,6 +148,11 @@ BalanceImportView::BalanceImportView(const ViewContext& ctx, QWidget* parent)
 }
 
 void BalanceImportView::load() {
+    readDocument();
+    render();
+}
+
+void BalanceImportView::readDocument() {
     auto read = loadFinanceDataStrict(ctx_.store());
     if (read) {
         data_ = std::move(*read);
@@ -156,7 +161,6 @@ void BalanceImportView::load() {
         // itself reads again and refuses to write over what it cannot read.
         logFailure("Failed to load data:", read.error());
     }
-    render();
 }
 
 QWidget* BalanceImportView::buildContent() {
@@ -434,7 +438,7 @@ void BalanceImportView::import() {
         return;
     }
     const QString message = qs(importSuccessMessage(*preview_));
-    if (auto read = loadFinanceDataStrict(ctx_.store()); read) data_ = std::move(*read);
+    readDocument();
     editor_->clear();
     ctx_.dialogs.notify(this, message);
 }

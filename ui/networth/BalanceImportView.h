@@ -47,6 +47,8 @@ public:
 
 protected:
     void load() override;
+    // The stored document into data_; a failed read keeps the last one and is logged.
+    void readDocument();
     QWidget* buildContent() override;
 
 private:

@@ -428,7 +428,16 @@ void StatementImportDialog::showUnderstood() {
 }
 
 void StatementImportDialog::preview() {
-    const auto existing = [this] { return loadTransactionData(store_->ctx).transactions; };
+    // Only the stored transactions are needed to find duplicates; a failed read
+    // shows no duplicates and says why (the import itself reads strictly).
+    const auto existing = [this] {
+        auto doc = loadTransactionDocument(store_->ctx);
+        if (!doc) {
+            logFailure("Failed to load transaction data:", doc.error());
+            return std::vector<Transaction>{};
+        }
+        return std::move(doc->transactions);
+    };
     const std::string pasted = file_ ? std::string() : ss(paste_->toPlainText());
     if (!file_ && text::trim(pasted).empty()) {
         reading_ = StatementReading{};
