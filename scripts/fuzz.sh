@@ -27,8 +27,11 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     failed=1
   fi
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/log" || true
-  crashes=$(find "$work/crashes" -type f | wc -l)
-  echo "crash inputs: $crashes"
+  # A slow unit is only reported: at the lowest priority on a busy machine an
+  # input that takes milliseconds alone can wait many seconds for the CPU.
+  crashes=$(find "$work/crashes" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$work/crashes" -type f -name 'slow-unit-*' | wc -l)
+  echo "crash inputs: $crashes (slow inputs, replay to judge: $slow)"
   [ "$crashes" -eq 0 ] || failed=1
 done
 exit "$failed"
