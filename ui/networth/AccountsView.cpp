@@ -1,6 +1,5 @@
 #include "networth/AccountsView.h"
 
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,12 +79,6 @@ void AccountsView::reload() {
 }
 
 QWidget* AccountsView::buildContent() {
-    // Keep the keyboard where it was: the rows are rebuilt after every change.
-    QString focusName;
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && content_ && content_->isAncestorOf(focus))
-        focusName = focus->objectName();
-
     QVBoxLayout* column = nullptr;
     QWidget* content = makeCentredColumn(column, 1000);
     column->setSpacing(16);
@@ -134,12 +127,6 @@ QWidget* AccountsView::buildContent() {
     column->addLayout(addRow);
     column->addStretch();
 
-    content_ = content;
-    if (!focusName.isEmpty()) {
-        if (auto* again = content->findChild<QWidget*>(focusName))
-            QMetaObject::invokeMethod(
-                again, [again] { again->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-    }
     return content;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <string>
 #include <string_view>
 
@@ -48,7 +47,6 @@ private:
     FinanceData data_;
     bool hiddenExpanded_ = false;
     AccountDraft addDraft_;
-    QPointer<QWidget> content_;
 };
 
 }  // namespace saldovyn
