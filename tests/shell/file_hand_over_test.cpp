@@ -44,9 +44,10 @@ TEST(FileHandOver, ThePathReachesTheRunningInstance) {
                                 [&] { return handOverFile(socket, "/tmp/Kontoutdrag å.csv"); });
     ASSERT_TRUE(requested.wait(10000));
     EXPECT_EQ(requested.at(0).at(0).toString(), "/tmp/Kontoutdrag å.csv");
-    while (delivered.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        QCoreApplication::processEvents();
-    }
+    // The server answers from this thread's event loop.
+    ASSERT_TRUE(waitUntil(
+        [&] { return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        "the sender has its answer"));
     EXPECT_TRUE(delivered.get());
 }
 
