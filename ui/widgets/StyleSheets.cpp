@@ -26,11 +26,14 @@ constexpr bool isRoleName(std::string_view name) {
                        [&](const RoleEntry& entry) { return entry.name == name; });
 }
 
-constexpr const ColourEntry* findColour(std::string_view name) {
-    for (const ColourEntry& entry : kColours) {
-        if (entry.name == name) return &entry;
+// The palette index of the named colour, or kColours.size(). An index rather
+// than a pointer: GCC cannot evaluate a pointer's test against null at compile
+// time in a build with -fsanitize=undefined.
+constexpr std::size_t colourIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kColours.size(); ++i) {
+        if (kColours[i].name == name) return i;
     }
-    return nullptr;
+    return kColours.size();
 }
 
 // Style sheet text whose role selectors and colour names are checked while
@@ -54,7 +57,7 @@ public:
         }
         for (std::size_t at = text_.find('@'); at != std::string_view::npos;
              at = text_.find('@', at + 1)) {
-            if (!findColour(text_.substr(at + 1, nameLength(text_, at + 1)))) {
+            if (colourIndex(text_.substr(at + 1, nameLength(text_, at + 1))) == kColours.size()) {
                 throw "the style sheet names a colour that the palette does not have";
             }
         }
@@ -69,7 +72,7 @@ public:
              at = text_.find('@', done)) {
             out += QString::fromUtf8(text_.data() + done, static_cast<qsizetype>(at - done));
             const std::size_t length = nameLength(text_, at + 1);
-            out += QColor(findColour(text_.substr(at + 1, length))->rgb).name();
+            out += QColor(kColours[colourIndex(text_.substr(at + 1, length))].rgb).name();
             done = at + 1 + length;
         }
         out += QString::fromUtf8(text_.data() + done, static_cast<qsizetype>(text_.size() - done));
