@@ -421,7 +421,7 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions, (QStringList{"csv", "txt", "xlsx"}));
     EXPECT_EQ(text("importFileName"), "Fil: swedbank.csv");
     EXPECT_EQ(text("importUnderstoodText"),
-              "Bank: Swedbank\n1 rader före rubrikraden hoppades över");
+              "Bank: Swedbank\n1 rad före rubrikraden hoppades över");
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Referens");
     EXPECT_EQ(text("importSummary"), "2 transaktioner att importera (0 inkomster,2 utgifter)");
     auto* model = find<QTableView>("previewTable")->model();

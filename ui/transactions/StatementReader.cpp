@@ -456,7 +456,8 @@ StatementReading readStatementTable(const CellTable& table, const StatementOptio
 
 std::optional<std::string> skippedLinesText(const StatementReading& reading) {
     if (reading.skippedLines <= 0) return std::nullopt;
-    return std::to_string(reading.skippedLines) + " rader före rubrikraden hoppades över";
+    const int n = reading.skippedLines;
+    return std::to_string(n) + (n == 1 ? " rad" : " rader") + " före rubrikraden hoppades över";
 }
 
 }  // namespace saldovyn

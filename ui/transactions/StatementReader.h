@@ -59,7 +59,7 @@ StatementReading readStatementText(std::string_view text, const StatementOptions
 // The rows of a worksheet.
 StatementReading readStatementTable(const CellTable& table, const StatementOptions& options = {});
 
-// "{k} rader före rubrikraden hoppades över", or none when nothing was skipped.
+// "{k} rader före rubrikraden hoppades över" ("1 rad …"), or none when nothing was skipped.
 std::optional<std::string> skippedLinesText(const StatementReading& reading);
 
 // splitCsvLine into `fields`, reusing its strings' buffers from line to line;
