@@ -1,6 +1,5 @@
 #include "app/command_handlers.h"
 #include "base/file_io.h"
-#include "base/utf8.h"
 
 namespace saldovyn {
 
@@ -25,9 +24,7 @@ Result<json> cmd_reset_app_config(const CommandContext&, const CommandArgs&) {
 Result<json> cmd_get_app_config_path(const CommandContext&, const CommandArgs&) {
     auto path = AppConfig::config_path();
     if (!path) return path.take_error();
-    const std::string text = path->string();
-    if (!is_valid_utf8(text)) return fail("Could not convert path to string");
-    return json(text);
+    return value(path_text(*path));
 }
 
 }  // namespace saldovyn

@@ -18,6 +18,12 @@ std::string errno_text(int err) {
     return std::strerror(err);
 }
 
+Result<std::string> path_text(const std::filesystem::path& path) {
+    std::string text = path.native();
+    if (!is_valid_utf8(text)) return fail("Could not convert path to string");
+    return text;
+}
+
 bool json_depth_within(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
     bool in_string = false;

@@ -12,6 +12,10 @@ namespace saldovyn {
 // The system's description of an errno value, e.g. "No such file or directory".
 std::string errno_text(int err);
 
+// A path as the UTF-8 text shown to the user; "Could not convert path to
+// string" for a path whose bytes are not UTF-8.
+Result<std::string> path_text(const std::filesystem::path& path);
+
 // How deep arrays and objects may nest in any JSON text the application reads:
 // far beyond any real document, well within what the readers' recursion and
 // the writer's survive.

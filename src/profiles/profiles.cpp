@@ -138,19 +138,17 @@ Status write_user_config(const AppConfig& config, std::string_view name,
 Result<std::string> get_data_directory(const AppConfig& config) {
     auto base = config.expanded_data_dir();
     if (!base.ok()) return base.take_error();
-    const std::string text = base->native();
-    if (!is_valid_utf8(text)) return fail("Could not convert path to string");
-    return text;
+    return path_text(*base);
 }
 
 Result<UserDataFiles> get_user_data_files(const AppConfig& config, std::string_view name) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
-    UserDataFiles files{(*dir / kFinanceFileName).native(),
-                        (*dir / kTransactionFileName).native()};
-    if (!is_valid_utf8(files.finance) || !is_valid_utf8(files.transactions))
-        return fail("Could not convert path to string");
-    return files;
+    auto finance = path_text(*dir / kFinanceFileName);
+    if (!finance.ok()) return finance.take_error();
+    auto transactions = path_text(*dir / kTransactionFileName);
+    if (!transactions.ok()) return transactions.take_error();
+    return UserDataFiles{std::move(*finance), std::move(*transactions)};
 }
 
 Result<std::vector<std::string>> list_users(const AppConfig& config) {
