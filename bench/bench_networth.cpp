@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <random>
 
-#include "networth/BalanceImport.h"
-#include "networth/FinanceStore.h"
-#include "networth/MonthlyTable.h"
-#include "networth/OverviewFigures.h"
+#include "client/FinanceStore.h"
+#include "crypto/uuid.h"
+#include "finance/balance_import.h"
+#include "finance/monthly_table.h"
+#include "finance/overview_figures.h"
 
 using namespace saldovyn;
 
@@ -25,7 +26,7 @@ FinanceData makeDocument(int accounts, int months) {
     FinanceData d;
     for (int a = 0; a < accounts; ++a) {
         Account acc;
-        acc.id = newUuid();
+        acc.id = new_uuid();
         acc.name = "Konto " + std::to_string(a);
         acc.type = a % 4 == 3 ? "liability" : "asset";
         if (acc.isAsset()) acc.subtype = a % 3 == 0 ? "equity" : "cash";
@@ -35,7 +36,7 @@ FinanceData makeDocument(int accounts, int months) {
     }
     for (int m = 0; m < months; ++m) {
         Snapshot s;
-        s.id = newUuid();
+        s.id = new_uuid();
         const int index = 2100 * 12 - m;
         char date[32];
         std::snprintf(date, sizeof date, "%04d-%02d-05", index / 12, index % 12 + 1);

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "client/BackendClient.h"
+#include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "networth/DiagramView.h"
-#include "networth/FinanceStore.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewView.h"

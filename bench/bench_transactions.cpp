@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "transactions/BankStatement.h"
-#include "transactions/CategorySuggestions.h"
+#include "statements/bank_statement.h"
+#include "transactions/category_suggestions.h"
 
 using namespace saldovyn;
 

@@ -16,9 +16,9 @@
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
-#include "transactions/CategorySuggestions.h"
-#include "transactions/TransactionStore.h"
+#include "client/TransactionStore.h"
 #include "transactions/TransactionsView.h"
+#include "transactions/category_suggestions.h"
 #include "widget_bench_main.h"
 #include "widgets/ScriptedDialogs.h"
 

@@ -1,8 +1,9 @@
+#include "finance/balance_import.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "fuzz_target.h"
-#include "networth/BalanceImport.h"
 
 using namespace saldovyn;
 

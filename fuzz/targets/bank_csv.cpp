@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "fuzz_target.h"
-#include "transactions/BankStatement.h"
+#include "statements/bank_statement.h"
 
 using namespace saldovyn;
 

@@ -1,5 +1,5 @@
+#include "finance/finance_data.h"
 #include "fuzz_target.h"
-#include "networth/FinanceData.h"
 
 using namespace saldovyn;
 

@@ -1,5 +1,5 @@
 #include "fuzz_target.h"
-#include "transactions/TransactionData.h"
+#include "transactions/transaction_data.h"
 
 using namespace saldovyn;
 

@@ -3,14 +3,14 @@
 //   saldovyn_screenshots <output folder>
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,7 +18,8 @@
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
-#include "networth/FinanceData.h"
+#include "client/TransactionStore.h"
+#include "finance/finance_data.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/SampleFinanceData.h"
@@ -26,7 +27,6 @@
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
-#include "transactions/TransactionStore.h"
 #include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
@@ -151,7 +151,8 @@ void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs
     session.setCurrentUser("demo");
     const StoreContext store{client, session};
     const TransactionData data = loadTransactionData(store);
-    const std::string month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).toStdString();
+    const std::string month =
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM")).toStdString();
     const std::string cash = data.accounts.front().id;
     auto added = [&](const char* id, int day, double amount, const char* text, bool transfer) {
         Transaction t;
@@ -317,8 +318,8 @@ int main(int argc, char** argv) {
     press(table->editor(), Qt::Key_Return);
     shoot("33-table-refused-date.png");
     press(table->editor(), Qt::Key_Escape);
-    find<FrozenTableView>("snapshotTable")->clicked(
-        table->model()->index(2, table->model()->columnCount() - 1));
+    find<FrozenTableView>("snapshotTable")
+        ->clicked(table->model()->index(2, table->model()->columnCount() - 1));
     shoot("34-table-delete-confirm.png");
     click("cancelButton");
     click("diagramTab");

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "demo/default_categories.h"
+#include "transactions/default_categories.h"
 
 namespace saldovyn {
 

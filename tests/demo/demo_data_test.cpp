@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "demo/default_categories.h"
+#include "transactions/default_categories.h"
 
 namespace saldovyn {
 namespace {

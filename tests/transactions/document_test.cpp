@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "transactions/TransactionData.h"
+#include "transactions/transaction_data.h"
 
 namespace saldovyn {
 namespace {
@@ -17,8 +17,8 @@ TEST(TransactionDocumentText, UnusualShapesAndErrors) {
     };
     const std::vector<Case> cases = {
         {"lists beside the data member are not the payload",
-         R"({"version":1,"transactions":[{"id":"top",)" + t + R"(}],"data":{"transactions":[{"id":"in",)" + t +
-             "}]}}",
+         R"({"version":1,"transactions":[{"id":"top",)" + t +
+             R"(}],"data":{"transactions":[{"id":"in",)" + t + "}]}}",
          {"in"}},
         {"a bare payload", R"({"transactions":[{"id":"bare",)" + t + "}]}", {"bare"}},
         {"unknown members and nested values are passed over",
@@ -26,14 +26,22 @@ TEST(TransactionDocumentText, UnusualShapesAndErrors) {
              t + R"(,"categoryId":null,"isTransfer":null}]}})",
          {"n"}},
         {"a repeated member keeps the last value",
-         R"({"transactions":[{"id":"first","id":"last",)" + t + "}]}", {"last"}},
+         R"({"transactions":[{"id":"first","id":"last",)" + t + "}]}",
+         {"last"}},
         {"a null data member means a bare payload",
-         R"({"data":null,"transactions":[{"id":"b",)" + t + "}]}", {"b"}},
-        {"an amount in text", R"({"transactions":[{"id":"e","date":"d","amount":"5","description":"x","accountId":"a"}]})",
-         {}, "Failed to parse transaction data: transaction 1: amount is missing or not a number"},
-        {"a list that is an object", R"({"data":{"transactions":{}}})", {},
+         R"({"data":null,"transactions":[{"id":"b",)" + t + "}]}",
+         {"b"}},
+        {"an amount in text",
+         R"({"transactions":[{"id":"e","date":"d","amount":"5","description":"x","accountId":"a"}]})",
+         {},
+         "Failed to parse transaction data: transaction 1: amount is missing or not a number"},
+        {"a list that is an object",
+         R"({"data":{"transactions":{}}})",
+         {},
          "Failed to parse transaction data: transactions is not a list"},
-        {"a category without type", R"({"categories":[{"id":"c","name":"n","type":null}]})", {},
+        {"a category without type",
+         R"({"categories":[{"id":"c","name":"n","type":null}]})",
+         {},
          "Failed to parse transaction data: category 1: type is missing or not text"},
         {"text after the document", R"({"transactions":[]} x)", {}, ""},
     };
@@ -64,7 +72,8 @@ TEST(TransactionDocumentText, MembersAreReadWithTheirTypes) {
     ASSERT_EQ(doc->transactions.size(), 2u);
     EXPECT_EQ(doc->transactions[0],
               (Transaction{"t", "2024-03-01", -12.5, "ICA", "a", std::nullopt, true}));
-    EXPECT_EQ(doc->transactions[1], (Transaction{"u", "2024-03-02", 7, "Lön", "b", "cat-lon", false}));
+    EXPECT_EQ(doc->transactions[1],
+              (Transaction{"u", "2024-03-02", 7, "Lön", "b", "cat-lon", false}));
     EXPECT_EQ(doc->categories, (std::vector<Category>{{"c", "Mat", "expense"}}));
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "transactions/TransactionFigures.h"
+#include "transactions/transaction_figures.h"
 
 namespace saldovyn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "transactions/CategorySuggestions.h"
+#include "transactions/category_suggestions.h"
 
 namespace saldovyn {
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
 
 // The shapes every document store repeats, written once: the lenient load for
-// views, the read-change-write of every change, and the upsert by a key.
+// views and the read-change-write of every change.
 
-#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/lists.h"
 #include "base/result.h"
 #include "client/StoreContext.h"
 
@@ -38,33 +38,6 @@ Status readChangeWrite(const StoreContext& ctx, Result<Doc> (*load)(const StoreC
         if (Status s = change(*doc); !s) return s;
     }
     return save(ctx, *doc);
-}
-
-// Replaces the first element whose key (`key(element)`) equals the item's, or
-// appends the item; true when one was replaced.
-template <class T, class Key>
-bool upsertBy(std::vector<T>& list, const T& item, Key key) {
-    const auto wanted = key(item);
-    auto it = std::find_if(list.begin(), list.end(), [&](const T& e) { return key(e) == wanted; });
-    if (it == list.end()) {
-        list.push_back(item);
-        return false;
-    }
-    *it = item;
-    return true;
-}
-
-// The key of the documents' upserts.
-template <class T>
-const std::string& byId(const T& element) {
-    return element.id;
-}
-
-// The element with that id, or null.
-template <class T>
-T* findById(std::vector<T>& list, const std::string& id) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const T& e) { return e.id == id; });
-    return it == list.end() ? nullptr : &*it;
 }
 
 }  // namespace saldovyn

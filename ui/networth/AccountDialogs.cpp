@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "networth/AccountList.h"
+#include "finance/account_list.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"

@@ -8,9 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "networth/AccountList.h"
-#include "networth/FinanceStore.h"
-#include "networth/NumberText.h"
+#include "client/FinanceStore.h"
+#include "crypto/uuid.h"
+#include "finance/account_list.h"
+#include "text/number_text.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -225,7 +226,7 @@ void AccountsView::addAccount(AccountDialog* dialog) {
     const AccountDraft draft = dialog->draft();
     if (draft.name.isEmpty()) return;
     Account account;
-    account.id = newUuid();
+    account.id = new_uuid();
     account.name = ss(draft.name);
     account.type = draft.type;
     if (account.isAsset()) account.subtype = draft.subtype;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "finance/finance_data.h"
 #include "networth/AccountDialogs.h"
-#include "networth/FinanceData.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <set>
 
-#include "networth/FinanceStore.h"
+#include "client/FinanceStore.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"

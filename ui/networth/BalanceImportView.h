@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "networth/BalanceImport.h"
+#include "finance/balance_import.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 

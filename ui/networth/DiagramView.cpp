@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "networth/FinanceStore.h"
-#include "networth/Money.h"
+#include "client/FinanceStore.h"
+#include "text/money.h"
 #include "widgets/Console.h"
 #include "widgets/LineChart.h"
 #include "widgets/Theme.h"
@@ -22,8 +22,7 @@ constexpr int kChartHeight = 300;
 
 }  // namespace
 
-DiagramView::DiagramView(const ViewContext& ctx, QWidget* parent)
-    : LoadingView(parent), ctx_(ctx) {
+DiagramView::DiagramView(const ViewContext& ctx, QWidget* parent) : LoadingView(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("diagram"));
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "networth/OverviewFigures.h"
+#include "finance/overview_figures.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 

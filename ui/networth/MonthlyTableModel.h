@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "networth/MonthlyTable.h"
+#include "finance/monthly_table.h"
 
 namespace saldovyn {
 

@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "networth/FinanceStore.h"
-#include "networth/MonthlyTable.h"
+#include "client/FinanceStore.h"
+#include "finance/monthly_table.h"
 #include "networth/MonthlyTableModel.h"
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
@@ -138,8 +138,7 @@ bool MonthlyTableView::openEditor(const std::string& snapshotId, const std::stri
         // A decimal number with a point, an optional sign and exponent; the
         // save decides whether what was typed is a number.
         editor->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?")),
-            editor));
+            QRegularExpression(QStringLiteral("[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?")), editor));
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         editor->setFont(model_->data(index, Qt::FontRole).value<QFont>());
         const Account* account = data_.accountById(field);
@@ -229,16 +228,26 @@ bool MonthlyTableView::eventFilter(QObject* watched, QEvent* event) {
             };
             switch (key->key()) {
                 case Qt::Key_Return:
-                case Qt::Key_Enter: saveEdit(); return true;
-                case Qt::Key_Escape: closeEditor(); return true;
-                case Qt::Key_Tab:
-                    saveAndMove(key->modifiers() & Qt::ShiftModifier ? sideways(-1)
-                                                                     : sideways(1));
+                case Qt::Key_Enter:
+                    saveEdit();
                     return true;
-                case Qt::Key_Backtab: saveAndMove(sideways(-1)); return true;
-                case Qt::Key_Up: saveAndMove(vertical(-1)); return true;
-                case Qt::Key_Down: saveAndMove(vertical(1)); return true;
-                default: break;
+                case Qt::Key_Escape:
+                    closeEditor();
+                    return true;
+                case Qt::Key_Tab:
+                    saveAndMove(key->modifiers() & Qt::ShiftModifier ? sideways(-1) : sideways(1));
+                    return true;
+                case Qt::Key_Backtab:
+                    saveAndMove(sideways(-1));
+                    return true;
+                case Qt::Key_Up:
+                    saveAndMove(vertical(-1));
+                    return true;
+                case Qt::Key_Down:
+                    saveAndMove(vertical(1));
+                    return true;
+                default:
+                    break;
             }
         } else if (event->type() == QEvent::ShortcutOverride) {
             // Escape and Enter belong to the editor, not to a shortcut around it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -7,10 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "networth/FinanceData.h"
+#include "finance/finance_data.h"
 #include "widgets/ViewContext.h"
-
-#include <QLineEdit>
 
 namespace saldovyn {
 

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "networth/OverviewFigures.h"
+#include "finance/overview_figures.h"
 
 class QLabel;
 

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "client/FinanceStore.h"
+#include "finance/overview_figures.h"
 #include "networth/DiagramView.h"
-#include "networth/FinanceStore.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
-#include "networth/OverviewFigures.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -175,8 +175,7 @@ QWidget* OverviewView::buildTabRow() {
     auto* addAccount = toolbarButton(QStringLiteral("+ Lägg till konto"),
                                      QStringLiteral("Gå till Konton för att lägga till konto"),
                                      "goToAccountsButton");
-    connect(addAccount, &QPushButton::clicked, this,
-            [this] { ctx_.navigate(ViewKey::Accounts); });
+    connect(addAccount, &QPushButton::clicked, this, [this] { ctx_.navigate(ViewKey::Accounts); });
     copyButton_ = toolbarButton(QStringLiteral("Kopiera senaste raden"),
                                 QStringLiteral("Kopiera senaste månadskoll"), "copyLatestButton");
     connect(copyButton_, &QPushButton::clicked, this, [this] { table_->copyLatest(); });

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "finance/finance_data.h"
 #include "networth/DiagramView.h"
-#include "networth/FinanceData.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 
@@ -12,7 +12,6 @@ class QPushButton;
 class QStackedWidget;
 
 namespace saldovyn {
-
 
 class MonthlyTableView;
 class WrapGrid;

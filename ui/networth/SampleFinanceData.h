@@ -1,6 +1,6 @@
 #pragma once
 
-#include "networth/FinanceData.h"
+#include "finance/finance_data.h"
 
 namespace saldovyn {
 

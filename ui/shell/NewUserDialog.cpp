@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "networth/FinanceData.h"
-#include "networth/FinanceStore.h"
+#include "client/FinanceStore.h"
+#include "finance/finance_data.h"
 #include "shell/UserName.h"
 #include "widgets/Console.h"
 #include "widgets/Widgets.h"

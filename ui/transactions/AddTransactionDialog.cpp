@@ -10,7 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "transactions/TransactionFigures.h"
+#include "transactions/transaction_figures.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "networth/FinanceData.h"
-#include "transactions/TransactionData.h"
+#include "finance/finance_data.h"
+#include "transactions/transaction_data.h"
 #include "widgets/OverlayDialog.h"
 
 class QComboBox;

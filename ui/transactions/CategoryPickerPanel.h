@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "transactions/TransactionFigures.h"
+#include "transactions/transaction_figures.h"
 #include "widgets/Theme.h"
 
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "networth/Money.h"
+#include "text/money.h"
 #include "widgets/Console.h"
 #include "widgets/Palette.h"
 
@@ -69,11 +69,16 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             switch (index.column()) {
-                case DateColumn: return r.date;
-                case DescriptionColumn: return r.description;
-                case AmountColumn: return r.amount;
-                case CategoryColumn: return r.button;
-                case DeleteColumn: return QStringLiteral("×");
+                case DateColumn:
+                    return r.date;
+                case DescriptionColumn:
+                    return r.description;
+                case AmountColumn:
+                    return r.amount;
+                case CategoryColumn:
+                    return r.button;
+                case DeleteColumn:
+                    return QStringLiteral("×");
             }
             break;
         case Qt::AccessibleTextRole:
@@ -84,8 +89,10 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
                 case CategoryColumn:
                     return QStringLiteral("Kategori: ") +
                            (r.button.isEmpty() ? QStringLiteral("okänd") : r.button);
-                case DeleteColumn: return QStringLiteral("Ta bort");
-                default: return data(index, Qt::DisplayRole);
+                case DeleteColumn:
+                    return QStringLiteral("Ta bort");
+                default:
+                    return data(index, Qt::DisplayRole);
             }
         case Qt::AccessibleDescriptionRole:
             if (index.column() == CategoryColumn) {
@@ -129,13 +136,16 @@ QVariant MonthTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-            case DateColumn: return QStringLiteral("Datum") + sortArrow(sort_, SortColumn::Date);
+            case DateColumn:
+                return QStringLiteral("Datum") + sortArrow(sort_, SortColumn::Date);
             case DescriptionColumn:
                 return QStringLiteral("Beskrivning") + sortArrow(sort_, SortColumn::Description);
             case AmountColumn:
                 return QStringLiteral("Belopp") + sortArrow(sort_, SortColumn::Amount);
-            case CategoryColumn: return QStringLiteral("Kategori");
-            default: return QString();
+            case CategoryColumn:
+                return QStringLiteral("Kategori");
+            default:
+                return QString();
         }
     }
     if (role == Qt::AccessibleTextRole && section == DeleteColumn) return QStringLiteral("Ta bort");
@@ -185,8 +195,9 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             painter->setPen(theme::colour(Colour::Muted));
             const QRect bottom(text.left(), text.center().y() + 1, text.width(),
                                text.height() / 2 - 6);
-            painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(small).elidedText(account, Qt::ElideRight, text.width()));
+            painter->drawText(
+                bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(small).elidedText(account, Qt::ElideRight, text.width()));
             break;
         }
         case MonthTableModel::AmountColumn:
@@ -233,9 +244,9 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             painter->drawPath(path);
             painter->setFont(font);
             painter->setPen(ink);
-            painter->drawText(button.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(font).elidedText(display, Qt::ElideRight,
-                                                            button.width() - 20));
+            painter->drawText(
+                button.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(font).elidedText(display, Qt::ElideRight, button.width() - 20));
             break;
         }
         case MonthTableModel::DeleteColumn:
@@ -301,7 +312,8 @@ void MonthTableView::fitHeight() {
     // The header's height depends on the style sheet, which applies on polish.
     ensurePolished();
     horizontalHeader()->ensurePolished();
-    const int header = std::max(horizontalHeader()->sizeHint().height(), horizontalHeader()->height());
+    const int header =
+        std::max(horizontalHeader()->sizeHint().height(), horizontalHeader()->height());
     setFixedHeight(header + model_->rowCount() * kRowHeight + 2 * frameWidth() + 2);
 }
 

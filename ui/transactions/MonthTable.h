@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "networth/FinanceData.h"
-#include "transactions/TransactionData.h"
-#include "transactions/TransactionFigures.h"
+#include "finance/finance_data.h"
+#include "transactions/transaction_data.h"
+#include "transactions/transaction_figures.h"
 
 namespace saldovyn {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "statements/statement_reader.h"
 #include "widgets/Dialogs.h"
-#include "transactions/StatementReader.h"
 
 class QSettings;
 

@@ -22,9 +22,10 @@
 
 #include "client/Session.h"
 #include "client/StoreContext.h"
-#include "networth/Money.h"
-#include "transactions/TextUtil.h"
-#include "transactions/TransactionStore.h"
+#include "client/TransactionStore.h"
+#include "crypto/uuid.h"
+#include "text/money.h"
+#include "text/unicode_text.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
@@ -271,7 +272,7 @@ void StatementImportDialog::createAccount() {
     const QString name = newAccountName_->text().trimmed();
     if (name.isEmpty()) return;
     Account account;
-    account.id = newUuid();
+    account.id = new_uuid();
     account.name = ss(name);
     if (Status s = createCashAccount(store_->ctx, account); !s) {
         logFailure("Failed to create account:", s.error());

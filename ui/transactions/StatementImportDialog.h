@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "networth/FinanceData.h"
-#include "transactions/BankStatement.h"
+#include "finance/finance_data.h"
+#include "statements/bank_statement.h"
 #include "transactions/StatementFile.h"
 #include "widgets/OverlayDialog.h"
 

@@ -4,16 +4,16 @@
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
-#include <QtMath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <cmath>
 
-#include "networth/Money.h"
-#include "transactions/TransactionFigures.h"
+#include "text/money.h"
+#include "transactions/transaction_figures.h"
 #include "widgets/ChartStyle.h"
 #include "widgets/Console.h"
 #include "widgets/LineChart.h"
@@ -74,7 +74,8 @@ private:
         for (qsizetype i = 0; i < labels_.size(); ++i) {
             const QPieSlice* slice = series_->slices().at(i);
             const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-            const QPointF at = centre + QPointF(std::sin(angle) * radius, -std::cos(angle) * radius);
+            const QPointF at =
+                centre + QPointF(std::sin(angle) * radius, -std::cos(angle) * radius);
             const QRectF box = labels_[i]->boundingRect();
             const double x = std::sin(angle) >= -0.05 ? at.x() : at.x() - box.width();
             labels_[i]->setPos(x, at.y() - box.height() / 2);
@@ -109,7 +110,8 @@ QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, con
     auto* tooltip = new chart::Tooltip(view);
     for (size_t i = 0; i < slices.size(); ++i) {
         QPieSlice* slice = series->slices().at(qsizetype(i));
-        const QString text = qs(slices[i].label) + QStringLiteral(": ") + qs(formatMoney(slices[i].value));
+        const QString text =
+            qs(slices[i].label) + QStringLiteral(": ") + qs(formatMoney(slices[i].value));
         QObject::connect(slice, &QPieSlice::hovered, view, [view, tooltip, text](bool on) {
             if (!on) {
                 tooltip->hide();
@@ -196,7 +198,8 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
                               Role::Chip);
             chip->setObjectName(QStringLiteral("chip:") + qs(t.categoryId));
             chip->setWordWrap(false);
-            chip->setAccessibleName(qs(t.categoryName) + QStringLiteral(" ") + qs(formatMoney(t.amount)));
+            chip->setAccessibleName(qs(t.categoryName) + QStringLiteral(" ") +
+                                    qs(formatMoney(t.amount)));
             grid->addWidget(chip, int(i) / kChipsPerRow, int(i) % kChipsPerRow);
         }
         grid->setColumnStretch(kChipsPerRow, 1);
@@ -209,10 +212,12 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
             auto* pies = new QHBoxLayout;
             pies->setSpacing(16);
             if (!expense.empty()) {
-                pies->addWidget(piePanel(QStringLiteral("Utgifter per kategori"), expense, "expensePie"), 1);
+                pies->addWidget(
+                    piePanel(QStringLiteral("Utgifter per kategori"), expense, "expensePie"), 1);
             }
             if (!income.empty()) {
-                pies->addWidget(piePanel(QStringLiteral("Inkomster per kategori"), income, "incomePie"), 1);
+                pies->addWidget(
+                    piePanel(QStringLiteral("Inkomster per kategori"), income, "incomePie"), 1);
             }
             column->addLayout(pies);
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "transactions/TransactionData.h"
+#include "transactions/transaction_data.h"
 
 class QVBoxLayout;
 

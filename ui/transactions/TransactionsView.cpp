@@ -10,11 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "crypto/uuid.h"
 #include "transactions/CategoryPickerPanel.h"
-#include "transactions/CategorySuggestions.h"
 #include "transactions/MonthTable.h"
 #include "transactions/StatementImportDialog.h"
 #include "transactions/TransactionSummaryView.h"
+#include "transactions/category_suggestions.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/Theme.h"
@@ -209,7 +210,8 @@ void TransactionsView::refresh() {
     const QModelIndex current = table_->currentIndex();
     const std::string currentId =
         current.isValid() ? table_->monthModel()->transaction(current.row()).id : std::string();
-    table_->monthModel()->setRows(monthList_, data_.accounts, data_.categories, suggestions_, sort_);
+    table_->monthModel()->setRows(monthList_, data_.accounts, data_.categories, suggestions_,
+                                  sort_);
     table_->fitHeight();
     if (!currentId.empty()) {
         for (size_t i = 0; i < monthList_.size(); ++i) {
@@ -385,9 +387,8 @@ void TransactionsView::openPicker(int row) {
     actions.assign = [this, t](std::optional<std::string> id) { assign(t, std::move(id)); };
     actions.toggleTransfer = [this, t] { saveChange(withTransferToggled(t)); };
     actions.clear = [this, t] { saveChange(cleared(t)); };
-    picker_ = new CategoryPickerPanel(host, button, t,
-                                      categoryPicker(t, data_.categories, suggestions_),
-                                      std::move(actions));
+    picker_ = new CategoryPickerPanel(
+        host, button, t, categoryPicker(t, data_.categories, suggestions_), std::move(actions));
     pickerFor_ = t.id;
     connect(picker_, &CategoryPickerPanel::closed, this, [this] { pickerFor_.clear(); });
 }
@@ -439,7 +440,7 @@ void TransactionsView::addCategory() {
     if (!field) return;
     const QString name = field->text().trimmed();
     if (name.isEmpty()) return;
-    const Category c{newUuid(), ss(name), newCategoryType_};
+    const Category c{new_uuid(), ss(name), newCategoryType_};
     if (Status s = saveCategory(ctx_.store(), c); !s) {
         logFailure("Failed to add category:", s.error());
         return;

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/TransactionStore.h"
 #include "transactions/AddTransactionDialog.h"
-#include "transactions/TransactionFigures.h"
-#include "transactions/TransactionStore.h"
+#include "transactions/transaction_figures.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 

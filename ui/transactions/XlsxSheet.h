@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "transactions/StatementReader.h"
+#include "statements/statement_reader.h"
 
 namespace saldovyn {
 

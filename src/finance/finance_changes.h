@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+#include "finance/finance_data.h"
+
+namespace saldovyn {
+
+// The changes the finance store makes, on a document in memory.
+void putAccount(FinanceData& data, const Account& account);
+void removeAccount(FinanceData& data, const std::string& accountId);
+void putSnapshotByDate(FinanceData& data, const Snapshot& snapshot);
+Status replaceSnapshot(FinanceData& data, const Snapshot& snapshot);
+void removeSnapshot(FinanceData& data, const std::string& snapshotId);
+
+}  // namespace saldovyn

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace saldovyn {
+
+// One account of the profile. The transaction side uses the cash assets of
+// this same list, so it is the profile's only list of accounts.
+struct Account {
+    std::string id;
+    std::string name;
+    std::string type;                    // "asset" or "liability"
+    std::optional<std::string> subtype;  // assets: "cash" or "equity"; anything else counts as cash
+    std::optional<bool> hidden;
+    std::optional<double> order;
+    // Members this code does not know, kept as they were read (null when none).
+    nlohmann::json extra;
+
+    bool isAsset() const { return type == "asset"; }
+    bool isLiability() const { return type == "liability"; }
+    bool isEquity() const { return isAsset() && subtype && *subtype == "equity"; }
+    bool isHidden() const { return hidden.value_or(false); }
+    double orderValue() const { return order.value_or(0.0); }
+
+    bool operator==(const Account&) const = default;
+};
+
+struct BalanceEntry {
+    std::string accountId;
+    double amount = 0.0;
+    nlohmann::json extra;
+
+    bool operator==(const BalanceEntry&) const = default;
+};
+
+// One monthly record ("månadskoll").
+struct Snapshot {
+    std::string id;
+    std::string date;  // YYYY-MM-DD
+    std::vector<BalanceEntry> balances;
+    nlohmann::json extra;
+
+    // The first entry for the account, or none.
+    const BalanceEntry* entryFor(std::string_view accountId) const;
+    std::optional<double> amountFor(std::string_view accountId) const;
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The finance document of one profile. `snapshots` is kept newest first.
+struct FinanceData {
+    std::vector<Account> accounts;
+    // A list no view reads; its elements are kept as they are, except that
+    // deleting an account removes the elements that name it.
+    std::vector<nlohmann::json> balances;
+    std::vector<Snapshot> snapshots;
+
+    const Account* accountById(std::string_view id) const;
+
+    bool operator==(const FinanceData&) const = default;
+};
+
+// Derived sums of one record; never stored.
+struct SnapshotTotals {
+    double assets = 0.0;
+    double cash = 0.0;
+    double equity = 0.0;
+    double liabilities = 0.0;
+    double netWorth = 0.0;
+    double hiddenAssets = 0.0;
+    double hiddenLiabilities = 0.0;
+
+    bool operator==(const SnapshotTotals&) const = default;
+};
+
+// Reads a document text: the version envelope or a bare document. Fails on
+// text that is not JSON and on a document whose shape cannot be taken over
+// without losing what it holds; a view that only shows data may fall back to
+// an empty document, but nothing may write over such a text.
+Result<FinanceData> financeDataFromText(std::string_view text);
+// The stored form: {"version": 1, "data": {...}}, two-space indentation.
+std::string financeDataToText(const FinanceData& data);
+// The document alone, without envelope, in the same layout (new profiles and
+// the JSON backup).
+std::string financeDataBareText(const FinanceData& data);
+
+// Stable sort of the records by date text, newest first.
+void sortSnapshots(std::vector<Snapshot>& snapshots);
+
+SnapshotTotals computeTotals(const Snapshot& snapshot, const std::vector<Account>& accounts);
+
+// The date for a new monthly record: the 5th of today's month, or of the
+// first month after it that has no record dated exactly that day.
+std::string nextSnapshotDate(const std::vector<std::string>& dates,
+                             std::chrono::year_month_day today);
+std::string nextSnapshotDate(const std::vector<Snapshot>& snapshots,
+                             std::chrono::year_month_day today);
+
+// How many records hold at least one entry for the account.
+int accountUsageCount(std::string_view accountId, const std::vector<Snapshot>& snapshots);
+
+// The first document of a new profile: no accounts and three empty records
+// dated the 5th of today's month and of the two months before, newest first.
+FinanceData initialFinanceData(std::chrono::year_month_day today);
+
+// YYYY-MM-DD: four, two and two ASCII digits joined by hyphens; nothing more
+// is checked.
+bool isDateText(std::string_view text);
+// Today's date by the local calendar.
+std::chrono::year_month_day localToday();
+
+}  // namespace saldovyn

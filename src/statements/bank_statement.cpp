@@ -1,0 +1,224 @@
+#include "statements/bank_statement.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "crypto/uuid.h"
+#include "finance/finance_data.h"
+#include "statements/statement_reader.h"
+#include "text/unicode_text.h"
+
+namespace saldovyn {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
+
+}  // namespace
+
+std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    fields.resize(splitCsvLineInto(line, separator, fields));
+    return fields;
+}
+
+std::optional<std::string> parseCsvDate(std::string_view text) {
+    const std::string_view s = text::trim(text);
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-' && allDigits(s.substr(0, 4)) &&
+        allDigits(s.substr(5, 2)) && allDigits(s.substr(8, 2))) {
+        return std::string(s);
+    }
+    if (s.size() == 10 && s[2] == '/' && s[5] == '/' && allDigits(s.substr(0, 2)) &&
+        allDigits(s.substr(3, 2)) && allDigits(s.substr(6, 4))) {
+        return std::string(s.substr(6, 4)) + "-" + std::string(s.substr(3, 2)) + "-" +
+               std::string(s.substr(0, 2));
+    }
+    if (s.size() == 8 && allDigits(s)) {
+        return std::string(s.substr(0, 4)) + "-" + std::string(s.substr(4, 2)) + "-" +
+               std::string(s.substr(6, 2));
+    }
+    return std::nullopt;
+}
+
+std::optional<double> parseCsvAmount(std::string_view text) {
+    std::string_view s = text::trim(text);
+    bool negative = false;
+    if (s.ends_with('-')) {
+        negative = true;
+        s.remove_suffix(1);
+    }
+    if (s.starts_with('-')) {
+        negative = true;
+        s.remove_prefix(1);
+    } else if (s.starts_with("\u2212") || s.starts_with("\u2013")) {
+        // The minus sign and the en dash some exports write; dropping them
+        // with the other non-digits would turn the amount positive.
+        negative = true;
+        s.remove_prefix(3);
+    }
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
+        negative = true;
+        s = s.substr(1, s.size() - 2);
+    }
+    // White space, "kr", "SEK" and ":-" are removed before everything but
+    // digits and points is, so one pass keeping digits and points, with the
+    // first comma read as a point, gives the same text.
+    std::string t;
+    t.reserve(s.size());
+    bool commaSeen = false;
+    for (char c : s) {
+        if (isDigit(c) || c == '.') {
+            t.push_back(c);
+        } else if (c == ',' && !commaSeen) {
+            commaSeen = true;
+            t.push_back('.');
+        }
+    }
+
+    // Digits, optionally a point and digits, or a point and digits; a second
+    // point ends the number.
+    size_t end = 0;
+    while (end < t.size() && isDigit(t[end])) ++end;
+    const size_t intDigits = end;
+    if (end < t.size() && t[end] == '.') {
+        size_t frac = end + 1;
+        while (frac < t.size() && isDigit(t[frac])) ++frac;
+        if (frac > end + 1) {
+            end = frac;
+        } else if (intDigits == 0) {
+            return std::nullopt;
+        }
+    }
+    if (end == 0) return std::nullopt;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + end, value);
+    // An amount too large to hold would be stored as nothing readable.
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+    return negative ? -value : value;
+}
+
+BankCsvResult parseBankCsv(std::string_view text) {
+    return readStatementText(text, StatementOptions{.bankRules = false, .columns = std::nullopt})
+        .result;
+}
+
+std::vector<Transaction> toTransactions(const std::vector<ParsedRow>& rows,
+                                        const std::string& accountId) {
+    std::vector<std::string> ids = new_uuids(rows.size());
+    std::vector<Transaction> out;
+    out.reserve(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        Transaction t;
+        t.id = std::move(ids[k]);
+        t.date = rows[k].date;
+        t.amount = rows[k].amount;
+        t.description = rows[k].description;
+        t.accountId = accountId;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+namespace {
+
+struct DuplicateKey {
+    std::string_view date;
+    double amount;
+    std::string_view description;
+    bool operator==(const DuplicateKey& o) const {
+        return date == o.date && amount == o.amount && description == o.description;
+    }
+};
+
+struct DuplicateKeyHash {
+    size_t operator()(const DuplicateKey& k) const {
+        std::hash<std::string_view> h;
+        // 0 and -0 are the same amount and must hash alike.
+        const double a = k.amount == 0 ? 0.0 : k.amount;
+        return h(k.date) ^ (std::hash<double>{}(a)*31) ^ (h(k.description) * 131);
+    }
+};
+
+}  // namespace
+
+std::vector<Transaction> findDuplicates(const std::vector<Transaction>& candidates,
+                                        const std::vector<Transaction>& existing) {
+    std::unordered_set<DuplicateKey, DuplicateKeyHash> known;
+    known.reserve(existing.size());
+    for (const auto& e : existing) known.insert({e.date, e.amount, e.description});
+    std::vector<Transaction> out;
+    for (const auto& c : candidates) {
+        if (known.contains({c.date, c.amount, c.description})) out.push_back(c);
+    }
+    return out;
+}
+
+StatementPreview buildImportPreview(std::string_view text, const std::string& accountId,
+                                    const std::function<std::vector<Transaction>()>& loadExisting) {
+    if (text::trim(text).empty()) {
+        StatementPreview preview;
+        preview.messages = {"Klistra in CSV-data först"};
+        return preview;
+    }
+    return buildImportPreview(readStatementText(text), accountId, loadExisting);
+}
+
+StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
+                                    const std::function<std::vector<Transaction>()>& loadExisting) {
+    StatementPreview preview;
+    if (accountId.empty()) {
+        preview.messages = {"Välj eller skapa ett konto först"};
+        return preview;
+    }
+    const BankCsvResult& parsed = reading.result;
+    if (!parsed.errors.empty() && parsed.transactions.empty()) {
+        preview.messages = parsed.errors;
+        return preview;
+    }
+    std::vector<Transaction> fresh = toTransactions(parsed.transactions, accountId);
+    if (fresh.empty()) {
+        preview.messages = {"Inga transaktioner hittades i CSV-datan"};
+        return preview;
+    }
+    const std::vector<Transaction> existing = loadExisting();
+    std::unordered_set<DuplicateKey, DuplicateKeyHash> known;
+    for (const auto& e : existing) known.insert({e.date, e.amount, e.description});
+    int duplicates = 0;
+    preview.rows.reserve(fresh.size());
+    for (auto& t : fresh) {
+        if (known.contains({t.date, t.amount, t.description})) {
+            ++duplicates;
+            continue;
+        }
+        if (t.amount > 0) ++preview.incomeCount;
+        if (t.amount < 0) ++preview.expenseCount;
+        preview.rows.push_back(std::move(t));
+    }
+    preview.duplicateCount = duplicates;
+    preview.messages = parsed.errors;
+    return preview;
+}
+
+std::string importSummaryText(const StatementPreview& preview) {
+    return std::to_string(preview.rows.size()) + " transaktioner att importera (" +
+           std::to_string(preview.incomeCount) + " inkomster," +
+           std::to_string(preview.expenseCount) + " utgifter)";
+}
+
+std::string duplicateCountText(int count) { return std::to_string(count) + " dubbletter"; }
+
+std::string importButtonText(size_t rows) {
+    return rows == 0 ? "Importera" : "Importera (" + std::to_string(rows) + ")";
+}
+
+std::optional<std::string> previewOverflowText(size_t rows) {
+    if (rows <= kPreviewRowLimit) return std::nullopt;
+    return "... och " + std::to_string(rows - kPreviewRowLimit) + " till";
+}
+
+}  // namespace saldovyn

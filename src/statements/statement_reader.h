@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "statements/bank_statement.h"
+
+namespace saldovyn {
+
+// One line of a statement as cells: a CSV line split at its separator, or a
+// worksheet row. `line` is the number an editor or spreadsheet shows for it.
+struct CellRow {
+    int line = 0;
+    std::vector<std::string> cells;
+
+    bool operator==(const CellRow&) const = default;
+};
+using CellTable = std::vector<CellRow>;
+
+// Positions (from 0) in the header of the columns a statement is read from.
+struct StatementColumns {
+    int date = -1;
+    int amount = -1;
+    int description = -1;
+
+    bool operator==(const StatementColumns&) const = default;
+};
+
+struct StatementOptions {
+    // Off: only the plain CSV rules (first line is the header, the basic
+    // column names, the three date forms). On: the header is searched for,
+    // further column names and known bank layouts are used, and a file
+    // written with YYYY/MM/DD dates throughout is read.
+    bool bankRules = true;
+    // The user's choice of columns; ignored when it does not fit the header.
+    std::optional<StatementColumns> columns;
+};
+
+// What was understood of a statement, beside the rows and warnings.
+struct StatementReading {
+    BankCsvResult result;
+    std::vector<std::string> header;          // the header's fields as written, trimmed
+    int headerLine = 0;                       // its line number; 0 when none was found
+    int skippedLines = 0;                     // lines above the header
+    std::optional<StatementColumns> columns;  // the columns used, when all three were found
+    bool columnsChosen = false;               // the user's choice was used
+    std::string bank;                         // the bank whose layout was recognised, or ""
+    bool slashedDates = false;                // dates read as YYYY/MM/DD
+
+    // Lower-case trimmed header fields joined by ";", trailing empty ones
+    // left out: the same export layout gives the same key.
+    std::string headerKey() const;
+};
+
+// A pasted text or a decoded file (a byte-order mark at the start is ignored).
+StatementReading readStatementText(std::string_view text, const StatementOptions& options = {});
+// The rows of a worksheet.
+StatementReading readStatementTable(const CellTable& table, const StatementOptions& options = {});
+
+// "{k} rader före rubrikraden hoppades över" ("1 rad …"), or none when nothing was skipped.
+std::optional<std::string> skippedLinesText(const StatementReading& reading);
+
+// splitCsvLine into `fields`, reusing its strings' buffers from line to line;
+// returns the number of fields (the vector may hold more, left from before).
+size_t splitCsvLineInto(std::string_view line, char separator, std::vector<std::string>& fields);
+
+}  // namespace saldovyn

@@ -1,0 +1,102 @@
+#include "text/unicode_text.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "base/utf8.h"
+
+namespace saldovyn::text {
+
+bool isUnicodeSpace(char32_t c) {
+    switch (c) {
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+namespace {
+
+// Length in bytes of a white-space character ending at s[end-1], or 0.
+size_t spaceBefore(std::string_view s, size_t end) {
+    for (size_t len = 1; len <= 3 && len <= end; ++len) {
+        size_t start = end - len;
+        if ((static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) continue;
+        size_t i = start;
+        char32_t c = decode_utf8(s, i);
+        if (i == end) return isUnicodeSpace(c) ? len : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
+    if (s.empty() || (static_cast<unsigned char>(s.front()) < 0x80 &&
+                      static_cast<unsigned char>(s.back()) < 0x80)) {
+        return s;
+    }
+    size_t begin = 0;
+    while (begin < s.size()) {
+        size_t i = begin;
+        if (!isUnicodeSpace(decode_utf8(s, i))) break;
+        begin = i;
+    }
+    size_t end = s.size();
+    while (end > begin) {
+        size_t len = spaceBefore(s, end);
+        if (len == 0) break;
+        end -= len;
+    }
+    return s.substr(begin, end - begin);
+}
+
+std::string toLower(std::string_view s) {
+    // ASCII and the Latin-1 capitals (À to Þ, but not ×) are lowered here,
+    // which covers Swedish text; anything else goes through ICU's full mapping.
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 0x80) {
+            if (b >= 'A' && b <= 'Z') out[i] = static_cast<char>(b + 0x20);
+            continue;
+        }
+        const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
+        if (b == 0xC3 && (next & 0xC0) == 0x80) {
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                out[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+            continue;
+        }
+        std::string lowered;
+        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
+            .toLower(icu::Locale::getRoot())
+            .toUTF8String(lowered);
+        return lowered;
+    }
+    return out;
+}
+
+}  // namespace saldovyn::text

@@ -1,0 +1,49 @@
+#include "transactions/transaction_changes.h"
+
+#include <algorithm>
+
+#include "base/lists.h"
+
+namespace saldovyn {
+
+bool addMissingDefaultCategories(std::vector<Category>& categories) {
+    bool added = false;
+    for (const auto& d : DEFAULT_CATEGORIES) {
+        const bool present = std::any_of(categories.begin(), categories.end(),
+                                         [&](const Category& c) { return c.id == d.id; });
+        if (!present) {
+            categories.push_back(d);
+            added = true;
+        }
+    }
+    return added;
+}
+
+void putTransactions(std::vector<Transaction>& list, const std::vector<Transaction>& changes) {
+    for (const auto& t : changes) upsertBy(list, t, byId<Transaction>);
+    sortNewestFirst(list);
+}
+
+Status replaceTransaction(std::vector<Transaction>& list, const Transaction& transaction) {
+    Transaction* stored = findById(list, transaction.id);
+    if (!stored) return fail("Transaction not found");
+    *stored = transaction;
+    return {};
+}
+
+void removeTransaction(std::vector<Transaction>& list, const std::string& id) {
+    std::erase_if(list, [&](const Transaction& t) { return t.id == id; });
+}
+
+void putCategory(std::vector<Category>& categories, const Category& category) {
+    upsertBy(categories, category, byId<Category>);
+}
+
+void removeCategory(TransactionDocument& doc, const std::string& id) {
+    std::erase_if(doc.categories, [&](const Category& c) { return c.id == id; });
+    for (auto& t : doc.transactions) {
+        if (t.categoryId && *t.categoryId == id) t.categoryId.reset();
+    }
+}
+
+}  // namespace saldovyn

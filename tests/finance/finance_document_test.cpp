@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "finance/finance_changes.h"
+#include "finance/finance_data.h"
+
+using namespace saldovyn;
+using namespace std::chrono;
+
+namespace {
+
+Account account(std::string id, std::string type, std::optional<std::string> subtype = {},
+                std::optional<bool> hidden = {}) {
+    Account a;
+    a.id = id;
+    a.name = "Konto " + id;
+    a.type = type;
+    a.subtype = subtype;
+    a.hidden = hidden;
+    return a;
+}
+
+Snapshot snapshot(std::string id, std::string date, std::vector<BalanceEntry> entries = {}) {
+    return Snapshot{std::move(id), std::move(date), std::move(entries), {}};
+}
+
+}  // namespace
+
+TEST(FinanceDocument, EnvelopeAndBareFormReadAlike) {
+    const std::string doc =
+        R"({"accounts":[{"id":"a","name":"Spar","type":"asset","subtype":"cash"}],)"
+        R"("balances":[],"snapshots":[{"id":"s","date":"2025-01-05",)"
+        R"("balances":[{"accountId":"a","amount":5}]}]})";
+    auto bare = financeDataFromText(doc);
+    auto wrapped = financeDataFromText(R"({"version":1,"data":)" + doc + "}");
+    ASSERT_TRUE(bare.ok()) << bare.error();
+    ASSERT_TRUE(wrapped.ok()) << wrapped.error();
+    EXPECT_EQ(*bare, *wrapped);
+    ASSERT_EQ(bare->accounts.size(), 1u);
+    EXPECT_EQ(bare->snapshots.at(0).balances.at(0).amount, 5);
+}
+
+TEST(FinanceDocument, FalsyOrMissingMembersReadAsEmptyLists) {
+    for (const char* text : {
+             R"({"accounts":[]})",
+             R"({"version":1,"data":{"accounts":null,"balances":false,"snapshots":0}})",
+             R"({"accounts":"","snapshots":0.0})",
+             // A falsy data member: the envelope itself is the document.
+             R"({"version":1,"data":null})",
+             R"({"version":1,"data":""})",
+         }) {
+        auto data = financeDataFromText(text);
+        ASSERT_TRUE(data.ok()) << text << ": " << data.error();
+        EXPECT_EQ(*data, FinanceData{}) << text;
+        // The next write holds all three members.
+        EXPECT_EQ(financeDataToText(*data),
+                  "{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": [],\n"
+                  "    \"balances\": [],\n    \"snapshots\": []\n  }\n}");
+    }
+}
+
+TEST(FinanceDocument, RefusesWhatItCannotTakeOverWithoutLoss) {
+    for (
+        const char* text : {
+            "not json",
+            "",
+            "[1,2]",
+            R"({"version":1,"data":[1]})",
+            R"({"accounts":{}})",
+            R"({"accounts":5})",
+            R"({"accounts":[{"id":"a","type":"asset"}]})",
+            R"({"accounts":[{"id":7,"name":"x","type":"asset"}]})",
+            R"({"accounts":[{"id":"a","name":"x","type":"asset","hidden":"yes"}]})",
+            R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a","amount":"5"}]}]})",
+            R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a"}]}]})",
+            R"({"snapshots":[{"id":"s","balances":[]}]})",
+        }) {
+        auto data = financeDataFromText(text);
+        EXPECT_FALSE(data.ok()) << text;
+    }
+    EXPECT_EQ(financeDataFromText("{").error().rfind("Failed to parse finance data: ", 0), 0u);
+    EXPECT_EQ(financeDataFromText(R"({"accounts":5})").error(),
+              "Invalid finance data: accounts is not a list");
+}
+
+TEST(FinanceDocument, WritesTheDocumentedLayout) {
+    FinanceData d;
+    Account spar = account("a1", "asset", "cash");
+    spar.name = "Sparkonto åäö \"x\"";
+    spar.hidden = false;
+    spar.order = 2;
+    d.accounts = {spar, account("l1", "liability")};
+    d.balances = {nlohmann::json{{"accountId", "a1"}, {"note", "kept"}}};
+    d.snapshots = {snapshot("s1", "2025-01-05", {{"a1", 52000.5, {}}, {"l1", 1500000, {}}}),
+                   snapshot("s0", "2024-12-05")};
+    const std::string expected = R"({
+  "version": 1,
+  "data": {
+    "accounts": [
+      {
+        "id": "a1",
+        "name": "Sparkonto åäö \"x\"",
+        "type": "asset",
+        "subtype": "cash",
+        "hidden": false,
+        "order": 2
+      },
+      {
+        "id": "l1",
+        "name": "Konto l1",
+        "type": "liability"
+      }
+    ],
+    "balances": [
+      {
+        "accountId": "a1",
+        "note": "kept"
+      }
+    ],
+    "snapshots": [
+      {
+        "id": "s1",
+        "date": "2025-01-05",
+        "balances": [
+          {
+            "accountId": "a1",
+            "amount": 52000.5
+          },
+          {
+            "accountId": "l1",
+            "amount": 1500000
+          }
+        ]
+      },
+      {
+        "id": "s0",
+        "date": "2024-12-05",
+        "balances": []
+      }
+    ]
+  }
+})";
+    EXPECT_EQ(financeDataToText(d), expected);
+    auto back = financeDataFromText(expected);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, d);
+}
+
+TEST(FinanceDocument, KeepsMembersItDoesNotKnowAndDropsOtherTopLevelOnes) {
+    const std::string text =
+        R"({"version":1,"data":{"extraTop":1,"accounts":[{"id":"a","name":"A","type":"asset",)"
+        R"("color":"#fff","subtype":null}],"snapshots":[{"id":"s","date":"2025-01-05","note":[1,2.5],)"
+        R"("balances":[{"accountId":"a","amount":1.0,"src":"x"}]}]}})";
+    auto data = financeDataFromText(text);
+    ASSERT_TRUE(data.ok()) << data.error();
+    const std::string written = financeDataToText(*data);
+    EXPECT_EQ(written.find("extraTop"), std::string::npos);
+    EXPECT_EQ(written.find("subtype"), std::string::npos);
+    EXPECT_NE(written.find("\"color\": \"#fff\""), std::string::npos);
+    EXPECT_NE(written.find("\"note\": [\n          1,\n          2.5\n        ]"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"amount\": 1,\n"), std::string::npos);
+    EXPECT_NE(written.find("\"src\": \"x\""), std::string::npos);
+    auto again = financeDataFromText(written);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *data);
+}
+
+TEST(FinanceDocument, SortIsStableNewestFirst) {
+    std::vector<Snapshot> s = {snapshot("x", "2025-01-05"), snapshot("a", "2025-03-05"),
+                               snapshot("y", "2025-01-05"), snapshot("b", "2025-02-05"),
+                               snapshot("z", "2025-01-05")};
+    sortSnapshots(s);
+    std::string ids;
+    for (const auto& r : s) ids += r.id;
+    EXPECT_EQ(ids, "abxyz");
+}
+
+TEST(ComputeTotals, SumsByTypeSubtypeAndHidden) {
+    const std::vector<Account> accounts = {
+        account("cash", "asset", "cash"),
+        account("plain", "asset"),
+        account("odd", "asset", "gold"),
+        account("fund", "asset", "equity"),
+        account("hiddenFund", "asset", "equity", true),
+        account("loan", "liability", "equity"),
+        account("hiddenLoan", "liability", {}, true),
+    };
+    const Snapshot s = snapshot("s", "2025-01-05",
+                                {{"fund", 1000, {}},
+                                 {"cash", 100, {}},
+                                 {"gone", 99999, {}},
+                                 {"plain", 10, {}},
+                                 {"odd", 1, {}},
+                                 {"hiddenFund", 500, {}},
+                                 {"loan", 300, {}},
+                                 {"hiddenLoan", -50, {}}});
+    const SnapshotTotals t = computeTotals(s, accounts);
+    EXPECT_EQ(t.assets, 1611);
+    EXPECT_EQ(t.cash, 111);
+    EXPECT_EQ(t.equity, 1500);
+    EXPECT_EQ(t.hiddenAssets, 500);
+    EXPECT_EQ(t.liabilities, 250);
+    EXPECT_EQ(t.hiddenLiabilities, -50);
+    EXPECT_EQ(t.netWorth, 1361);
+
+    Snapshot withoutUnknown = s;
+    std::erase_if(withoutUnknown.balances,
+                  [](const BalanceEntry& e) { return e.accountId == "gone"; });
+    EXPECT_EQ(computeTotals(withoutUnknown, accounts), t);
+    EXPECT_EQ(computeTotals(snapshot("e", "2025-01-05"), accounts), SnapshotTotals{});
+}
+
+TEST(NextSnapshotDate, StepsForwardPastTakenFifths) {
+    const year_month_day today{year{2025}, month{11}, day{20}};
+    const struct {
+        std::vector<std::string> dates;
+        const char* expected;
+    } cases[] = {
+        {{}, "2025-11-05"},
+        {{"2025-11-04", "2025-10-05"}, "2025-11-05"},
+        {{"2025-11-05", "2025-12-05"}, "2026-01-05"},
+        {{"2025-11-05", "2026-01-05"}, "2025-12-05"},
+        {{"2025-12-05"}, "2025-11-05"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nextSnapshotDate(c.dates, today), c.expected);
+    EXPECT_EQ(nextSnapshotDate(std::vector<std::string>{"2025-01-05"},
+                               year_month_day{year{2025}, month{1}, day{31}}),
+              "2025-02-05");
+}
+
+TEST(InitialFinanceData, ThreeEmptyRecordsOnTheFifthNewestFirst) {
+    const FinanceData d = initialFinanceData(year_month_day{year{2025}, month{1}, day{20}});
+    EXPECT_TRUE(d.accounts.empty());
+    EXPECT_TRUE(d.balances.empty());
+    ASSERT_EQ(d.snapshots.size(), 3u);
+    const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    const char* dates[] = {"2025-01-05", "2024-12-05", "2024-11-05"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.snapshots[i].date, dates[i]);
+        EXPECT_TRUE(d.snapshots[i].balances.empty());
+        EXPECT_TRUE(std::regex_match(d.snapshots[i].id, uuid4)) << d.snapshots[i].id;
+    }
+    EXPECT_NE(d.snapshots[0].id, d.snapshots[1].id);
+    // Written bare: the backend adds the envelope on its next read.
+    EXPECT_EQ(financeDataBareText(d).rfind("{\n  \"accounts\": [],\n  \"balances\": [],\n", 0), 0u);
+}
+
+TEST(FinanceDocument, InMemoryChanges) {
+    FinanceData d;
+    d.accounts = {account("a", "asset"), account("b", "asset")};
+    d.balances = {nlohmann::json{{"accountId", "a"}}, nlohmann::json{{"accountId", "b"}},
+                  nlohmann::json(3)};
+    d.snapshots = {snapshot("s2", "2025-02-05", {{"a", 1, {}}, {"b", 2, {}}}),
+                   snapshot("s1", "2025-01-05", {{"b", 3, {}}})};
+    EXPECT_EQ(accountUsageCount("a", d.snapshots), 1);
+    EXPECT_EQ(accountUsageCount("b", d.snapshots), 2);
+    EXPECT_EQ(accountUsageCount("x", d.snapshots), 0);
+
+    Account renamed = account("a", "liability");
+    putAccount(d, renamed);
+    EXPECT_EQ(d.accounts[0], renamed);
+    putAccount(d, account("c", "asset"));
+    EXPECT_EQ(d.accounts.size(), 3u);
+
+    removeAccount(d, "b");
+    EXPECT_EQ(d.accounts.size(), 2u);
+    EXPECT_EQ(d.balances.size(), 2u);
+    EXPECT_EQ(d.snapshots[0].balances.size(), 1u);
+    EXPECT_TRUE(d.snapshots[1].balances.empty());
+
+    // By date: replaces the record, id included, and keeps the count.
+    putSnapshotByDate(d, snapshot("new", "2025-01-05", {{"a", 9, {}}}));
+    ASSERT_EQ(d.snapshots.size(), 2u);
+    EXPECT_EQ(d.snapshots[1].id, "new");
+    putSnapshotByDate(d, snapshot("s3", "2025-03-05"));
+    EXPECT_EQ(d.snapshots[0].id, "s3");
+
+    EXPECT_EQ(replaceSnapshot(d, snapshot("nope", "2025-01-05")).error(), "Snapshot not found");
+    ASSERT_TRUE(replaceSnapshot(d, snapshot("s3", "2024-01-05")).ok());
+    EXPECT_EQ(d.snapshots.back().id, "s3");
+    removeSnapshot(d, "s3");
+    EXPECT_EQ(d.snapshots.size(), 2u);
+}
+
+TEST(DateText, ShapeOnly) {
+    EXPECT_TRUE(isDateText("2025-13-45"));
+    EXPECT_TRUE(isDateText("0000-00-00"));
+    for (const char* bad : {"2025-1-5", "2025-01-05 ", "2025/01/05", "20250105", "", "2025-01-0x"})
+        EXPECT_FALSE(isDateText(bad)) << bad;
+}
+
+TEST(FinanceDocument, ReadsAnyWellFormedJsonText) {
+    const std::string text =
+        " \r\n{\"data\" : "
+        "{\"accounts\":[{\"id\":\"a\\\"\\\\\\/"
+        "\\b\\f\\n\\r\\t\",\"name\":\"\\u00e5\\uD83D\\uDE00\xC3\xA4\","
+        "\"type\":\"asset\",\"order\":-1.5E+2,\"order\":3,\"big\":18446744073709551615,\"neg\":-"
+        "9223372036854775808,"
+        "\"huge\":123456789012345678901234567890,\"tiny\":1e-400,\"list\":[[],{}]}],"
+        "\"snapshots\":[{\"id\":\"s\",\"date\":\"2025-01-05\",\"balances\":[{\"accountId\":\"a\","
+        "\"amount\":-0.5e1}]}],"
+        "\"snapshots\":[]}, \"version\":1}\t";
+    auto d = financeDataFromText(text);
+    ASSERT_TRUE(d.ok()) << d.error();
+    const Account& a = d->accounts.at(0);
+    EXPECT_EQ(a.id, "a\"\\/\b\f\n\r\t");
+    EXPECT_EQ(a.name, "å\U0001F600ä");
+    EXPECT_EQ(a.order, 3);  // the later member wins
+    EXPECT_EQ(a.extra["big"], nlohmann::json(18446744073709551615ull));
+    EXPECT_EQ(a.extra["neg"].get<std::int64_t>(), INT64_MIN);
+    EXPECT_DOUBLE_EQ(a.extra["huge"].get<double>(), 1.2345678901234568e29);
+    EXPECT_EQ(a.extra["tiny"].get<double>(), 0.0);
+    EXPECT_TRUE(d->snapshots.empty());
+    // What was read is written back as JSON.stringify would.
+    auto again = financeDataFromText(financeDataToText(*d));
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(again->accounts.at(0).name, a.name);
+    EXPECT_NE(financeDataToText(*d).find("\"id\": \"a\\\"\\\\/\\b\\f\\n\\r\\t\""),
+              std::string::npos);
+
+    std::string deep(100000, '[');
+    for (const std::string& bad :
+         {std::string("{\"accounts\":[]} x"), std::string("{\"accounts\":[],}"),
+          std::string("{'a':1}"), std::string("{\"a\":01}"), std::string("{\"a\":1.}"),
+          std::string("{\"a\":1e400}"), std::string("{\"a\":\"\\uD800\"}"),
+          std::string("{\"a\":\"\\x\"}"), std::string("{\"a\":\"\t\"}"),
+          std::string("{\"a\":\"\xC3\"}"), std::string("{\"a\":\"\xED\xA0\x80\"}"),
+          std::string("{\"a\":tru}"), std::string("{\"a\":NaN}"), std::string("{\"a\":1"),
+          "{\"a\":" + deep}) {
+        auto r = financeDataFromText(bad);
+        ASSERT_FALSE(r.ok()) << bad.substr(0, 40);
+        EXPECT_EQ(r.error().rfind("Failed to parse finance data: ", 0), 0u) << r.error();
+    }
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "statements/bank_statement.h"
+#include "text/unicode_text.h"
+
+namespace saldovyn {
+namespace {
+
+TEST(Trim, WideWhiteSpaceButNeverPartOfALetter) {
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"\u00a0\u3000 Café à\t\ufeff", "Café à"},  // à ends in the byte of U+00A0
+        {" \xA0x\xA0 ", "\xA0x\xA0"},               // stray bytes are not spaces
+        {"\u2003\u00a0", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::trim(c.text), c.expected) << c.text;
+}
+
+TEST(ParseCsvAmount, SwedishForms) {
+    const std::string huge(400, '9');
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"1 234,50", 1234.5},
+        {"-1 234,50 kr", -1234.5},
+        {"(200)", -200},
+        {"200-", -200},
+        {"1.234,50", 1.234},  // reading stops at the second point
+        {"kr", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1\u00a0234,5\u00a0SEK", 1234.5},
+        {"  -99:-  ", -99},
+        {"12.", 12},
+        {",5", 0.5},
+        {"-(200)", -200},
+        {"1,234,567", 1.234567},  // only the first comma is a decimal sign
+        {"abc", std::nullopt},
+        {huge.c_str(), std::nullopt},  // would not be a finite number
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseCsvAmount(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseCsvDate, ThreeFormsWholeText) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"2024-03-15", "2024-03-15"}, {" 2024-03-15 ", "2024-03-15"},
+        {"15/03/2024", "2024-03-15"}, {"20240315", "2024-03-15"},
+        {"2024-13-45", "2024-13-45"},  // not checked against the calendar
+        {"2024-3-15", std::nullopt},  {"2024-03-15x", std::nullopt},
+        {"15.03.2024", std::nullopt}, {"202403150", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseCsvDate(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(SplitCsvLine, QuotesAndSeparators) {
+    using Fields = std::vector<std::string>;
+    struct Case {
+        const char* line;
+        char separator;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"2024-03-15,\"ICA, Maxi\",-123,50", ',', {"2024-03-15", "ICA, Maxi", "-123", "50"}},
+        {"2024-03-15;\"ICA, Maxi\";-123,50", ';', {"2024-03-15", "ICA, Maxi", "-123,50"}},
+        {"a;\"say \"\"hi\"\"\";c", ';', {"a", "say \"hi\"", "c"}},
+        {"a;b;", ';', {"a", "b", ""}},
+        {"", ';', {""}},
+        {"\"x;y\"z;w", ';', {"x;yz", "w"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitCsvLine(c.line, c.separator), c.expected) << c.line;
+    }
+}
+
+TEST(ParseBankCsv, SebExportFindsColumnsBySeparatorAndName) {
+    const auto result = parseBankCsv(
+        "Bokföringsdatum;Valutadatum;Verifikationsnummer;Text;Belopp;Saldo\r\n"
+        "2024-03-14;2024-03-14;5484;ICA MAXI;-1 234,50;10 000\r\n"
+        "2024-03-15;2024-03-15;5485;Lön;25 000,00;35 000\r\n");
+    EXPECT_TRUE(result.errors.empty());
+    ASSERT_EQ(result.transactions.size(), 2u);
+    EXPECT_EQ(result.transactions[0], (ParsedRow{"2024-03-15", 25000, "Lön"}));
+    EXPECT_EQ(result.transactions[1], (ParsedRow{"2024-03-14", -1234.5, "ICA MAXI"}));
+}
+
+TEST(ParseBankCsv, QuotedCommaUnderCommaAndSemicolonHeaders) {
+    auto comma = parseBankCsv("Datum,Beskrivning,Belopp\n2024-03-15,\"ICA, Maxi\",-123,50\n");
+    ASSERT_EQ(comma.transactions.size(), 1u);
+    EXPECT_EQ(comma.transactions[0], (ParsedRow{"2024-03-15", -123, "ICA, Maxi"}));
+    auto semi = parseBankCsv("Datum;Beskrivning;Belopp\n2024-03-15;\"ICA, Maxi\";-123,50\n");
+    ASSERT_EQ(semi.transactions.size(), 1u);
+    EXPECT_EQ(semi.transactions[0].amount, -123.5);
+}
+
+TEST(ParseBankCsv, FileLevelErrors) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"Datum;Text;Belopp", {"CSV-filen verkar vara tom eller saknar data"}},
+        {"", {"CSV-filen verkar vara tom eller saknar data"}},
+        {"Datum;Text;Belopp\n", {}},
+        {"Datum;Text;Belopp\r\n\r\n   \n", {}},
+        {"Text;Summa\n1;2", {"Kunde inte hitta datumkolumn i CSV-filen"}},
+        {"Date;Mottagare\n1;2", {"Kunde inte hitta beloppskolumn i CSV-filen"}},
+        {"Datum;Amount\n1;2", {"Kunde inte hitta textkolumn i CSV-filen"}},
+        // "Summa" only counts as a whole field; the date check comes first.
+        {"Bokföringsdag;Summan;X\n1;2;3", {"Kunde inte hitta beloppskolumn i CSV-filen"}},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseBankCsv(c.text);
+        EXPECT_EQ(r.errors, c.errors) << c.text;
+        EXPECT_TRUE(r.transactions.empty()) << c.text;
+    }
+}
+
+TEST(ParseBankCsv, RowWarningsCountHeaderAndEmptyLines) {
+    const auto r = parseBankCsv(
+        "\xEF\xBB\xBF"
+        "DATUM;BELOPP;TEXT\r"  // BOM, upper case, CR line ends
+        "2024-01-02;10;A\r"    // row 2
+        "\r"                   // row 3, empty
+        "2024-01-03;20\r"      // row 4
+        "2024-1-3;20;B\r"      // row 5
+        "2024-01-04; kr ;C\r"  // row 6
+        "2024-01-01;5;D\r"     // row 7
+        "2024-01-02;7;E");     // row 8
+    EXPECT_EQ(r.errors, (std::vector<std::string>{
+                            "Rad 4: För få kolumner",
+                            "Rad 5: Ogiltigt datumformat \"2024-1-3\"",
+                            "Rad 6: Ogiltigt belopp \"kr\"",
+                        }));
+    ASSERT_EQ(r.transactions.size(), 3u);
+    // Newest first; the two rows of 2 January keep the file's order.
+    EXPECT_EQ(r.transactions[0].description, "A");
+    EXPECT_EQ(r.transactions[1].description, "E");
+    EXPECT_EQ(r.transactions[2].description, "D");
+}
+
+Transaction tx(std::string date, double amount, std::string description, std::string account) {
+    Transaction t;
+    t.id = description + date;
+    t.date = std::move(date);
+    t.amount = amount;
+    t.description = std::move(description);
+    t.accountId = std::move(account);
+    return t;
+}
+
+TEST(FindDuplicates, ExactDateAmountAndTextInAnyAccount) {
+    const std::vector<Transaction> existing = {tx("2024-03-15", -123.5, "ICA", "other")};
+    const std::vector<Transaction> candidates = {
+        tx("2024-03-15", -123.5, "ICA", "mine"),   // duplicate of another account's row
+        tx("2024-03-15", -123.5, "ICA ", "mine"),  // text differs
+        tx("2024-03-15", -123.0, "ICA", "mine"),   // amount differs
+        tx("2024-03-16", -123.5, "ICA", "mine"),   // date differs
+        tx("2024-03-15", -123.5, "ICA", "mine"),   // a second copy in the paste also matches
+    };
+    const auto dups = findDuplicates(candidates, existing);
+    ASSERT_EQ(dups.size(), 2u);
+    EXPECT_EQ(dups[0].description, "ICA");
+    EXPECT_TRUE(findDuplicates(candidates, {}).empty());
+}
+
+TEST(ToTransactions, FreshIdsAndTheAccount) {
+    const auto list = toTransactions({{"2024-03-15", -1, "A"}, {"2024-03-14", 2, "B"}}, "acc");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id.size(), 36u);
+    EXPECT_EQ(list[0].id[14], '4');
+    EXPECT_NE(list[0].id, list[1].id);
+    EXPECT_EQ(list[1].accountId, "acc");
+    EXPECT_EQ(list[1].amount, 2);
+    EXPECT_FALSE(list[1].categoryId);
+    EXPECT_FALSE(list[1].isTransfer);
+}
+
+TEST(StatementPreview, StepsAndMessages) {
+    int loads = 0;
+    auto none = [&] {
+        ++loads;
+        return std::vector<Transaction>{};
+    };
+    EXPECT_EQ(buildImportPreview("  \n", "acc", none).messages,
+              std::vector<std::string>{"Klistra in CSV-data först"});
+    EXPECT_EQ(buildImportPreview("Datum;Text;Belopp\n", "", none).messages,
+              std::vector<std::string>{"Välj eller skapa ett konto först"});
+    EXPECT_EQ(buildImportPreview("Datum;Text;Belopp", "acc", none).messages,
+              std::vector<std::string>{"CSV-filen verkar vara tom eller saknar data"});
+    const auto empty = buildImportPreview("Datum;Text;Belopp\n\n", "acc", none);
+    EXPECT_EQ(empty.messages, std::vector<std::string>{"Inga transaktioner hittades i CSV-datan"});
+    EXPECT_FALSE(empty.duplicateCount);
+    EXPECT_EQ(loads, 0);
+
+    std::string paste =
+        "Datum;Text;Belopp\n2024-03-15;ICA;-10\n2024-03-15;ICA;-10\n"
+        "2024-03-16;Lön;100\nbad;x;1\n";
+    for (int i = 0; i < 24; ++i) paste += "2024-02-01;Rad " + std::to_string(i) + ";-1\n";
+    const auto preview = buildImportPreview(paste, "acc", [] {
+        return std::vector<Transaction>{tx("2024-03-16", 100, "Lön", "other")};
+    });
+    EXPECT_EQ(preview.duplicateCount, 1);
+    EXPECT_EQ(preview.rows.size(), 26u);
+    EXPECT_EQ(preview.messages, std::vector<std::string>{"Rad 5: Ogiltigt datumformat \"bad\""});
+    EXPECT_EQ(importSummaryText(preview),
+              "26 transaktioner att importera (0 inkomster,26 utgifter)");
+    EXPECT_EQ(importButtonText(preview.rows.size()), "Importera (26)");
+    EXPECT_EQ(importButtonText(0), "Importera");
+    EXPECT_EQ(previewOverflowText(25), "... och 5 till");
+    EXPECT_EQ(previewOverflowText(20), std::nullopt);
+}
+
+}  // namespace
+}  // namespace saldovyn

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "text/money.h"
+#include "text/number_text.h"
+
+using namespace saldovyn;
+
+namespace {
+
+// Readable expectations: '_' stands for U+00A0 and '~' for U+2212.
+std::string money(std::string pattern) {
+    std::string out;
+    for (char c : pattern) {
+        if (c == '_')
+            out += "\u00A0";
+        else if (c == '~')
+            out += "\u2212";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(FormatMoney, TableOfCases) {
+    const struct {
+        double amount;
+        const char* expected;
+    } cases[] = {
+        {0, "0_kr"},
+        {-0.0, "0_kr"},
+        {5, "5_kr"},
+        {999, "999_kr"},
+        {1000, "1_000_kr"},
+        {1234567, "1_234_567_kr"},
+        {-1234, "~1_234_kr"},
+        {0.5, "1_kr"},
+        {1.5, "2_kr"},
+        {2.5, "3_kr"},
+        {-2.5, "~3_kr"},
+        {-0.4, "~0_kr"},
+        {-0.5, "~1_kr"},
+        {0.49999999999999994, "0_kr"},
+        {1234.49, "1_234_kr"},
+        {999999.5, "1_000_000_kr"},
+        {52000.5, "52_001_kr"},
+        {-1500000, "~1_500_000_kr"},
+        {1e21, "1_000_000_000_000_000_000_000_kr"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatMoney(c.amount), money(c.expected)) << c.amount;
+}
+
+TEST(FormatMoneyShort, TableOfCases) {
+    const struct {
+        double amount;
+        const char* expected;
+    } cases[] = {
+        {1000000, "1.0 Mkr"},   {1500000, "1.5 Mkr"}, {-1000000, "-1.0 Mkr"},
+        {1250000, "1.3 Mkr"},  // a tie the double holds exactly: away from zero
+        {-1750000, "-1.8 Mkr"}, {1249999, "1.2 Mkr"}, {12345678, "12.3 Mkr"},
+        {999999, "1000 kkr"},   {1500, "2 kkr"},      {-2500, "-3 kkr"},
+        {1000, "1 kkr"},        {-1499, "-1 kkr"},    {999, "999 kr"},
+        {12.5, "12.5 kr"},      {0, "0 kr"},          {-0.0, "0 kr"},
+        {-12, "-12 kr"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatMoneyShort(c.amount), c.expected) << c.amount;
+}
+
+TEST(JsNumberText, WritesWhatJavaScriptWrites) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {5, "5"},
+        {-5, "-5"},
+        {-0.0, "0"},
+        {52000.5, "52000.5"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e21, "1e+21"},
+        {123456789012345680000.0, "123456789012345680000"},
+        {1.5e-7, "1.5e-7"},
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {-1234.5678, "-1234.5678"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jsNumberText(c.value), c.expected);
+}
+
+TEST(DecimalText, LeadingNumberAndWholeText) {
+    const struct {
+        const char* text;
+        std::size_t length;
+        double value;
+    } prefixes[] = {
+        {"12 500", 2, 12}, {"500 kr", 3, 500},    {".5", 2, 0.5}, {"-1.", 3, -1},
+        {"+3e2x", 4, 300}, {"1e", 1, 1},          {"1e+", 1, 1},  {"1.234.567", 5, 1.234},
+        {"abc", 0, 0},     {".", 0, 0},           {"-", 0, 0},    {"", 0, 0},
+        {"1e-400", 6, 0},  {"0.0000e999", 10, 0},
+    };
+    for (const auto& c : prefixes) {
+        const auto p = parseDecimalPrefix(c.text);
+        EXPECT_EQ(p.length, c.length) << c.text;
+        EXPECT_EQ(p.value, c.value) << c.text;
+        EXPECT_FALSE(p.overflow) << c.text;
+    }
+    EXPECT_TRUE(parseDecimalPrefix("1e400").overflow);
+    EXPECT_TRUE(parseDecimalPrefix(std::string(400, '9')).overflow);
+
+    EXPECT_EQ(parseDecimalText(" -12.5e1 "), -125);
+    EXPECT_EQ(parseDecimalText("0"), 0);
+    for (const char* bad : {"", "  ", "12,5", "12 500", "abc", "1e400", "Infinity", "0x10"})
+        EXPECT_FALSE(parseDecimalText(bad).has_value()) << bad;
+}
+
+TEST(TrimSpace, RemovesUnicodeSpacesLikeJavaScript) {
+    EXPECT_EQ(trimSpace("\t \u00A0 Sparkonto\u00A0\r\n"), "Sparkonto");
+    EXPECT_EQ(trimSpace("\u3000\uFEFFa b\u2009"), "a b");
+    EXPECT_EQ(trimSpace("åäö"), "åäö");
+    EXPECT_EQ(trimSpace(" \u00A0 "), "");
+}

@@ -1,0 +1,51 @@
+#include "widgets/Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <set>
+#include <string>
+
+#include "widgets/Palette.h"
+
+namespace saldovyn::theme {
+namespace {
+
+QString allSheets() {
+    QString text;
+    for (int i = 0; i < static_cast<int>(Sheet::Count); ++i)
+        text += styleSheet(static_cast<Sheet>(i));
+    return text;
+}
+
+// A role that no sheet styles would leave its widgets looking like plain Qt.
+TEST(Theme, EveryRoleHasANameThatSomeSheetStyles) {
+    const QString sheets = allSheets();
+    std::set<std::string_view> names;
+    for (const RoleEntry& entry : kRoles) {
+        EXPECT_FALSE(entry.name.empty()) << static_cast<int>(entry.role);
+        EXPECT_TRUE(names.insert(entry.name).second) << "named twice: " << entry.name;
+        const QString selector = QStringLiteral("[role=\"%1\"]")
+                                     .arg(QLatin1String(entry.name.data(), entry.name.size()));
+        EXPECT_TRUE(sheets.contains(selector)) << "no sheet styles " << entry.name;
+    }
+}
+
+TEST(Theme, PaletteDefinesEachColourOnce) {
+    std::set<std::string_view> names;
+    std::set<QRgb> values;
+    for (const ColourEntry& entry : kColours) {
+        EXPECT_TRUE(names.insert(entry.name).second) << "named twice: " << entry.name;
+        EXPECT_TRUE(values.insert(entry.rgb).second)
+            << entry.name << " repeats " << colour(entry.colour).name().toStdString();
+    }
+}
+
+TEST(Theme, SheetsHaveEveryColourFilledIn) {
+    const QString sheets = allSheets();
+    EXPECT_FALSE(sheets.contains(QLatin1Char('@')));
+    EXPECT_TRUE(styleSheet(Sheet::Window).contains(colourName(Colour::Primary)));
+}
+
+}  // namespace
+}  // namespace saldovyn::theme
