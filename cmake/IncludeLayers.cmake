@@ -5,7 +5,7 @@
 #   cmake -DROOT=<source dir> -P IncludeLayers.cmake
 set(LAYERS
     # backend, no Qt
-    base config logging crypto migrations profiles storage demo app
+    base config logging crypto migrations profiles storage text demo app
     # user interface
     client widgets networth transactions shell)
 
