@@ -1,0 +1,18 @@
+#include "text/date_text.h"
+
+#include <gtest/gtest.h>
+
+#include "support/date_text_cases.h"
+
+namespace saldovyn {
+namespace {
+
+TEST(DateText, TypedAndBankDatesNameRealDays) {
+    for (const auto& c : test::kDateCases) {
+        EXPECT_EQ(isIsoCalendarDate(c.text), c.typed) << '"' << c.text << '"';
+        EXPECT_EQ(parseBankDate(c.text), c.bank) << '"' << c.text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace saldovyn
