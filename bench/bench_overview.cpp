@@ -1,5 +1,5 @@
 // The overview on a long history (30 years × 60 accounts): opening it until the
-// table is laid out, switching to the charts, and one cell edit through the
+// table is laid out, switching to the charts and to the forecast, and one cell edit through the
 // view (save, read again, table and cards updated), on an open and on a
 // password-protected profile.
 #include <benchmark/benchmark.h>
@@ -16,15 +16,16 @@
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
 #include "client/Session.h"
+#include "doubles/sample_finance_data.h"
+#include "doubles/scripted_dialogs.h"
 #include "networth/DiagramView.h"
+#include "networth/ForecastView.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewView.h"
-#include "doubles/sample_finance_data.h"
 #include "shell/NewUserDialog.h"
 #include "widget_bench_main.h"
 #include "widgets/FrozenTableView.h"
-#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 
@@ -109,6 +110,28 @@ void BM_SwitchToDiagram(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchToDiagram)->Unit(benchmark::kMillisecond);
+
+// The "Prognos" tab: read the document, compute the forecast, lay out the
+// cards and draw the chart of five years ahead.
+void BM_SwitchToForecast(benchmark::State& state) {
+    Profile profile("");
+    if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
+    auto view = openOverview(profile);
+    auto* forecastTab = view->findChild<QPushButton*>(QStringLiteral("forecastTab"));
+    auto* tableTab = view->findChild<QPushButton*>(QStringLiteral("tableTab"));
+    for (auto _ : state) {
+        forecastTab->click();
+        settle();
+        if (!view->forecast() || !view->forecast()->chart()) {
+            return state.SkipWithError("the forecast was not drawn");
+        }
+        state.PauseTiming();
+        tableTab->click();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SwitchToForecast)->Unit(benchmark::kMillisecond);
 
 // Arg 0: open profile; 1: protected (every read and write derives a key).
 void BM_CellEdit(benchmark::State& state) {
