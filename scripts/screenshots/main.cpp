@@ -19,10 +19,11 @@
 #include "client/BackendClient.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
+#include "doubles/sample_finance_data.h"
+#include "doubles/scripted_dialogs.h"
 #include "finance/finance_data.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
-#include "doubles/sample_finance_data.h"
 #include "shell/AppWindow.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
@@ -30,7 +31,6 @@
 #include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
-#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 
@@ -326,12 +326,36 @@ int main(int argc, char** argv) {
     shootView("35-overview-diagram.png");
     find<LineChart>("netChart")->setHoveredIndex(12);
     shoot("35-overview-diagram-hover.png");
+    click("forecastTab");
+    shootView("40-overview-forecast.png");
+    auto* forecast = find<LineChart>("forecastChart");
+    forecast->setHoveredIndex(forecast->pointCount() - 22);
+    shoot("41-forecast-hover.png");
+    click("horizon120");
+    find<QWidget>("horizon120")->setFocus(Qt::TabFocusReason);
+    shootView("42-forecast-ten-years.png");
 
     click("logoutButton");
     click("profile:Bo");
     shoot("36-overview-no-accounts.png");
     click("diagramTab");
     shoot("37-diagram-no-records.png");
+
+    // Two records: too few for a forecast.
+    FinanceData twoMonths;
+    twoMonths.accounts = {Account{"konto", "Sparkonto", "asset", "cash", {}, 1.0, {}}};
+    for (const char* date : {"2025-02-05", "2025-01-05"}) {
+        twoMonths.snapshots.push_back(Snapshot{date, date, {{"konto", 25000, {}}}, {}});
+    }
+    must(createProfile(client, "Ny"));
+    must(client.callVoid(
+        "write_finance_data",
+        {{"userName", "Ny"}, {"data", financeDataToText(twoMonths)}, {"password", nullptr}}));
+    click("logoutButton");
+    window.root()->reloadProfiles();
+    click("profile:Ny");
+    click("forecastTab");
+    shoot("43-forecast-too-few-records.png");
 
     must(createProfile(client, "Stor"));
     must(client.callVoid("write_finance_data",

@@ -56,7 +56,7 @@ QWidget* ForecastView::buildContent() {
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(16);
     if (!forecast_.enough) {
-        auto* notice = makeLabel(qs(forecast_.notice), Role::Muted);
+        auto* notice = makeLabel(qs(forecast_.notice));
         notice->setObjectName(QStringLiteral("forecastNotice"));
         column->addWidget(notice);
         column->addStretch();
@@ -85,7 +85,7 @@ QWidget* ForecastView::buildContent() {
         auto* list = new QVBoxLayout(box);
         list->setContentsMargins(16, 12, 16, 12);
         list->setSpacing(6);
-        auto* title = makeLabel(QStringLiteral("Milstolpar"), Role::SectionLabel);
+        auto* title = makeLabel(QStringLiteral("Milstolpar"), Role::CardLabel);
         list->addWidget(title);
         for (std::size_t i = 0; i < forecast_.milestones.size(); ++i) {
             auto* line = makeLabel(qs(forecast_.milestones[i]));

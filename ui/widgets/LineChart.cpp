@@ -169,6 +169,14 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         area->setBorderColor(band.color);
         area->setPen(Qt::NoPen);
         add(area, true);
+        // The legend would draw the area's marker with a default outline.
+        QColor edge = band.color;
+        edge.setAlpha(std::min(255, band.color.alpha() * 3));
+        for (QLegendMarker* marker : c->legend()->markers(area)) {
+            marker->setShape(QLegend::MarkerShapeRectangle);
+            marker->setBrush(band.color);
+            marker->setPen(QPen(edge, 1));
+        }
     }
 
     for (const ChartLine& line : options_.lines) {

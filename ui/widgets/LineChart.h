@@ -65,6 +65,7 @@ class LineChart : public QChartView {
 public:
     explicit LineChart(LineChartOptions options, QWidget* parent = nullptr);
 
+    int pointCount() const { return static_cast<int>(options_.xLabels.size()); }
     // The point under the mouse, or −1.
     int hoveredIndex() const { return hovered_; }
     // Shows the hover state of a point (−1 clears it); the mouse does the same.
@@ -80,7 +81,6 @@ protected:
 private:
     int indexAt(QPointF widgetPos) const;
     double xAt(qsizetype index) const;
-    int pointCount() const { return static_cast<int>(options_.xLabels.size()); }
 
     LineChartOptions options_;
     QList<QLineSeries*> curves_;
