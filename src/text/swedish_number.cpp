@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "text/unicode_space.h"
+#include "text/unicode_text.h"
 
 namespace saldovyn {
 
@@ -16,14 +16,6 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-void trimFront(std::string_view& s) {
-    while (const std::size_t n = unicodeSpaceAtFront(s)) s.remove_prefix(n);
-}
-
-void trimBack(std::string_view& s) {
-    while (const std::size_t n = unicodeSpaceAtBack(s)) s.remove_suffix(n);
-}
 
 constexpr std::string_view kMinusSign = "\u2212";
 constexpr std::string_view kEnDash = "\u2013";
@@ -58,7 +50,7 @@ struct Bare {
 // Takes the sign, parentheses and currency off the trimmed cell; each may occur
 // once. Fails on a parenthesis without its partner or on two signs.
 std::optional<Bare> stripDecorations(std::string_view s) {
-    s = trimUnicodeSpace(s);
+    s = text::trim(s);
     Bare bare;
     bool signed_ = false;
     bool open = false;
@@ -78,7 +70,7 @@ std::optional<Bare> stripDecorations(std::string_view s) {
             open = more = true;
             s.remove_prefix(1);
         }
-        trimFront(s);
+        s = text::trim(s);
     }
     bool closed = false;
     bool currency = false;
@@ -100,7 +92,7 @@ std::optional<Bare> stripDecorations(std::string_view s) {
             bare.negative = signed_ = more = true;
             s.remove_suffix(3);
         }
-        trimBack(s);
+        s = text::trim(s);
     }
     if (open != closed || s.empty()) return std::nullopt;
     if (open) bare.negative = true;
