@@ -41,54 +41,46 @@ std::string_view withoutTrailingSpace(std::string_view line, char separator) {
     return line.substr(0, static_cast<std::size_t>(kept.data() + kept.size() - line.data()));
 }
 
-// The cells of the pasted lines. A CSV record whose quotes hold a line break
-// goes on over the next lines and counts by its first.
-class PastedCells {
-public:
-    PastedCells(const std::vector<std::string_view>& lines, char separator) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::size_t lineNumber = i + 1;
-            std::string_view record = lines[i];
-            if (separator == ',' && endsInsideQuotes(record) && i + 1 < lines.size()) {
-                std::string& joined = joined_.emplace_back(record);
-                while (endsInsideQuotes(joined) && i + 1 < lines.size()) {
-                    joined += '\n';
-                    joined += lines[++i];
-                }
-                record = joined;
+// Calls visit(line number, cells) for each record of the paste in order, the
+// header (line 1) first, until it returns false. A CSV record whose quotes
+// hold a line break goes on over the next lines and counts by its first. The
+// cells are views that last until the next call.
+template <class Visit>
+void forEachRecord(const std::vector<std::string_view>& lines, char separator, Visit visit) {
+    std::vector<std::string_view> cells;
+    std::deque<std::string> storage;  // records over several lines, unquoted fields
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t lineNumber = i + 1;
+        cells.clear();
+        storage.clear();
+        std::string_view record = lines[i];
+        if (separator == ',' && endsInsideQuotes(record) && i + 1 < lines.size()) {
+            std::string& joined = storage.emplace_back(record);
+            while (endsInsideQuotes(joined) && i + 1 < lines.size()) {
+                joined += '\n';
+                joined += lines[++i];
             }
-            record = withoutTrailingSpace(record, separator);
-            const std::size_t first = cells_.size();
-            if (separator == ',') {
-                splitCsvRecord(record, separator, cells_, joined_);
-            } else {
-                for (std::size_t start = 0;;) {
-                    const std::size_t at = record.find(separator, start);
-                    cells_.push_back(record.substr(start, at == npos ? npos : at - start));
-                    if (at == npos) break;
-                    start = at + 1;
-                }
-            }
-            records_.push_back({lineNumber, first, cells_.size() - first});
+            record = joined;
         }
+        record = withoutTrailingSpace(record, separator);
+        if (separator == ',') {
+            splitCsvRecord(record, separator, cells, storage);
+        } else {
+            for (std::size_t start = 0;;) {
+                const std::size_t at = record.find(separator, start);
+                cells.push_back(record.substr(start, at == npos ? npos : at - start));
+                if (at == npos) break;
+                start = at + 1;
+            }
+        }
+        if (!visit(lineNumber, static_cast<const std::vector<std::string_view>&>(cells))) return;
     }
+}
 
-    struct Record {
-        std::size_t line;  // the header's line is 1
-        std::size_t first;
-        std::size_t count;
-    };
-    const std::vector<Record>& records() const { return records_; }
-    // Cell k of the record; empty when the record is shorter.
-    std::string_view cell(const Record& r, std::size_t k) const {
-        return k < r.count ? cells_[r.first + k] : std::string_view();
-    }
-
-private:
-    std::vector<std::string_view> cells_;
-    std::deque<std::string> joined_;  // records over several lines, unquoted fields
-    std::vector<Record> records_;
-};
+// Cell k of a record; empty when the record is shorter.
+std::string_view cellAt(const std::vector<std::string_view>& cells, std::size_t k) {
+    return k < cells.size() ? cells[k] : std::string_view();
+}
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -108,55 +100,65 @@ bool endsInExportTotals(const std::vector<std::string>& names) {
 
 ImportParseResult parseLines(const std::vector<std::string_view>& lines, const std::string& format,
                              char separator) {
-    const PastedCells pasted(lines, separator);
-    const auto& records = pasted.records();
+    using Cells = std::vector<std::string_view>;
     ImportTable table;
     table.format = format;
-    for (std::size_t k = 1; k < records[0].count; ++k)
-        table.accountNames.emplace_back(text::trim(pasted.cell(records[0], k)));
+    forEachRecord(lines, separator, [&](std::size_t, const Cells& header) {
+        for (std::size_t k = 1; k < header.size(); ++k)
+            table.accountNames.emplace_back(text::trim(header[k]));
+        return false;
+    });
     if (endsInExportTotals(table.accountNames))
         table.accountNames.resize(table.accountNames.size() - kCsvExportTotals.size());
     if (std::all_of(table.accountNames.begin(), table.accountNames.end(),
                     [](const std::string& name) { return name.empty(); }))
         return failure("Inga kontonamn hittades i rubrikraden");
+    const std::size_t columns = table.accountNames.size();
 
     // What the cells of each column say about the point and the comma, over
     // the whole paste, before any is read.
-    std::vector<NumberMarks> marks(table.accountNames.size());
-    for (std::size_t r = 1; r < records.size(); ++r)
-        for (std::size_t k = 0; k < marks.size(); ++k)
-            learnMarks(marks[k], pasted.cell(records[r], k + 1));
+    std::vector<NumberMarks> marks(columns);
+    forEachRecord(lines, separator, [&](std::size_t line, const Cells& cells) {
+        if (line > 1)
+            for (std::size_t k = 0; k < columns; ++k) learnMarks(marks[k], cellAt(cells, k + 1));
+        return true;
+    });
 
     // Every column's name as a number, so that a name standing twice finds its
     // place in the row without searching the row (wide pastes have many names).
-    std::vector<std::size_t> nameOf(table.accountNames.size());
+    std::vector<std::size_t> nameOf(columns);
     {
         std::unordered_map<std::string_view, std::size_t> ids;
-        for (std::size_t k = 0; k < table.accountNames.size(); ++k)
+        for (std::size_t k = 0; k < columns; ++k)
             nameOf[k] = ids.emplace(table.accountNames[k], ids.size()).first->second;
     }
     constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> placeInRow(table.accountNames.size(), kAbsent);
+    std::vector<std::size_t> placeInRow(columns, kAbsent);
 
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const auto& record = records[r];
-        if (record.count < 2) continue;
-        const std::string lineNumber = std::to_string(record.line);
+    std::string error;
+    table.rows.reserve(lines.size() - 1);
+    forEachRecord(lines, separator, [&](std::size_t line, const Cells& cells) {
+        if (line == 1 || cells.size() < 2) return true;
         ImportRow row;
+        row.balances.reserve(columns);
         std::fill(placeInRow.begin(), placeInRow.end(), kAbsent);
-        row.date = std::string(text::trim(pasted.cell(record, 0)));
-        if (!isIsoCalendarDate(row.date))
-            return failure("Ogiltigt datumformat i rad " + lineNumber + ": " + inQuotes(row.date) +
-                           ". Använd yyyy-mm-dd");
-        for (std::size_t k = 0; k < table.accountNames.size(); ++k) {
+        row.date = std::string(text::trim(cells[0]));
+        if (!isIsoCalendarDate(row.date)) {
+            error = "Ogiltigt datumformat i rad " + std::to_string(line) + ": " +
+                    inQuotes(row.date) + ". Använd yyyy-mm-dd";
+            return false;
+        }
+        for (std::size_t k = 0; k < columns; ++k) {
             const std::string& name = table.accountNames[k];
             if (name.empty()) continue;
-            const std::string_view cell = text::trim(pasted.cell(record, k + 1));
+            const std::string_view cell = text::trim(cellAt(cells, k + 1));
             if (cell.empty()) continue;
             const auto amount = parseSwedishNumber(cell, marks[k]);
-            if (!amount)
-                return failure("Ogiltigt belopp i rad " + lineNumber + ", kolumn " +
-                               inQuotes(name) + ": " + inQuotes(cell));
+            if (!amount) {
+                error = "Ogiltigt belopp i rad " + std::to_string(line) + ", kolumn " +
+                        inQuotes(name) + ": " + inQuotes(cell);
+                return false;
+            }
             // A name standing twice keeps its first place and the later amount.
             std::size_t& place = placeInRow[nameOf[k]];
             if (place == kAbsent) {
@@ -167,7 +169,9 @@ ImportParseResult parseLines(const std::vector<std::string_view>& lines, const s
             }
         }
         table.rows.push_back(std::move(row));
-    }
+        return true;
+    });
+    if (!error.empty()) return failure(std::move(error));
     ImportParseResult result;
     result.table = std::move(table);
     return result;
