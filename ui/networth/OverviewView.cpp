@@ -14,6 +14,7 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "widgets/Console.h"
+#include "widgets/TabList.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
@@ -167,11 +168,9 @@ QWidget* OverviewView::buildTabRow() {
     diagramTab_->setObjectName(QStringLiteral("diagramTab"));
     forecastTab_ = makeButton(QStringLiteral("Prognos"), Role::Tab);
     forecastTab_->setObjectName(QStringLiteral("forecastTab"));
-    for (QPushButton* tab : {tableTab_, diagramTab_, forecastTab_}) {
-        tab->setCheckable(true);
-        row->addWidget(tab);
-    }
+    for (QPushButton* tab : {tableTab_, diagramTab_, forecastTab_}) tab->setCheckable(true);
     tableTab_->setChecked(true);
+    row->addWidget(makeTabList(QStringLiteral("Visning"), {tableTab_, diagramTab_, forecastTab_}));
     connect(tableTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Table); });
     connect(diagramTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Diagram); });
     connect(forecastTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Forecast); });

@@ -97,9 +97,18 @@ TEST_F(ForecastViewTest, TheTabShowsTheModelsFigures) {
 
 TEST_F(ForecastViewTest, KeyboardAndScreenReaderReachEveryPart) {
     auto* overview = open(paysDown());
-    // The tab opens from the keyboard like the others.
-    press(find<QPushButton>("forecastTab"), Qt::Key_Space);
+    // The third tab of the same tab list, chosen from the keyboard like the others.
+    auto* forecastTab = find<QPushButton>("forecastTab");
+    ASSERT_NE(forecastTab, nullptr);
+    QAccessibleInterface* tab = accessible(forecastTab);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->parent()->role(), QAccessible::PageTabList);
+    EXPECT_EQ(tab->text(QAccessible::Name), QStringLiteral("Prognos"));
+    EXPECT_FALSE(tab->state().selected);
+    press(find<QPushButton>("tableTab"), Qt::Key_Left);  // from the first round to the last
     ASSERT_EQ(overview->tab(), OverviewView::Tab::Forecast);
+    EXPECT_TRUE(forecastTab->hasFocus());
+    EXPECT_TRUE(tab->state().selected);
     ForecastView* view = overview->forecast();
     ASSERT_NE(view, nullptr);
     const std::size_t records = view->forecast().records.size();
