@@ -332,6 +332,9 @@ int main(int argc, char** argv) {
     forecast->setHoveredIndex(forecast->pointCount() - 22);
     shoot("41-forecast-hover.png");
     click("horizon120");
+    // As after Tab: the focus frame on the chosen horizon.
+    gWindow->activateWindow();
+    QApplication::setActiveWindow(gWindow);
     find<QWidget>("horizon120")->setFocus(Qt::TabFocusReason);
     shootView("42-forecast-ten-years.png");
 
