@@ -1,7 +1,7 @@
 // The overview on a long history (30 years × 60 accounts): opening it until the
-// table is laid out, switching to the charts and to the forecast, and one cell edit through the
-// view (save, read again, table and cards updated), on an open and on a
-// password-protected profile.
+// table is laid out, switching to the charts and to the forecast, and one cell
+// edit through the view (save, read again, table and cards updated), on an
+// open and on a password-protected profile.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "client/BackendClient.h"
@@ -91,45 +92,38 @@ void BM_OpenOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOverview)->Unit(benchmark::kMillisecond);
 
-void BM_SwitchToDiagram(benchmark::State& state) {
+// Times switching from the table to the tab named `tabName` (which reads the
+// document afresh and draws), checking with `drawn` that it did.
+void switchToTab(benchmark::State& state, const char* tabName,
+                 const std::function<bool(const OverviewView&)>& drawn) {
     Profile profile("");
     if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
     auto view = openOverview(profile);
-    auto* diagramTab = view->findChild<QPushButton*>(QStringLiteral("diagramTab"));
+    auto* tab = view->findChild<QPushButton*>(QString::fromLatin1(tabName));
     auto* tableTab = view->findChild<QPushButton*>(QStringLiteral("tableTab"));
     for (auto _ : state) {
-        diagramTab->click();
+        tab->click();
         settle();
-        if (!view->diagram() || view->diagram()->charts().size() != 3) {
-            return state.SkipWithError("the charts were not drawn");
-        }
+        if (!drawn(*view)) return state.SkipWithError("the tab was not drawn");
         state.PauseTiming();
         tableTab->click();
         settle();
         state.ResumeTiming();
     }
 }
+
+void BM_SwitchToDiagram(benchmark::State& state) {
+    switchToTab(state, "diagramTab", [](const OverviewView& view) {
+        return view.diagram() && view.diagram()->charts().size() == 3;
+    });
+}
 BENCHMARK(BM_SwitchToDiagram)->Unit(benchmark::kMillisecond);
 
-// The "Prognos" tab: read the document, compute the forecast, lay out the
-// cards and draw the chart of five years ahead.
+// The "Prognos" tab: the forecast, its cards and the chart of five years ahead.
 void BM_SwitchToForecast(benchmark::State& state) {
-    Profile profile("");
-    if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
-    auto view = openOverview(profile);
-    auto* forecastTab = view->findChild<QPushButton*>(QStringLiteral("forecastTab"));
-    auto* tableTab = view->findChild<QPushButton*>(QStringLiteral("tableTab"));
-    for (auto _ : state) {
-        forecastTab->click();
-        settle();
-        if (!view->forecast() || !view->forecast()->chart()) {
-            return state.SkipWithError("the forecast was not drawn");
-        }
-        state.PauseTiming();
-        tableTab->click();
-        settle();
-        state.ResumeTiming();
-    }
+    switchToTab(state, "forecastTab", [](const OverviewView& view) {
+        return view.forecast() && view.forecast()->chart();
+    });
 }
 BENCHMARK(BM_SwitchToForecast)->Unit(benchmark::kMillisecond);
 
