@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
+#include "statements/statement_file.h"
 #include "support/xlsx_writer.h"
-#include "transactions/StatementFile.h"
 
 using namespace saldovyn;
 
