@@ -93,6 +93,14 @@ std::vector<std::string> columnChoiceNames(const StatementReading& reading) {
 std::vector<std::string> understoodLines(const StatementReading& reading) {
     std::vector<std::string> lines;
     if (!reading.bank.empty()) lines.push_back("Bank: " + reading.bank);
+    if (reading.headerLine == 0 && !reading.header.empty()) {
+        lines.push_back(reading.columnsGuessed
+                            ? "Ingen rubrikrad: kolumnerna gissades utifrån innehållet. "
+                              "Kontrollera dem nedan."
+                            : "Ingen rubrikrad");
+    } else if (reading.columnsGuessed) {
+        lines.push_back("Kolumnerna gissades utifrån innehållet. Kontrollera dem nedan.");
+    }
     if (auto skipped = skippedLinesText(reading)) lines.push_back(*skipped);
     if (reading.slashedDates) lines.push_back("Datum skrivna ÅÅÅÅ/MM/DD");
     return lines;
