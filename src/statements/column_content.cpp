@@ -96,6 +96,17 @@ bool holdsOnlyKindWords(const SampleRows& rows, int column) {
     return any;
 }
 
+size_t distinctValues(const SampleRows& rows, int column) {
+    const auto c = static_cast<size_t>(column);
+    std::unordered_set<std::string_view> distinct;
+    for (const auto& row : rows) {
+        if (c < row.size() && !row[c].empty() && distinct.size() < kDistinctCap) {
+            distinct.insert(row[c]);
+        }
+    }
+    return distinct.size();
+}
+
 int freeTextColumn(const SampleRows& rows, const std::vector<int>& taken) {
     size_t width = 0;
     for (const auto& row : rows) width = std::max(width, row.size());

@@ -18,6 +18,9 @@ bool isTransactionKindWord(std::string_view cell);
 // The column's cells are all kind words (and some are there).
 bool holdsOnlyKindWords(const SampleRows& rows, int column);
 
+// How many different non-empty values the column holds (counted up to 64).
+size_t distinctValues(const SampleRows& rows, int column);
+
 // Among the columns not in `taken`, the one of free text with the most
 // distinct values; kind-word columns only when there is nothing else. -1 when
 // no column holds mostly text.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/utf8.h"
+#include "statements/html_table.h"
 #include "statements/xlsx_sheet.h"
 
 namespace saldovyn {
@@ -72,6 +73,14 @@ Result<StatementContent> openStatement(std::string_view bytes) {
     }
     auto text = decodeStatementText(bytes);
     if (!text) return text.take_error();
+    if (looksLikeHtmlTable(*text)) {
+        // An HTML table named .xls is read as a sheet.
+        auto table = readHtmlTable(*text);
+        if (!table) return table.take_error();
+        content.workbook = true;
+        content.table = std::move(*table);
+        return content;
+    }
     content.text = std::move(*text);
     return content;
 }

@@ -19,14 +19,16 @@ inline constexpr int64_t kMaxStatementFileBytes = int64_t{50} * 1024 * 1024;
 // bytes that are not text.
 Result<std::string> decodeStatementText(std::string_view bytes);
 
-// What a statement file holds: a text, or the cells of a workbook's first sheet.
+// What a statement file holds: a text, or the cells of a workbook's first
+// sheet or of an HTML page's tables.
 struct StatementContent {
     bool workbook = false;
     std::string text;
     CellTable table;
 };
 
-// Recognises a workbook (.xlsx) by its bytes; anything else is read as text.
+// Recognises a workbook (.xlsx) by its bytes and an HTML table (an older
+// .xls download) by its text; anything else is read as text.
 Result<StatementContent> openStatement(std::string_view bytes);
 StatementReading readStatement(const StatementContent& content,
                                const StatementOptions& options = {});

@@ -417,7 +417,10 @@ int descriptionByContent(const Rows& rows, size_t firstData, const RowColumns& r
     for (const auto& row : sample) data.push_back(row.fields);
     if (!holdsOnlyKindWords(data, rc.cols.description)) return rc.cols.description;
     const int free = freeTextColumn(data, {rc.cols.date, rc.cols.amount, rc.balance, rc.status});
-    return free >= 0 && !holdsOnlyKindWords(data, free) ? free : rc.cols.description;
+    // A column that varies less than the kinds (a currency) is no free text.
+    const bool better = free >= 0 && !holdsOnlyKindWords(data, free) &&
+                        distinctValues(data, free) >= distinctValues(data, rc.cols.description);
+    return better ? free : rc.cols.description;
 }
 
 // Reads the data rows below the header (or from the first data row).

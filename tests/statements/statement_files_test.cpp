@@ -51,6 +51,31 @@ std::string handelsbanken() {
     });
 }
 
+// Handelsbanken's older download: an HTML table named .xls, in Windows-1252,
+// with its title rows in the same table.
+std::string handelsbankenHtml() {
+    return cp1252(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=windows-1252\"></head><body><table>\r\n"
+        "<tr><td colspan=\"5\">Handelsbanken</td></tr>\r\n"
+        "<tr><td colspan=\"5\">Kontoutdrag</td></tr>\r\n"
+        "<tr><td colspan=\"5\">Utskriven: 2025-10-01 08:12</td></tr>\r\n"
+        "<tr></tr>\r\n"
+        "<tr><td>Konto:</td><td colspan=\"4\">6000 123 456 789</td></tr>\r\n"
+        "<tr><td>Kontoform:</td><td colspan=\"4\">Allkonto</td></tr>\r\n"
+        "<tr><td>Period:</td><td colspan=\"4\">2025-09-01 - 2025-09-30</td></tr>\r\n"
+        "<tr></tr>\r\n"
+        "<tr><th>Reskontradatum</th><th>Transaktionsdatum</th><th>Text</th><th>Belopp</th>"
+        "<th>Saldo</th></tr>\r\n"
+        "<tr><td>2025-09-29</td><td>2025-09-28</td><td>ICA N&Auml;RA\r\n  SÖDERMALM</td>"
+        "<td>-245,90</td><td>12&nbsp;345,67</td></tr>\r\n"
+        "<tr><td>2025-09-25</td><td>2025-09-25</td><td>LÖN</td><td>25&nbsp;000,00</td>"
+        "<td>12&nbsp;591,57</td></tr>\r\n"
+        "<tr><td>2025-09-20</td><td>2025-09-20</td><td>SL &amp; CO</td><td>-1&nbsp;079,40</td>"
+        "<td>-12&nbsp;408,43</td></tr>\r\n"
+        "</table></body></html>\r\n");
+}
+
 struct Fixture {
     const char* layout;
     std::string bytes;
@@ -151,6 +176,87 @@ std::vector<Fixture> fixtures() {
           {"2025-09-25", 25000, "LÖN"},
           {"2025-09-20", -1079.4, "SL ACCESS"}},
          {}},
+        {"Handelsbanken's older download: an HTML table named .xls, title rows included",
+         handelsbankenHtml(),
+         "Handelsbanken",
+         8,
+         false,
+         {{"2025-09-29", -245.9, "ICA NÄRA SÖDERMALM"},
+          {"2025-09-25", 25000, "LÖN"},
+          {"2025-09-20", -1079.4, "SL & CO"}},
+         {}},
+        {"a savings bank without a header row: a running balance, a reserved row",
+         "ICA NARA SODERMALM;2025-09-30;2025-09-30;-245,90;12 345,67\r\n"
+         "Reserverat belopp;-;-;-150,00;-\r\n"
+         "Lön;2025-09-25;2025-09-25;25 000,00;12 591,57\r\n"
+         "Hyra;2025-09-24;2025-09-24;-8 000,00;-12 408,43\r\n"
+         "Anna Åberg;2025-09-20;2025-09-20;-150,00;-4 408,43\r\n",
+         "",
+         0,
+         false,
+         {{"2025-09-30", -245.9, "ICA NARA SODERMALM"},
+          {"2025-09-25", 25000, "Lön"},
+          {"2025-09-24", -8000, "Hyra"},
+          {"2025-09-20", -150, "Anna Åberg"}},
+         {"1 reserverad rad togs inte med"}},
+        {"a fintech app in English: units in brackets, date-times, a state column",
+         "Type,Product,Started Date,Completed Date,Description,Amount (SEK),Fee,Currency,State,"
+         "Balance\n"
+         "Topup,Current,2025-09-01 07:00:00,2025-09-01 07:00:05,Från Anna,1000.00,0.00,SEK,"
+         "COMPLETED,1000.00\n"
+         "Card Payment,Current,2025-09-01 08:00:00,2025-09-02 09:14:22,Pressbyrån,-45.00,0.00,"
+         "SEK,COMPLETED,955.00\n"
+         "Card Payment,Current,2025-09-03T12:00:00,,Espresso House,-52.00,0.00,SEK,PENDING,\n"
+         "Card Payment,Current,2025-09-03 13:00:00,2025-09-03 13:00:01,Systembolaget,-199.00,0.00,"
+         "SEK,DECLINED,955.00\n"
+         "Card Payment,Current,2025-09-04 10:00:00,2025-09-04 10:05:00,Zalando,-399.00,0.00,SEK,"
+         "REVERTED,955.00\n"
+         "Card Payment,Current,2025-09-04 11:00:00,2025-09-04 11:00:01,Zalando,-399.00,0.00,SEK,"
+         "Declined,955.00\n"
+         "Transfer,Current,2025-09-05 10:00:00,2025-09-05 10:00:00,Till Anna,-100.00,0.00,SEK,"
+         "FAILED,955.00\n"
+         "Card Payment,Current,2025-09-06 11:00:00,2025-09-06T11:00:03,Apoteket,-1234.50,0.00,"
+         "SEK,COMPLETED,-279.50\n",
+         "",
+         0,
+         false,
+         {{"2025-09-06", -1234.5, "Apoteket"},
+          {"2025-09-02", -45, "Pressbyrån"},
+          {"2025-09-01", 1000, "Från Anna"}},
+         {"1 väntande rad togs inte med", "1 återförd rad togs inte med",
+          "2 nekade rader togs inte med", "1 misslyckad rad togs inte med"}},
+        {"a business report with abbreviated names: Referens the payee, Text the kind",
+         "* Transaktionsrapport Period 2025-09-01–2025-09-30 Skapad 2025-10-01 08:12 CEST\n"
+         "Radnr,Clnr,Kontonr,Produkt,Valuta,Bokfdag,Transdag,Valutadag,Referens,Text,Belopp,"
+         "Saldo\n"
+         "1,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-30,2025-09-29,2025-09-30,"
+         "\"Kontorsbolaget AB\",\"Kortköp/uttag\",-1249.00,50000.00\n"
+         "2,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-25,2025-09-25,2025-09-25,"
+         "\"Kund AB\",\"Insättning\",12000.00,51249.00\n"
+         "3,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-20,2025-09-19,2025-09-20,"
+         "\"Anna Åberg\",\"Swish\",-150.00,39249.00\n",
+         "",
+         1,
+         false,
+         {{"2025-09-30", -1249, "Kontorsbolaget AB"},
+          {"2025-09-25", 12000, "Kund AB"},
+          {"2025-09-20", -150, "Anna Åberg"}},
+         {}},
+        {"an older netbank export: Windows-1252, point thousands, a reservation, blank lines",
+         cp1252("Datum,Transaktion,Kategori,Belopp,Saldo\r\n"
+                "\"2025-09-30\",\"Reservation Kortköp 250929 ICA NÄRA\",\"\",\"-245,00\",\"\"\r\n"
+                "\"2025-09-29\",\"Kortköp 250928 COOP KONSUM\",\"Livsmedel\",\"-1.249,00\","
+                "\"24.778,76\"\r\n"
+                "\"2025-09-25\",\"Lön\",\"Inkomst\",\"25.000,00\",\"26.027,76\"\r\n"
+                "\"2025-09-20\",\"Hyra september\",\"Boende\",\"-8.000,00\",\"1.027,76\"\r\n"
+                "\r\n\r\n"),
+         "",
+         0,
+         false,
+         {{"2025-09-29", -1249, "Kortköp 250928 COOP KONSUM"},
+          {"2025-09-25", 25000, "Lön"},
+          {"2025-09-20", -8000, "Hyra september"}},
+         {"1 reserverad rad togs inte med"}},
     };
 }
 
@@ -165,6 +271,107 @@ TEST(StatementFormats, EveryBankLayoutGivesItsTransactions) {
         EXPECT_EQ(r.bank, f.bank);
         EXPECT_EQ(r.skippedLines, f.skipped);
         EXPECT_EQ(r.slashedDates, f.slashed);
+    }
+}
+
+TEST(StatementFormats, ColumnsFoundFromContentWhenNamesSettleNothing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<StatementColumns> columns;  // none: no reading
+        size_t rows;
+        int headerLine;
+        Strings understood;
+        Strings names;  // as the drop-downs list them
+    };
+    const Strings headerless = {
+        "Ingen rubrikrad: kolumnerna gissades utifrån innehållet. "
+        "Kontrollera dem nedan."};
+    const Case cases[] = {
+        {"no header: the date, the amount beside the balance, the most varied text",
+         "ICA;2025-01-03;2025-01-03;-200,00;1 000,00\nICA;2025-01-02;2025-01-02;-50,00;1 200,00\n"
+         "Lön;2025-01-01;2025-01-01;250,00;1 250,00\n",
+         StatementColumns{1, 3, 0},
+         3,
+         0,
+         headerless,
+         {"Kolumn 1", "Kolumn 2", "Kolumn 3", "Kolumn 4", "Kolumn 5"}},
+        {"the running balance stands before the amount and is no amount",
+         "2025-01-03;-1 000,00;-200,00;Hyra\n2025-01-02;-800,00;-50,00;ICA\n"
+         "2025-01-01;-750,00;250,00;Lön\n",
+         StatementColumns{0, 2, 3},
+         3,
+         0,
+         headerless,
+         {"Kolumn 1", "Kolumn 2", "Kolumn 3", "Kolumn 4"}},
+        {"names no rule knows: the row above the data is the header",
+         "Dag;Vad;Summa kronor\n2025-01-02;ICA;-5\n2025-01-01;Lön;100\n",
+         StatementColumns{0, 2, 1},
+         2,
+         1,
+         {"Kolumnerna gissades utifrån innehållet. Kontrollera dem nedan."},
+         {"Dag", "Vad", "Summa kronor"}},
+        {"a title line above rows without a header",
+         "Kontoutdrag 2025\n2025-01-02,ICA,\"-5,00\"\n2025-01-01,Lön,\"100,00\"\n",
+         StatementColumns{0, 2, 1},
+         2,
+         0,
+         {headerless[0], "1 rad före transaktionerna hoppades över"},
+         {"Kolumn 1", "Kolumn 2", "Kolumn 3"}},
+        {"no signed or decimal numbers: no amount, so the names are asked and find no date",
+         "Kontoutdrag\n2025-01-02;ICA;5\n2025-01-01;Lön;100\n",
+         std::nullopt,
+         0,
+         0,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StatementReading r = readStatementText(c.text);
+        EXPECT_EQ(r.columns, c.columns);
+        if (!c.columns) {
+            EXPECT_EQ(r.result.errors, Strings{"Kunde inte hitta datumkolumn i CSV-filen"});
+            continue;
+        }
+        EXPECT_TRUE(r.columnsGuessed);
+        EXPECT_EQ(r.headerLine, c.headerLine);
+        EXPECT_EQ(understoodLines(r), c.understood);
+        EXPECT_EQ(columnChoiceNames(r), c.names);
+        EXPECT_EQ(r.result.transactions.size(), c.rows);
+        // A choice of columns fits the file and is read, no longer guessed.
+        const StatementColumns swapped{c.columns->date, c.columns->description, c.columns->amount};
+        const auto chosen = readStatementText(c.text, {.bankRules = true, .columns = swapped});
+        EXPECT_TRUE(chosen.columnsChosen);
+        EXPECT_FALSE(chosen.columnsGuessed);
+    }
+}
+
+TEST(StatementFormats, AColumnOfKindWordsYieldsToFreeText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int description;
+    };
+    const Case cases[] = {
+        {"Beskrivning holds kinds, Meddelande the text",
+         "Datum;Beskrivning;Belopp;Meddelande\n2025-01-02;Swish;-5;Anna\n"
+         "2025-01-01;Kortköp;-7;ICA\n",
+         3},
+        {"English kinds written in capitals with underscores",
+         "Date,Description,Amount,Note\n2025-01-02,CARD_PAYMENT,-5,Pressbyrån\n"
+         "2025-01-01,TOPUP,7,Från Anna\n",
+         3},
+        {"nothing freer to yield to",
+         "Datum;Text;Belopp;Valuta\n2025-01-02;Swish;-5;SEK\n2025-01-01;Autogiro;-7;SEK\n", 1},
+        {"a text that only begins with a kind word stays",
+         "Datum;Text;Belopp;Typ\n2025-01-02;Kortköp 250101 ICA;-5;Kortköp\n", 1},
+    };
+    for (const auto& c : cases) {
+        const StatementReading r = readStatementText(c.text);
+        ASSERT_TRUE(r.columns) << c.what;
+        EXPECT_EQ(r.columns->description, c.description) << c.what;
+        EXPECT_FALSE(r.columnsGuessed) << c.what;
     }
 }
 

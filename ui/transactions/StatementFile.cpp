@@ -55,7 +55,8 @@ StatementReading readStatementRemembering(const StatementContent& content, QSett
 
 QList<FileFilter> statementFileFilters() {
     return {{QStringLiteral("Kontoutdrag (CSV, text, Excel)"),
-             {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx")}},
+             {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xls"),
+              QStringLiteral("xlsx")}},
             {QStringLiteral("Alla filer"), {QStringLiteral("*")}}};
 }
 
