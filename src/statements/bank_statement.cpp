@@ -105,24 +105,33 @@ StatementPreview buildImportPreview(const StatementReading& reading, const std::
         preview.messages = parsed.errors;
         return preview;
     }
-    std::vector<Transaction> fresh = toTransactions(parsed.transactions, accountId);
-    if (fresh.empty()) {
+    const std::vector<ParsedRow>& rows = parsed.transactions;
+    if (rows.empty()) {
         preview.messages = {"Inga transaktioner hittades i CSV-datan"};
         return preview;
     }
     const std::vector<Transaction> existing = loadExisting();
     std::unordered_set<DuplicateKey, DuplicateKeyHash> known;
     for (const auto& e : existing) known.insert({e.date, e.amount, e.description});
+    // The rows become transactions as toTransactions makes them, straight into
+    // the preview: a long statement is not copied twice.
+    std::vector<std::string> ids = new_uuids(rows.size());
     int duplicates = 0;
-    preview.rows.reserve(fresh.size());
-    for (auto& t : fresh) {
-        if (known.contains({t.date, t.amount, t.description})) {
+    preview.rows.reserve(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const ParsedRow& row = rows[k];
+        if (!known.empty() && known.contains({row.date, row.amount, row.description})) {
             ++duplicates;
             continue;
         }
-        if (t.amount > 0) ++preview.incomeCount;
-        if (t.amount < 0) ++preview.expenseCount;
-        preview.rows.push_back(std::move(t));
+        if (row.amount > 0) ++preview.incomeCount;
+        if (row.amount < 0) ++preview.expenseCount;
+        Transaction& t = preview.rows.emplace_back();
+        t.id = std::move(ids[k]);
+        t.date = row.date;
+        t.amount = row.amount;
+        t.description = row.description;
+        t.accountId = accountId;
     }
     preview.duplicateCount = duplicates;
     preview.messages = parsed.errors;

@@ -48,10 +48,21 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<ParsedRow> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& k : order) sorted.push_back(std::move(rows[k.second]));
-    rows = std::move(sorted);
+    // Position j takes the row now at order[j].second; each cycle of moves is
+    // followed once, so no second list of rows is made.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (order[i].second == i) continue;
+        ParsedRow held = std::move(rows[i]);
+        size_t j = i;
+        while (order[j].second != i) {
+            const size_t from = order[j].second;
+            rows[j] = std::move(rows[from]);
+            order[j].second = static_cast<uint32_t>(j);
+            j = from;
+        }
+        rows[j] = std::move(held);
+        order[j].second = static_cast<uint32_t>(j);
+    }
 }
 
 std::vector<std::string> trimmed(std::vector<std::string> fields) {
