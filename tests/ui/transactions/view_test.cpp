@@ -29,7 +29,7 @@
 #include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn {
 namespace {
