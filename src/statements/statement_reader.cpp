@@ -421,11 +421,15 @@ Found locate(Rows& rows, const StatementOptions& options) {
 // A column of the data rows that holds only kind words yields to the
 // free-text column, whatever the names say.
 template <class Rows>
-int descriptionByContent(const Rows& rows, size_t firstData, const RowColumns& rc) {
-    const std::vector<SampleRow> sample = rows.sample(firstData, kSampleRows);
+int descriptionByContent(const Rows& rows, size_t firstData, size_t width, const RowColumns& rc) {
+    std::vector<SampleRow> sample = rows.sample(firstData, kSampleRows);
     SampleRows data;
     data.reserve(sample.size());
-    for (const auto& row : sample) data.push_back(row.fields);
+    // Only the header's columns can be chosen.
+    for (auto& row : sample) {
+        if (row.fields.size() > width) row.fields.resize(width);
+        data.push_back(std::move(row.fields));
+    }
     if (!holdsOnlyKindWords(data, rc.cols.description)) return rc.cols.description;
     const int free = freeTextColumn(data, {rc.cols.date, rc.cols.amount, rc.balance, rc.status});
     // A column that varies less than the kinds (a currency) is no free text.
@@ -487,7 +491,7 @@ void readRows(StatementReading& reading, const Rows& rows, const Found& found,
             rc.emptyFallback = columnNamed(header, layout->descriptionWhenEmpty);
         }
         if (bankRules && !found.guess) {
-            rc.cols.description = descriptionByContent(rows, found.firstData, rc);
+            rc.cols.description = descriptionByContent(rows, found.firstData, header.size(), rc);
             for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
         }
     }
