@@ -57,14 +57,14 @@ std::string headerlessFile(int lines) {
     std::string text;
     long long balanceOre = 100000000;
     for (int i = 0; i < lines; ++i) {
-        char date[16];
+        char date[32];
         std::snprintf(date, sizeof date, "2025-%02d-%02d", 12 - (i * 12 / lines),
                       28 - static_cast<int>(rng() % 28));
         const long long amountOre = -static_cast<long long>(rng() % 500000);
         char line[160];
-        std::snprintf(line, sizeof line, "%s %u;%s;%s;%lld,%02lld;%lld,%02lld\r\n",
+        std::snprintf(line, sizeof line, "%s %u;%s;%s;-%lld,%02lld;%lld,%02lld\r\n",
                       kTexts[rng() % 8], static_cast<unsigned>(rng() % 1000), date, date,
-                      amountOre / 100, -amountOre % 100, balanceOre / 100, balanceOre % 100);
+                      -amountOre / 100, -amountOre % 100, balanceOre / 100, balanceOre % 100);
         text += line;
         balanceOre -= amountOre;
     }

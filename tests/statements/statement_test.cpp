@@ -67,8 +67,11 @@ TEST(ParseCsvDate, FormsOfBankFilesOnTheCalendar) {
         // YYYY/MM/DD counts only where a whole file writes its dates so.
         const std::string_view t = text::trim(c.text);
         const bool yearSlashed = t.size() >= 5 && t[4] == '/';
-        const auto expected = yearSlashed ? std::nullopt : c.bank;
-        EXPECT_EQ(parseCsvDate(c.text), expected) << '"' << c.text << '"';
+        if (yearSlashed) {
+            EXPECT_EQ(parseCsvDate(c.text), std::nullopt) << '"' << c.text << '"';
+        } else {
+            EXPECT_EQ(parseCsvDate(c.text), c.bank) << '"' << c.text << '"';
+        }
     }
 }
 
