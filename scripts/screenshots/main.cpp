@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,7 +146,7 @@ QString statement(int rows, const std::string& month, const Transaction& known) 
 
 // The transactions view of the demo profile, with a few rows added this month
 // so that suggestions, a transfer and an uncategorised row show.
-void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs) {
+void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs& dialogs) {
     must(client.callVoid("set_show_transactions", {{"enabled", true}}));
     must(client.callVoid("load_demo_user"));
     session.setCurrentUser("demo");
@@ -208,6 +209,23 @@ void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs
     find<QPlainTextEdit>("importPaste")->setPlainText(statement(27, month, known));
     click("previewButton");
     shoot("56-import-preview.png");
+
+    // A savings bank's file without a header row: the columns are guessed.
+    const QString headerless = QDir::home().filePath(QStringLiteral("sparbanken.csv"));
+    {
+        QFile file(headerless);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            "ICA NARA SODERMALM;2025-09-30;2025-09-30;-245,90;12 345,67\r\n"
+            "Reserverat belopp;-;-;-150,00;-\r\n"
+            "L\xC3\xB6n;2025-09-25;2025-09-25;25 000,00;12 591,57\r\n"
+            "Hyra september;2025-09-24;2025-09-24;-8 000,00;-12 408,43\r\n"
+            "Anna \xC3\x85"
+            "berg;2025-09-20;2025-09-20;-150,00;-4 408,43\r\n");
+    }
+    dialogs.openPaths << headerless;
+    click("openFileButton");
+    shoot("56b-import-guessed-columns.png");
     click("cancelButton");
 
     click("tabSummary");
