@@ -27,10 +27,16 @@ Result<std::string> path_text(const std::filesystem::path& path) {
 Result<std::string> read_text_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno_text(errno));
+    // Read straight into the text, sized by the file; a file that grows
+    // meanwhile is read to its end all the same.
+    struct stat st {};
     std::string out;
-    char buf[65536];
+    out.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1
+                                                          : 65536);
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -38,9 +44,10 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
             return fail(errno_text(err));
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
     ::close(fd);
+    out.resize(used);
     if (!is_valid_utf8(out)) return fail("stream did not contain valid UTF-8");
     return out;
 }

@@ -1,5 +1,7 @@
 #include "base/json_read.h"
 
+#include <cstring>
+
 namespace saldovyn {
 
 namespace {
@@ -115,6 +117,20 @@ std::string_view JsonValue::text() {
         if (!scalar_->is_string()) json_detail::fail_value("expected a text");
         return scalar_->get_ref<const std::string&>();
     }
+    // Most texts have no escapes: they are taken from the text as they stand
+    // and the reader passes over the token by itself.
+    const std::string_view token = value_.raw_json_token();
+    if (token.starts_with('"')) {
+        // The token runs to the next structural character, so it holds the
+        // closing quote; without a backslash the first quote after the
+        // opening one is the closing one.
+        const char* begin = token.data() + 1;
+        const auto* end =
+            static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
+        if (end && !std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+            return std::string_view(begin, static_cast<std::size_t>(end - begin));
+        }
+    }
     return value_.get_string();
 }
 
@@ -224,13 +240,13 @@ public:
                 JsonValue root(od::value(doc.get_value()), 0);
                 read(context, root);
                 if (!root.taken_) root.skip();
-                if (const std::string at = where(); !at.empty()) {
-                    return fail("unexpected text after the document" + at);
-                }
             } else {
                 const nlohmann::json scalar = scalar_tree(doc);
                 JsonValue root(scalar);
                 read(context, root);
+            }
+            if (const std::string at = where(); !at.empty()) {
+                return fail("unexpected text after the document" + at);
             }
         } catch (const simdjson::simdjson_error& e) {
             return fail(describe(e.error()) + where());

@@ -95,6 +95,19 @@ Result<nlohmann::json> parse_json(std::string_view text);
 namespace json_detail {
 [[noreturn]] void fail_value(const char* what);
 Status read_with(std::string_view text, void (*read)(void*, JsonValue&), void* context);
+
+// The characters of a string whose opening quote lies just before `raw`, read
+// straight from the text when it has no escapes (the reader has already
+// checked its bytes: UTF-8, no control characters); none when it has some.
+inline bool plain_string(const char* raw, std::string_view& out) {
+    const char* end = raw;
+    while (*end != '"') {
+        if (*end == '\\') return false;
+        ++end;
+    }
+    out = std::string_view(raw, static_cast<std::size_t>(end - raw));
+    return true;
+}
 }  // namespace json_detail
 
 template <class Member>
@@ -103,8 +116,10 @@ void JsonValue::members(Member&& member) {
     if (scalar_) json_detail::fail_value("expected an object");
     enter();
     simdjson::ondemand::object object = value_.get_object();
-    for (auto field : object) {
-        const std::string_view key = field.unescaped_key();
+    for (auto item : object) {
+        simdjson::ondemand::field field = std::move(item);
+        std::string_view key;
+        if (!json_detail::plain_string(field.key().raw(), key)) key = field.unescaped_key();
         JsonValue value(field.value(), depth_ + 1);
         member(key, value);
         if (!value.taken_) value.skip();

@@ -151,7 +151,8 @@ BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
     return e;
 }
 
-Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape) {
+// `entries`: how many entries the record before had, a good guess for this one.
+Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape, std::size_t& entries) {
     Snapshot s;
     if (v.kind() != JsonKind::Object) {
         shape.note(where + " is not an object");
@@ -165,12 +166,14 @@ Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape) {
             readText(m, s.date, date);
         } else if (key == "balances") {
             s.balances.clear();
-            Shape entries;
+            s.balances.reserve(entries);
+            Shape listShape;
             const std::string list = where + ".balances";
-            readList(m, list, entries, [&](JsonValue& e) {
-                s.balances.push_back(readEntry(e, Where{list, s.balances.size()}, entries));
+            readList(m, list, listShape, [&](JsonValue& e) {
+                s.balances.push_back(readEntry(e, Where{list, s.balances.size()}, listShape));
             });
-            if (!entries.error.empty()) shape.note(entries.error);
+            entries = s.balances.size();
+            if (!listShape.error.empty()) shape.note(listShape.error);
         } else {
             keepExtra(s.extra, key, m);
         }
@@ -186,6 +189,7 @@ Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape) {
 struct Partial {
     FinanceData data;
     Shape lists[3];
+    std::size_t entries = 0;
 
     std::string firstProblem() const {
         for (const auto& s : lists)
@@ -214,7 +218,7 @@ bool readDocumentMember(std::string_view key, JsonValue& v, Partial& d) {
         d.lists[2] = {};
         readList(v, list, d.lists[2], [&](JsonValue& e) {
             d.data.snapshots.push_back(
-                readSnapshot(e, Where{list, d.data.snapshots.size()}, d.lists[2]));
+                readSnapshot(e, Where{list, d.data.snapshots.size()}, d.lists[2], d.entries));
         });
     } else {
         return false;
