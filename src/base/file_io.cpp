@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/json_input.h"
 #include "base/utf8.h"
 
 namespace saldovyn {
@@ -27,12 +28,15 @@ Result<std::string> path_text(const std::filesystem::path& path) {
 Result<std::string> read_text_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno_text(errno));
-    // Read straight into the text, sized by the file; a file that grows
-    // meanwhile is read to its end all the same.
+    // Read straight into the text, sized by the file and with room behind it
+    // for the JSON reader to read it where it is; a file that grows meanwhile
+    // is read to its end all the same.
     struct stat st {};
     std::string out;
-    out.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1
-                                                          : 65536);
+    const size_t expected =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+    out.reserve(expected + kJsonReadRoom);
+    out.resize(expected);
     size_t used = 0;
     for (;;) {
         if (used == out.size()) out.resize(out.size() * 2);

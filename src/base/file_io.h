@@ -17,7 +17,8 @@ std::string errno_text(int err);
 Result<std::string> path_text(const std::filesystem::path& path);
 
 // Reads a whole file that must hold UTF-8 text. Errors carry the system's text,
-// or "stream did not contain valid UTF-8" for other bytes.
+// or "stream did not contain valid UTF-8" for other bytes. The text has spare
+// capacity for the JSON reader to read it where it is (base/json_input.h).
 Result<std::string> read_text_file(const std::filesystem::path& path);
 
 // Replaces the file's contents in one step: the text goes to a temporary file in

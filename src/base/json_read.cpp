@@ -8,6 +8,8 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
+static_assert(kJsonReadRoom >= simdjson::SIMDJSON_PADDING);
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 const std::string kTooDeep = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
 
@@ -79,6 +81,13 @@ void fail_value(const char* what) { throw Stop{what}; }
 
 void JsonValue::enter() const {
     if (depth_ + 1 > kMaxJsonDepth) throw Stop{kTooDeep, true};
+}
+
+simdjson::ondemand::array JsonValue::array() {
+    done();
+    if (scalar_) json_detail::fail_value("expected an array");
+    enter();
+    return value_.get_array();
 }
 
 JsonKind JsonValue::kind() {
@@ -214,25 +223,30 @@ void JsonValue::skip() {
 // One reading of one text.
 class JsonReading {
 public:
-    static Status run(Reader& reader, std::string_view text, void (*read)(void*, JsonValue&),
-                      void* context) {
+    static Status run(Reader& reader, std::string_view text, std::size_t room,
+                      void (*read)(void*, JsonValue&), void* context) {
         std::size_t skipped = 0;
         if (text.starts_with(kByteOrderMark)) {
             text.remove_prefix(kByteOrderMark.size());
             skipped = kByteOrderMark.size();
         }
-        reader.buffer.assign(text);
-        reader.buffer.append(simdjson::SIMDJSON_PADDING, '\0');
+        // simdjson reads a little past the end of the text.
+        const char* start = text.data();
+        std::size_t readable = text.size() + room;
+        if (room < simdjson::SIMDJSON_PADDING) {
+            reader.buffer.assign(text);
+            reader.buffer.append(simdjson::SIMDJSON_PADDING, '\0');
+            start = reader.buffer.data();
+            readable = reader.buffer.size();
+        }
         od::document doc;
-        if (auto error =
-                reader.parser.iterate(reader.buffer.data(), text.size(), reader.buffer.size())
-                    .get(doc)) {
+        if (auto error = reader.parser.iterate(start, text.size(), readable).get(doc)) {
             return fail(describe(error));
         }
         auto where = [&]() -> std::string {
             const char* at = nullptr;
             if (doc.current_location().get(at) != simdjson::SUCCESS) return "";
-            return " at byte " + std::to_string(at - reader.buffer.data() + 1 + skipped);
+            return " at byte " + std::to_string(at - start + 1 + skipped);
         };
         try {
             const od::json_type type = doc.type();
@@ -260,17 +274,19 @@ public:
 
 namespace json_detail {
 
-Status read_with(std::string_view text, void (*read)(void*, JsonValue&), void* context) {
+Status read_with(JsonInput input, void (*read)(void*, JsonValue&), void* context) {
+    const std::string_view text = input.text;
+    const std::size_t room = input.room;
     thread_local Reader kept;
     if (kept.busy) {
         // A reading inside a reading gets a parser of its own.
         Reader own;
-        return JsonReading::run(own, text, read, context);
+        return JsonReading::run(own, text, room, read, context);
     }
     kept.busy = true;
     Status status;
     try {
-        status = JsonReading::run(kept, text, read, context);
+        status = JsonReading::run(kept, text, room, read, context);
     } catch (...) {
         kept.busy = false;
         throw;
@@ -285,7 +301,7 @@ Status read_with(std::string_view text, void (*read)(void*, JsonValue&), void* c
 
 }  // namespace json_detail
 
-Result<nlohmann::json> parse_json(std::string_view text) {
+Result<nlohmann::json> parse_json(JsonInput text) {
     return read_json(text, [](JsonValue& root) { return root.tree(); });
 }
 

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/json_input.h"
 #include "base/result.h"
 
 namespace saldovyn {
@@ -54,6 +55,9 @@ public:
     // Calls element(JsonValue& value) for each element.
     template <class Element>
     void elements(Element&& element);
+    // The same, after telling reserve(std::size_t) how many elements follow.
+    template <class Reserve, class Element>
+    void elements(Reserve&& reserve, Element&& element);
 
     // The whole value as a tree: integers as integers (signed when negative),
     // other numbers as doubles, a repeated key holding its last value.
@@ -69,6 +73,9 @@ private:
 
     // A container one level below depth_: fails when that is too deep.
     void enter() const;
+    simdjson::ondemand::array array();
+    template <class Element>
+    void each(simdjson::ondemand::array& items, Element& element);
     void done() { taken_ = true; }
 
     simdjson::ondemand::value value_;
@@ -85,16 +92,16 @@ private:
 // deeper than kMaxJsonDepth with "nesting deeper than 512 levels" and
 // ErrorCode::JsonTooDeep. A leading byte order mark is passed over.
 template <class Read>
-auto read_json(std::string_view text, Read&& read) -> Result<std::invoke_result_t<Read&, JsonValue&>>;
+auto read_json(JsonInput text, Read&& read) -> Result<std::invoke_result_t<Read&, JsonValue&>>;
 
 // The whole text as a tree (see JsonValue::tree).
-Result<nlohmann::json> parse_json(std::string_view text);
+Result<nlohmann::json> parse_json(JsonInput text);
 
 // ---------------------------------------------------------------------------
 
 namespace json_detail {
 [[noreturn]] void fail_value(const char* what);
-Status read_with(std::string_view text, void (*read)(void*, JsonValue&), void* context);
+Status read_with(JsonInput text, void (*read)(void*, JsonValue&), void* context);
 
 // The characters of a string whose opening quote lies just before `raw`, read
 // straight from the text when it has no escapes (the reader has already
@@ -128,11 +135,20 @@ void JsonValue::members(Member&& member) {
 
 template <class Element>
 void JsonValue::elements(Element&& element) {
-    done();
-    if (scalar_) json_detail::fail_value("expected an array");
-    enter();
-    simdjson::ondemand::array array = value_.get_array();
-    for (auto item : array) {
+    simdjson::ondemand::array items = array();
+    each(items, element);
+}
+
+template <class Reserve, class Element>
+void JsonValue::elements(Reserve&& reserve, Element&& element) {
+    simdjson::ondemand::array items = array();
+    reserve(std::size_t(items.count_elements()));
+    each(items, element);
+}
+
+template <class Element>
+void JsonValue::each(simdjson::ondemand::array& items, Element& element) {
+    for (auto item : items) {
         JsonValue value(item.value(), depth_ + 1);
         element(value);
         if (!value.taken_) value.skip();
@@ -140,8 +156,7 @@ void JsonValue::elements(Element&& element) {
 }
 
 template <class Read>
-auto read_json(std::string_view text, Read&& read)
-    -> Result<std::invoke_result_t<Read&, JsonValue&>> {
+auto read_json(JsonInput text, Read&& read) -> Result<std::invoke_result_t<Read&, JsonValue&>> {
     using T = std::invoke_result_t<Read&, JsonValue&>;
     if constexpr (std::is_void_v<T>) {
         return json_detail::read_with(

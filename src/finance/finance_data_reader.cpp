@@ -228,7 +228,7 @@ bool readDocumentMember(std::string_view key, JsonValue& v, Partial& d) {
 
 }  // namespace
 
-Result<FinanceData> financeDataFromText(std::string_view text) {
+Result<FinanceData> financeDataFromText(JsonInput text) {
     // The text may be the envelope or a bare document; which one is known only
     // once the whole object has been read, so both are read.
     enum class Data { NotAnObject, Falsy, Document, OtherValue };

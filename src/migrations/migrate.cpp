@@ -10,6 +10,9 @@ namespace {
 
 using json = nlohmann::json;
 
+constexpr const char* kFinanceParseError = "Failed to parse finance data: ";
+constexpr const char* kTransactionParseError = "Failed to parse transaction data: ";
+
 // The version member as the envelope defines it: a whole number read as an
 // unsigned 32-bit number (larger ones modulo 2^32); anything else counts as 0.
 std::uint32_t versionOf(JsonValue& v) {
@@ -19,7 +22,7 @@ std::uint32_t versionOf(JsonValue& v) {
                                        : 0;
 }
 
-Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
+Result<std::optional<std::string>> upgrade(JsonInput text, const char* parse_prefix) {
     // A current document comes back as it is, so the first reading only looks
     // at the top-level version (a repeated key counts with its last value)
     // while it checks the whole text.
@@ -38,7 +41,9 @@ Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
         return found;
     });
     if (!version) return fail(parse_prefix + version.error());
-    if (version->present && version->number == kCurrentDocumentVersion) return std::string(text);
+    if (version->present && version->number == kCurrentDocumentVersion) {
+        return std::optional<std::string>();
+    }
 
     auto value = parse_json(text);
     if (!value) return fail(parse_prefix + value.error());
@@ -52,20 +57,34 @@ Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
     // order), writes integers as integers and doubles in shortest round-trip
     // form with ".0" kept on integral values.
     try {
-        return value->dump(-1, ' ', false, json::error_handler_t::strict);
+        return std::optional(value->dump(-1, ' ', false, json::error_handler_t::strict));
     } catch (const json::exception& e) {
         return fail(std::string("Failed to serialize migrated data: ") + e.what());
     }
 }
 
+Result<std::string> migrate(std::string_view text, const char* parse_prefix) {
+    auto upgraded = upgrade(text, parse_prefix);
+    if (!upgraded) return upgraded.take_error();
+    return *upgraded ? std::move(**upgraded) : std::string(text);
+}
+
 }  // namespace
 
 Result<std::string> migrate_finance_data(std::string_view text) {
-    return migrate(text, "Failed to parse finance data: ");
+    return migrate(text, kFinanceParseError);
 }
 
 Result<std::string> migrate_transaction_data(std::string_view text) {
-    return migrate(text, "Failed to parse transaction data: ");
+    return migrate(text, kTransactionParseError);
+}
+
+Result<std::optional<std::string>> upgrade_finance_data(JsonInput text) {
+    return upgrade(text, kFinanceParseError);
+}
+
+Result<std::optional<std::string>> upgrade_transaction_data(JsonInput text) {
+    return upgrade(text, kTransactionParseError);
 }
 
 }  // namespace saldovyn

@@ -113,7 +113,7 @@ struct List {
         items.clear();
         problem.clear();
         if (v.kind() == JsonKind::Array) {
-            v.elements([&](JsonValue& e) {
+            v.elements([&](std::size_t n) { items.reserve(n); }, [&](JsonValue& e) {
                 auto where = [&] { return kParseError + itemName + std::to_string(items.size()); };
                 T& item = items.emplace_back();
                 if (e.kind() != JsonKind::Object) {
@@ -145,7 +145,7 @@ struct Payload {
 
 }  // namespace
 
-Result<TransactionDocument> parseTransactionDocument(std::string_view text) {
+Result<TransactionDocument> parseTransactionDocument(JsonInput text) {
     // The payload is the data member when there is one, else the document
     // itself; which one is known only at the end, so both are read.
     enum class Data { Absent, Object, Other };
