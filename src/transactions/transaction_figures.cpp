@@ -13,18 +13,15 @@
 
 #include "crypto/uuid.h"
 #include "finance/finance_data.h"
+#include "text/date_text.h"
 #include "text/money.h"
+#include "text/month_text.h"
+#include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "januari", "februari", "mars",      "april",   "maj",      "juni",
-    "juli",    "augusti",  "september", "oktober", "november", "december"};
-constexpr std::array<const char*, 12> kShortMonthNames = {"jan", "feb", "mar", "apr", "maj", "jun",
-                                                          "jul", "aug", "sep", "okt", "nov", "dec"};
 
 // Year and month (1-12) of a YYYY-MM text (a longer date text is fine).
 std::optional<std::pair<int, int>> splitMonth(std::string_view month) {
@@ -82,7 +79,7 @@ std::string currentMonth(std::chrono::year_month_day today) {
 std::string formatMonth(std::string_view month) {
     auto ym = splitMonth(month);
     if (!ym || month.size() != 7) return std::string(month);
-    return std::string(kMonthNames[ym->second - 1]) + " " + std::string(month.substr(0, 4));
+    return std::string(swedishMonthName(ym->second)) + " " + std::string(month.substr(0, 4));
 }
 
 std::string formatMonthTitle(std::string_view month) {
@@ -102,7 +99,7 @@ std::string addMonths(std::string_view month, int delta) {
 
 std::string shortMonthName(std::string_view month) {
     auto ym = splitMonth(month);
-    return ym ? kShortMonthNames[ym->second - 1] : std::string(month);
+    return ym ? std::string(swedishShortMonthName(ym->second)) : std::string(month);
 }
 
 SortState toggleSort(SortState current, SortColumn clicked) {
@@ -252,21 +249,15 @@ Result<Transaction> makeManualTransaction(const ManualTransactionInput& input) {
     if (description.empty() || amountText.empty() || input.accountId.empty()) {
         return fail("Fyll i alla obligatoriska fält");
     }
-    std::string number(amountText);
-    if (!number.empty() && (number[0] == '+' || number[0] == '-')) number.erase(0, 1);
-    std::replace(number.begin(), number.end(), ',', '.');
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                     std::chars_format::fixed);
-    if (number.empty() || ec != std::errc() || ptr != number.data() + number.size() ||
-        !std::isfinite(value)) {
-        return fail("Ogiltigt belopp");
-    }
+    // The sign comes from "Utgift" / "Inkomst", not from the text.
+    const auto value = parseSwedishNumber(amountText);
+    if (!value) return fail("Ogiltigt belopp");
+    if (!isIsoCalendarDate(input.date)) return fail("Ogiltigt datumformat. Använd yyyy-mm-dd");
     Transaction t;
     t.id = new_uuid();
     t.date = input.date;
     t.description = std::string(description);
-    t.amount = input.income ? std::fabs(value) : -std::fabs(value);
+    t.amount = input.income ? std::fabs(*value) : -std::fabs(*value);
     t.accountId = input.accountId;
     if (input.categoryId && !input.categoryId->empty()) t.categoryId = input.categoryId;
     return t;

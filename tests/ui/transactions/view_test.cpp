@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
@@ -28,7 +29,7 @@
 #include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     EXPECT_EQ(find<QComboBox>("addAccount")->currentText(), "Lön");
     find<QComboBox>("addAccount")->setCurrentIndex(1);
     QTest::keyClicks(find<QLineEdit>("addDescription"), "  Kiosken ");
-    QTest::keyClicks(find<QLineEdit>("addAmount"), "123,50");
+    QTest::keyClicks(find<QLineEdit>("addAmount"), "1 234,50 kr");
     find<QComboBox>("addCategory")
         ->setCurrentIndex(find<QComboBox>("addCategory")->findText("Nöje"));
     click("addSubmit");
@@ -294,7 +295,7 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     ASSERT_EQ(stored().size(), 1u);
     const Transaction t = stored()[0];
     EXPECT_EQ(t.description, "Kiosken");
-    EXPECT_DOUBLE_EQ(t.amount, -123.5);
+    EXPECT_DOUBLE_EQ(t.amount, -1234.5);
     EXPECT_EQ(t.accountId, "a2");
     EXPECT_EQ(t.categoryId, "cat-noje");
     EXPECT_EQ(find("addTransactionDialog"), nullptr);
@@ -305,6 +306,37 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     EXPECT_EQ(find<QComboBox>("addAccount")->currentText(), "Buffert");
     EXPECT_TRUE(find<QAbstractButton>("addExpense")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("addSubmit")->isEnabled());
+
+    // Letters cannot be typed; Enter on what is not yet a number says so.
+    QTest::keyClicks(find<QLineEdit>("addDescription"), "Kiosken");
+    QTest::keyClicks(find<QLineEdit>("addAmount"), "abc1,2,3");
+    EXPECT_EQ(find<QLineEdit>("addAmount")->text(), "1,2,3");
+    QTest::keyClick(find<QLineEdit>("addAmount"), Qt::Key_Return);
+    waitForViews();
+    EXPECT_EQ(dialogs_.notices, QStringList{"Ogiltigt belopp"});
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(TransactionsViewTest, TransactionsAndSummaryAreTabsOfATabList) {
+    account("a1", "Lön");
+    seed({});
+    open();
+    auto* list = find<QAbstractButton>("tabTransactions");
+    auto* summary = find<QAbstractButton>("tabSummary");
+    QAccessibleInterface* listTab = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* summaryTab = QAccessible::queryAccessibleInterface(summary);
+    EXPECT_EQ(listTab->role(), QAccessible::PageTab);
+    EXPECT_EQ(listTab->parent()->role(), QAccessible::PageTabList);
+    EXPECT_EQ(summaryTab->text(QAccessible::Name), "Sammanfattning");
+    EXPECT_TRUE(listTab->state().selected);
+    EXPECT_FALSE(summaryTab->state().selected);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    waitForViews();
+    EXPECT_NE(find("incomeCardValue"), nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find<QAbstractButton>("tabSummary"))
+                    ->state()
+                    .selected);
 }
 
 TEST_F(TransactionsViewTest, DeletingAskFirstAndACategoryInUseNeedsConsent) {
@@ -355,6 +387,17 @@ TEST_F(TransactionsViewTest, ImportPreviewsWarningsDuplicatesAndTheFirstTwentyRo
 
     EXPECT_TRUE(
         find<QLabel>("importWarningsList")->text().contains("Rad 28: Ogiltigt datumformat"));
+    // A screen reader reads the warnings as written, not as the list's markup.
+    QAccessibleInterface* warnings =
+        QAccessible::queryAccessibleInterface(find<QLabel>("importWarningsList"));
+    ASSERT_NE(warnings, nullptr);
+    EXPECT_EQ(warnings->text(QAccessible::Name).toStdString(),
+              "Rad 28: Ogiltigt datumformat \"2024-3-15\"");
+    for (const auto role : {QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        const QString text = warnings->text(role);
+        EXPECT_FALSE(text.contains("&quot;") || text.contains("&bull;") || text.contains("<br>"))
+            << text.toStdString();
+    }
     EXPECT_EQ(find<QLabel>("importDuplicates")->accessibleName(),
               "1 dubbletter hittades och kommer inte importeras.");
     EXPECT_EQ(text("importSummary"), "25 transaktioner att importera (0 inkomster,25 utgifter)");
@@ -418,7 +461,8 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     find<QComboBox>("importAccount")->setCurrentIndex(1);
     dialogs_.openPaths << path;
     click("openFileButton");
-    EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions, (QStringList{"csv", "txt", "xlsx"}));
+    EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions,
+              (QStringList{"csv", "txt", "xls", "xlsx"}));
     EXPECT_EQ(text("importFileName"), "Fil: swedbank.csv");
     EXPECT_EQ(text("importUnderstoodText"), "Bank: Swedbank\n1 rad före rubrikraden hoppades över");
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Referens");
@@ -450,6 +494,42 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Beskrivning");
     click("importButton");
     EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(TransactionsViewTest, ImportGuessesTheColumnsOfAFileWithoutAHeaderAndTheyCanBeChanged) {
+    account("a1", "Lön");
+    seed({});
+    test::spit(ui_.home.path() / "sparbank.csv",
+               "ICA NARA;2024-03-12;2024-03-12;-245,90;1 000,00\r\n"
+               "Reserverat;-;-;-99,00;-\r\n"
+               "Anna;2024-03-10;2024-03-11;-150,00;1 245,90\r\n");
+    open();
+    click("importOpenButton");
+    find<QComboBox>("importAccount")->setCurrentIndex(1);
+    dialogs_.openPaths << QString::fromStdString((ui_.home.path() / "sparbank.csv").string());
+    click("openFileButton");
+    EXPECT_EQ(text("importUnderstoodText"),
+              "Ingen rubrikrad: kolumnerna gissades utifrån innehållet. Kontrollera dem nedan.");
+    EXPECT_EQ(find<QComboBox>("dateColumn")->currentText(), "Kolumn 2");
+    EXPECT_EQ(find<QComboBox>("amountColumn")->currentText(), "Kolumn 4");
+    EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Kolumn 1");
+    EXPECT_EQ(text("importSummary"), "2 transaktioner att importera (0 inkomster,2 utgifter)");
+    EXPECT_EQ(text("importWarningsList"), "&bull; 1 reserverad rad togs inte med");
+
+    // The value day instead of the booking day.
+    auto* date = find<QComboBox>("dateColumn");
+    date->setCurrentIndex(2);
+    emit date->activated(2);
+    waitForViews();
+    EXPECT_EQ(text("importUnderstoodText"), "Ingen rubrikrad");
+    EXPECT_EQ(find<QTableView>("previewTable")->model()->index(1, 0).data().toString(),
+              "2024-03-11");
+    click("importButton");
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const Transaction& t) {
+        return t.date == "2024-03-11" && t.description == "Anna" && t.amount == -150;
+    }));
 }
 
 TEST_F(TransactionsViewTest, AFileThatCannotBeReadImportsNothing) {
