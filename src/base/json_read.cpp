@@ -134,8 +134,7 @@ std::string_view JsonValue::text() {
         // closing quote; without a backslash the first quote after the
         // opening one is the closing one.
         const char* begin = token.data() + 1;
-        const auto* end =
-            static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
+        const auto* end = static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
         if (end && !std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
             return std::string_view(begin, static_cast<std::size_t>(end - begin));
         }
@@ -169,7 +168,8 @@ nlohmann::json JsonValue::tree() {
     switch (kind()) {
         case JsonKind::Object: {
             nlohmann::json object = nlohmann::json::object();
-            members([&](std::string_view key, JsonValue& v) { object[std::string(key)] = v.tree(); });
+            members(
+                [&](std::string_view key, JsonValue& v) { object[std::string(key)] = v.tree(); });
             return object;
         }
         case JsonKind::Array: {

@@ -67,8 +67,7 @@ public:
 
 private:
     friend class JsonReading;
-    JsonValue(simdjson::ondemand::value value, std::size_t depth)
-        : value_(value), depth_(depth) {}
+    JsonValue(simdjson::ondemand::value value, std::size_t depth) : value_(value), depth_(depth) {}
     explicit JsonValue(const nlohmann::json& scalar) : scalar_(&scalar), depth_(0) {}
 
     // A container one level below depth_: fails when that is too deep.

@@ -113,15 +113,18 @@ struct List {
         items.clear();
         problem.clear();
         if (v.kind() == JsonKind::Array) {
-            v.elements([&](std::size_t n) { items.reserve(n); }, [&](JsonValue& e) {
-                auto where = [&] { return kParseError + itemName + std::to_string(items.size()); };
-                T& item = items.emplace_back();
-                if (e.kind() != JsonKind::Object) {
-                    if (problem.empty()) problem = where() + " is not an object";
-                } else if (auto p = check(e, item); !p.empty() && problem.empty()) {
-                    problem = where() + ": " + p;
-                }
-            });
+            v.elements([&](std::size_t n) { items.reserve(n); },
+                       [&](JsonValue& e) {
+                           auto where = [&] {
+                               return kParseError + itemName + std::to_string(items.size());
+                           };
+                           T& item = items.emplace_back();
+                           if (e.kind() != JsonKind::Object) {
+                               if (problem.empty()) problem = where() + " is not an object";
+                           } else if (auto p = check(e, item); !p.empty() && problem.empty()) {
+                               problem = where() + ": " + p;
+                           }
+                       });
         } else if (v.kind() != JsonKind::Null) {
             problem = kParseError + std::string(name) + " is not a list";
         }
