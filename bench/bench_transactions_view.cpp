@@ -18,10 +18,10 @@
 #include "client/BackendClient.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
-#include "doubles/scripted_dialogs.h"
 #include "transactions/TransactionsView.h"
 #include "transactions/category_suggestions.h"
 #include "widget_bench_main.h"
+#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 

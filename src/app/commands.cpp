@@ -28,8 +28,9 @@ constexpr ArgSpec kUserName[] = {{"userName", ArgType::Text}};
 constexpr ArgSpec kRename[] = {{"oldName", ArgType::Text}, {"newName", ArgType::Text}};
 constexpr ArgSpec kVerify[] = {{"userName", ArgType::Text}, {"password", ArgType::Text}};
 constexpr ArgSpec kRead[] = {{"userName", ArgType::Text}, {"password", ArgType::OptionalText}};
-constexpr ArgSpec kWrite[] = {
-    {"userName", ArgType::Text}, {"data", ArgType::Text}, {"password", ArgType::OptionalText}};
+constexpr ArgSpec kWrite[] = {{"userName", ArgType::Text},
+                              {"data", ArgType::Text},
+                              {"password", ArgType::OptionalText}};
 constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
                                {"currentPassword", ArgType::Text},
                                {"newPassword", ArgType::Text}};
@@ -102,13 +103,13 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
         switch (arg.type) {
             case ArgType::Text:
                 if (!present) {
-                    return fail(arg_error(
-                        spec, arg,
-                        std::string("command ") + spec.name + " missing required key " + arg.key));
+                    return fail(arg_error(spec, arg,
+                                          std::string("command ") + spec.name +
+                                              " missing required key " + arg.key));
                 }
                 if (!it->is_string()) {
-                    return fail(arg_error(
-                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 out.set(arg.key, it->get<std::string>());
                 break;
@@ -118,15 +119,15 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
                 } else if (it->is_string()) {
                     out.set(arg.key, std::optional<std::string>{it->get<std::string>()});
                 } else {
-                    return fail(arg_error(
-                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 break;
             case ArgType::Boolean:
                 if (!present) {
-                    return fail(arg_error(
-                        spec, arg,
-                        std::string("command ") + spec.name + " missing required key " + arg.key));
+                    return fail(arg_error(spec, arg,
+                                          std::string("command ") + spec.name +
+                                              " missing required key " + arg.key));
                 }
                 if (!it->is_boolean()) {
                     return fail(arg_error(
