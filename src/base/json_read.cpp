@@ -142,6 +142,12 @@ std::string_view JsonValue::text() {
     return value_.get_string();
 }
 
+bool JsonValue::read_text(std::string& out) {
+    if (kind() != JsonKind::String) return false;
+    out = text();
+    return true;
+}
+
 double JsonValue::number() {
     done();
     if (scalar_) {

@@ -47,6 +47,9 @@ public:
     std::string_view text();
     double number();
     bool boolean();
+    // Reads a string into `out`; false, leaving `out` as it was, for a value
+    // of another kind (which is then passed over).
+    bool read_text(std::string& out);
 
     // Calls member(std::string_view key, JsonValue& value) for each member
     // in the order of the text, repeated keys included.

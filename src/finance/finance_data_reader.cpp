@@ -40,12 +40,7 @@ enum class Seen { Absent, Good, Bad };
 
 // A member that must be text.
 void readText(JsonValue& v, std::string& out, Seen& seen) {
-    if (v.kind() == JsonKind::String) {
-        out = v.text();
-        seen = Seen::Good;
-    } else {
-        seen = Seen::Bad;
-    }
+    seen = v.read_text(out) ? Seen::Good : Seen::Bad;
 }
 
 // An optional member: null means absent; a value of another kind is bad.

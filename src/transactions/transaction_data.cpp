@@ -26,12 +26,7 @@ const std::string kParseError = "Failed to parse transaction data: ";
 enum class Seen : unsigned char { Absent, Good, Bad };
 
 void readText(JsonValue& v, std::string& out, Seen& seen) {
-    if (v.kind() == JsonKind::String) {
-        out = v.text();
-        seen = Seen::Good;
-    } else {
-        seen = Seen::Bad;
-    }
+    seen = v.read_text(out) ? Seen::Good : Seen::Bad;
 }
 
 // The checks of one record, made once it has been read whole (a repeated
