@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/json_read.h"
 #include "client/FinanceStore.h"
 #include "crypto/uuid.h"
 #include "finance/balance_import.h"
@@ -134,12 +135,24 @@ void BM_DocumentRead(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentRead)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
+// What each JSON library needs just to check the document, keeping nothing:
+// no reader built on it can be faster. nlohmann's accept() runs its SAX
+// parser with a handler that does nothing; the other reads the text through
+// the application's reading path on simdjson's On-Demand API.
 void BM_JsonAcceptOnly(benchmark::State& state) {
     const std::string text = financeDataToText(
         makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::accept(text));
 }
 BENCHMARK(BM_JsonAcceptOnly)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_JsonReadThroughOnly(benchmark::State& state) {
+    const std::string text = financeDataToText(
+        makeDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_json(text, [](JsonValue& root) { root.skip(); }).ok());
+}
+BENCHMARK(BM_JsonReadThroughOnly)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentWrite(benchmark::State& state) {
     const FinanceData d =

@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 
+#include "base/json_read.h"
 #include "client/BackendClient.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
@@ -175,6 +176,32 @@ void BM_LoadDocument(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(loadTransactionData(ctx));
 }
 
+// Reading the stored text alone, and what each JSON library needs just to
+// check it (see bench_networth's BM_JsonAcceptOnly).
+const std::string& storedText() {
+    static const std::string text = [] {
+        const TransactionDocument doc = history();
+        return serializeTransactionDocument(doc.transactions, doc.categories).value();
+    }();
+    return text;
+}
+
+void BM_ParseDocument(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(parseTransactionDocument(storedText()));
+    state.counters["bytes"] = double(storedText().size());
+}
+
+void BM_JsonAcceptOnly(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::accept(storedText()));
+}
+
+void BM_JsonReadThroughOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            read_json(storedText(), [](JsonValue& root) { root.skip(); }).ok());
+    }
+}
+
 void BM_Suggestions(benchmark::State& state) {
     Fixture& f = fixture();
     const TransactionData data = loadTransactionData(StoreContext{*f.client, *f.session});
@@ -244,6 +271,9 @@ void BM_ImportPreview(benchmark::State& state) {
 BENCHMARK(BM_ImportPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonAcceptOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonReadThroughOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Suggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPicker)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/command_handlers.h"
-#include "base/file_io.h"
+#include "base/json_read.h"
 
 namespace saldovyn {
 
@@ -150,14 +150,12 @@ const CommandSpec* find_command(std::string_view name) {
 }
 
 Result<json> parse_call_arguments(std::string_view text) {
-    if (!json_depth_within(text)) return fail("arguments nested too deeply");
-    json args;
-    try {
-        args = json::parse(text);
-    } catch (const json::exception& e) {
-        return fail(e.what());
+    auto args = parse_json(text);
+    if (!args) {
+        if (args.error_code() == ErrorCode::JsonTooDeep) return fail("arguments nested too deeply");
+        return args;
     }
-    if (!args.is_object()) return fail("arguments must be a JSON object");
+    if (!args->is_object()) return fail("arguments must be a JSON object");
     return args;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/json_input.h"
 #include "base/utf8.h"
 
 namespace saldovyn {
@@ -24,35 +25,22 @@ Result<std::string> path_text(const std::filesystem::path& path) {
     return text;
 }
 
-bool json_depth_within(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 Result<std::string> read_text_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno_text(errno));
+    // Read straight into the text, sized by the file and with room behind it
+    // for the JSON reader to read it where it is; a file that grows meanwhile
+    // is read to its end all the same.
+    struct stat st {};
     std::string out;
-    char buf[65536];
+    const size_t expected =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+    out.reserve(expected + kJsonReadRoom);
+    out.resize(expected);
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -60,9 +48,10 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
             return fail(errno_text(err));
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
     ::close(fd);
+    out.resize(used);
     if (!is_valid_utf8(out)) return fail("stream did not contain valid UTF-8");
     return out;
 }

@@ -16,18 +16,9 @@ std::string errno_text(int err);
 // string" for a path whose bytes are not UTF-8.
 Result<std::string> path_text(const std::filesystem::path& path);
 
-// How deep arrays and objects may nest in any JSON text the application reads:
-// far beyond any real document, well within what the readers' recursion and
-// the writer's survive.
-inline constexpr std::size_t kMaxJsonDepth = 512;
-
-// False when arrays and objects in the text nest deeper than `limit` (brackets
-// inside strings do not count). Says nothing else about the text: the JSON
-// reader judges the rest.
-bool json_depth_within(std::string_view text, std::size_t limit = kMaxJsonDepth);
-
 // Reads a whole file that must hold UTF-8 text. Errors carry the system's text,
-// or "stream did not contain valid UTF-8" for other bytes.
+// or "stream did not contain valid UTF-8" for other bytes. The text has spare
+// capacity for the JSON reader to read it where it is (base/json_input.h).
 Result<std::string> read_text_file(const std::filesystem::path& path);
 
 // Replaces the file's contents in one step: the text goes to a temporary file in

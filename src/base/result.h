@@ -11,6 +11,7 @@ namespace saldovyn {
 enum class ErrorCode {
     None,
     WrongPassword,  // "Incorrect password": a password that does not match the profile's
+    JsonTooDeep,    // a JSON text nested deeper than the reader takes (base/json_read.h)
 };
 
 // The error side of a Result: the English (or, for a few commands, Swedish)

@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <simdjson.h>
+
 namespace saldovyn {
 
 std::size_t utf8_sequence_length(std::string_view s) {
@@ -37,7 +39,9 @@ std::size_t first_invalid_utf8(std::string_view s) {
     return at;
 }
 
-bool is_valid_utf8(std::string_view s) { return first_invalid_utf8(s) == s.size(); }
+// The same rule as utf8_sequence_length, checked many bytes at a time: every
+// document read passes through here.
+bool is_valid_utf8(std::string_view s) { return simdjson::validate_utf8(s.data(), s.size()); }
 
 char32_t decode_utf8(std::string_view s, std::size_t& i) {
     const std::size_t len = utf8_sequence_length(s.substr(i));

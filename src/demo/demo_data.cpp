@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "text/json_text.h"
 #include "transactions/default_categories.h"
 
 namespace saldovyn {
@@ -205,9 +206,11 @@ json generate_transactions(chr::year_month_day today) {
 }
 
 std::string demo_document_text(const json& document) {
-    // nlohmann::json keeps object members in a std::map, so they come out in
-    // byte order of their keys; ensure_ascii off leaves å, ä and ö as UTF-8.
-    return document.dump(2, ' ', false);
+    // The stored form's writer; nlohmann::json keeps object members in a
+    // std::map, so they come out in byte order of their keys.
+    std::string out;
+    JsonTextWriter(out).value(document);
+    return out;
 }
 
 }  // namespace saldovyn

@@ -19,8 +19,8 @@ nlohmann::json generate_balances(std::chrono::year_month_day today);
 // newest first.
 nlohmann::json generate_transactions(std::chrono::year_month_day today);
 
-// The text both demo files are written in: two-space indentation, one member or
-// element per line, keys in byte order, UTF-8 unescaped, no trailing newline.
+// The text both demo files are written in: the stored form of JsonTextWriter
+// (text/json_text.h), members in byte order of their keys.
 std::string demo_document_text(const nlohmann::json& document);
 
 }  // namespace saldovyn

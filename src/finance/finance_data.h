@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_input.h"
 #include "base/result.h"
 
 namespace saldovyn {
@@ -84,7 +85,7 @@ struct SnapshotTotals {
 // text that is not JSON and on a document whose shape cannot be taken over
 // without losing what it holds; a view that only shows data may fall back to
 // an empty document, but nothing may write over such a text.
-Result<FinanceData> financeDataFromText(std::string_view text);
+Result<FinanceData> financeDataFromText(JsonInput text);
 // The stored form: {"version": 1, "data": {...}}, two-space indentation.
 std::string financeDataToText(const FinanceData& data);
 // The document alone, without envelope, in the same layout (new profiles and

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/json_input.h"
 #include "base/result.h"
 
 namespace saldovyn {
@@ -15,5 +17,10 @@ inline constexpr std::uint32_t kCurrentDocumentVersion = 1;
 // everything else comes back as compact JSON with keys sorted at every depth.
 Result<std::string> migrate_finance_data(std::string_view text);
 Result<std::string> migrate_transaction_data(std::string_view text);
+
+// The same for a reader that keeps the text: none when it is current and
+// comes back unchanged, else the upgraded text.
+Result<std::optional<std::string>> upgrade_finance_data(JsonInput text);
+Result<std::optional<std::string>> upgrade_transaction_data(JsonInput text);
 
 }  // namespace saldovyn

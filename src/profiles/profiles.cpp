@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "base/file_io.h"
+#include "base/json_read.h"
 #include "base/utf8.h"
 #include "logging/logging.h"
 #include "profiles/profile_commit.h"
@@ -69,22 +69,19 @@ Result<OpenProfile> open_profile(const AppConfig& config, std::string_view name,
 }
 
 Result<UserConfig> parse_user_config(std::string_view text) {
-    std::set<std::string> seen;
     std::optional<std::string> duplicate;
-    if (!json_depth_within(text))
-        return fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    json value;
-    try {
-        value = json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
-            if (event == json::parse_event_t::key && depth == 1) {
-                const auto key = parsed.get<std::string>();
-                if (!seen.insert(key).second && !duplicate) duplicate = key;
-            }
-            return true;
+    auto parsed = read_json(text, [&](JsonValue& root) {
+        if (root.kind() != JsonKind::Object) return root.tree();
+        json object = json::object();
+        root.members([&](std::string_view key, JsonValue& member) {
+            std::string name(key);
+            if (object.contains(name) && !duplicate) duplicate = name;
+            object[name] = member.tree();
         });
-    } catch (const json::exception& e) {
-        return fail(e.what());
-    }
+        return object;
+    });
+    if (!parsed) return parsed.take_error();
+    const json& value = *parsed;
     if (!value.is_object())
         return fail(std::string("invalid type: ") + value.type_name() +
                     ", expected struct UserConfig");

@@ -16,14 +16,14 @@ namespace {
 struct DocumentKind {
     std::string_view file;
     std::string_view empty;
-    Result<std::string> (*migrate)(std::string_view);
+    Result<std::optional<std::string>> (*upgrade)(JsonInput);
     // Only the finance document checks the profile name on writing.
     bool check_name;
 };
 
-constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &migrate_finance_data, true};
+constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &upgrade_finance_data, true};
 constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData,
-                                     &migrate_transaction_data, false};
+                                     &upgrade_transaction_data, false};
 
 Status write_document(const DocumentKind& kind, const AppConfig& config, std::string_view user,
                       std::string_view data, const std::optional<std::string>& password,
@@ -78,9 +78,11 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
             text = std::move(*stored);
         }
 
-        auto migrated = kind.migrate(text);
-        if (!migrated.ok()) return migrated.take_error();
-        if (*migrated == text) return migrated;
+        auto migration = kind.upgrade(text);
+        if (!migration.ok()) return migration.take_error();
+        // A current document is handed on as it is: no copy of it is made.
+        if (!*migration || **migration == text) return text;
+        std::string migrated = std::move(**migration);
         if (!profile->lock.exclusive()) {
             // Another process may write between giving up the shared lock and
             // getting the exclusive one: read again rather than store an
@@ -89,7 +91,7 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
             if (!upgraded.ok()) return upgraded.take_error();
             continue;
         }
-        if (auto s = write_document(kind, config, user, *migrated, password, false); !s.ok())
+        if (auto s = write_document(kind, config, user, migrated, password, false); !s.ok())
             return s.take_error();
         return migrated;
     }

@@ -7,9 +7,11 @@
 
 namespace saldovyn {
 
-// Writes JSON as JavaScript's JSON.stringify(value, null, 2) does: two-space
+// The one writer of the stored form (ARCHITECTURE.md, "JSON: one reader, one
+// writer"), as JavaScript's JSON.stringify(value, null, 2) writes: two-space
 // indentation, one member or element per line, empty containers as [] and {},
-// non-ASCII text as UTF-8, numbers in their shortest round-trip form.
+// non-ASCII text as UTF-8, numbers in their shortest round-trip form, members
+// in the order they are given.
 class JsonTextWriter {
 public:
     explicit JsonTextWriter(std::string& out) : out_(out) {}

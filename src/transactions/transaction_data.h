@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json_input.h"
 #include "base/result.h"
 #include "finance/finance_data.h"
 
@@ -60,7 +61,7 @@ std::vector<Account> cashAccounts(const std::vector<Account>& accounts);
 // missing lists read as empty and a payload member `accounts` is ignored.
 // Anything that does not fit the schema is an error rather than being dropped,
 // so that a document we cannot represent is never written back in part.
-Result<TransactionDocument> parseTransactionDocument(std::string_view text);
+Result<TransactionDocument> parseTransactionDocument(JsonInput text);
 
 // The stored form: {"version": 1, "data": {transactions, categories}},
 // indented by two spaces, optional members left out.

@@ -1,0 +1,314 @@
+#include "base/json_read.h"
+
+#include <cstring>
+
+namespace saldovyn {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+static_assert(kJsonReadRoom >= simdjson::SIMDJSON_PADDING);
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+const std::string kTooDeep = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+
+// Why a reading stopped, when simdjson did not say it.
+struct Stop {
+    std::string what;
+    bool too_deep = false;
+};
+
+// The parser and the padded copy of the text (simdjson reads a few bytes past
+// the end), kept for the next reading: reading a document again then
+// allocates nothing. After a text larger than this they are let go rather
+// than kept in memory.
+constexpr std::size_t kKeepBelow = 16u << 20;
+
+struct Reader {
+    od::parser parser;
+    std::string buffer;
+    bool busy = false;
+};
+
+std::string describe(simdjson::error_code code) {
+    // The kind is always asked first, so a value of another kind than the one
+    // asked for is a malformed literal or number.
+    if (code == simdjson::INCORRECT_TYPE) return "invalid value";
+    return simdjson::error_message(code);
+}
+
+template <class V>
+nlohmann::json number_tree(V& v) {
+    const od::number_type type = v.get_number_type();
+    if (type != od::number_type::floating_point_number) {
+        // Whole numbers beyond 64 bits are read as doubles.
+        if (v.is_negative()) {
+            std::int64_t i = 0;
+            if (v.get_int64().get(i) == simdjson::SUCCESS) return i;
+        } else {
+            std::uint64_t u = 0;
+            if (v.get_uint64().get(u) == simdjson::SUCCESS) return u;
+        }
+    }
+    return double(v.get_double());
+}
+
+// A text made of one scalar.
+nlohmann::json scalar_tree(od::document& doc) {
+    switch (od::json_type(doc.type())) {
+        case od::json_type::string:
+            return std::string(std::string_view(doc.get_string()));
+        case od::json_type::number:
+            return number_tree(doc);
+        case od::json_type::boolean:
+            return bool(doc.get_bool());
+        case od::json_type::null:
+            if (!bool(doc.is_null())) json_detail::fail_value("invalid value");
+            return nullptr;
+        default:
+            json_detail::fail_value("invalid value");
+    }
+}
+
+}  // namespace
+
+namespace json_detail {
+
+void fail_value(const char* what) { throw Stop{what}; }
+
+}  // namespace json_detail
+
+void JsonValue::enter() const {
+    if (depth_ + 1 > kMaxJsonDepth) throw Stop{kTooDeep, true};
+}
+
+simdjson::ondemand::array JsonValue::array() {
+    done();
+    if (scalar_) json_detail::fail_value("expected an array");
+    enter();
+    return value_.get_array();
+}
+
+JsonKind JsonValue::kind() {
+    if (scalar_) {
+        switch (scalar_->type()) {
+            case nlohmann::json::value_t::string:
+                return JsonKind::String;
+            case nlohmann::json::value_t::boolean:
+                return JsonKind::Boolean;
+            case nlohmann::json::value_t::null:
+                return JsonKind::Null;
+            default:
+                return JsonKind::Number;
+        }
+    }
+    switch (od::json_type(value_.type())) {
+        case od::json_type::object:
+            return JsonKind::Object;
+        case od::json_type::array:
+            return JsonKind::Array;
+        case od::json_type::string:
+            return JsonKind::String;
+        case od::json_type::number:
+            return JsonKind::Number;
+        case od::json_type::boolean:
+            return JsonKind::Boolean;
+        case od::json_type::null:
+            return JsonKind::Null;
+    }
+    json_detail::fail_value("invalid value");
+}
+
+std::string_view JsonValue::text() {
+    done();
+    if (scalar_) {
+        if (!scalar_->is_string()) json_detail::fail_value("expected a text");
+        return scalar_->get_ref<const std::string&>();
+    }
+    // Most texts have no escapes: they are taken from the text as they stand
+    // and the reader passes over the token by itself.
+    const std::string_view token = value_.raw_json_token();
+    if (token.starts_with('"')) {
+        // The token runs to the next structural character, so it holds the
+        // closing quote; without a backslash the first quote after the
+        // opening one is the closing one.
+        const char* begin = token.data() + 1;
+        const auto* end = static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
+        if (end && !std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+            return std::string_view(begin, static_cast<std::size_t>(end - begin));
+        }
+    }
+    return value_.get_string();
+}
+
+bool JsonValue::read_text(std::string& out) {
+    if (kind() != JsonKind::String) return false;
+    out = text();
+    return true;
+}
+
+double JsonValue::number() {
+    done();
+    if (scalar_) {
+        if (!scalar_->is_number()) json_detail::fail_value("expected a number");
+        return scalar_->get<double>();
+    }
+    return value_.get_double();
+}
+
+bool JsonValue::boolean() {
+    done();
+    if (scalar_) {
+        if (!scalar_->is_boolean()) json_detail::fail_value("expected true or false");
+        return scalar_->get<bool>();
+    }
+    return value_.get_bool();
+}
+
+nlohmann::json JsonValue::tree() {
+    if (scalar_) {
+        done();
+        return *scalar_;
+    }
+    switch (kind()) {
+        case JsonKind::Object: {
+            nlohmann::json object = nlohmann::json::object();
+            members(
+                [&](std::string_view key, JsonValue& v) { object[std::string(key)] = v.tree(); });
+            return object;
+        }
+        case JsonKind::Array: {
+            nlohmann::json array = nlohmann::json::array();
+            elements([&](JsonValue& v) { array.push_back(v.tree()); });
+            return array;
+        }
+        case JsonKind::String:
+            return std::string(text());
+        case JsonKind::Number:
+            done();
+            return number_tree(value_);
+        case JsonKind::Boolean:
+            return boolean();
+        case JsonKind::Null:
+            done();
+            if (!bool(value_.is_null())) json_detail::fail_value("invalid value");
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void JsonValue::skip() {
+    if (scalar_) {
+        done();
+        return;
+    }
+    switch (kind()) {
+        case JsonKind::Object:
+            members([](std::string_view, JsonValue&) {});
+            return;
+        case JsonKind::Array:
+            elements([](JsonValue&) {});
+            return;
+        case JsonKind::String:
+            text();
+            return;
+        case JsonKind::Number:
+            number();
+            return;
+        case JsonKind::Boolean:
+            boolean();
+            return;
+        case JsonKind::Null:
+            done();
+            if (!bool(value_.is_null())) json_detail::fail_value("invalid value");
+            return;
+    }
+}
+
+// One reading of one text.
+class JsonReading {
+public:
+    static Status run(Reader& reader, std::string_view text, std::size_t room,
+                      void (*read)(void*, JsonValue&), void* context) {
+        std::size_t skipped = 0;
+        if (text.starts_with(kByteOrderMark)) {
+            text.remove_prefix(kByteOrderMark.size());
+            skipped = kByteOrderMark.size();
+        }
+        // simdjson reads a little past the end of the text.
+        const char* start = text.data();
+        std::size_t readable = text.size() + room;
+        if (room < simdjson::SIMDJSON_PADDING) {
+            reader.buffer.assign(text);
+            reader.buffer.append(simdjson::SIMDJSON_PADDING, '\0');
+            start = reader.buffer.data();
+            readable = reader.buffer.size();
+        }
+        od::document doc;
+        if (auto error = reader.parser.iterate(start, text.size(), readable).get(doc)) {
+            return fail(describe(error));
+        }
+        auto where = [&]() -> std::string {
+            const char* at = nullptr;
+            if (doc.current_location().get(at) != simdjson::SUCCESS) return "";
+            return " at byte " + std::to_string(at - start + 1 + skipped);
+        };
+        try {
+            const od::json_type type = doc.type();
+            if (type == od::json_type::object || type == od::json_type::array) {
+                JsonValue root(od::value(doc.get_value()), 0);
+                read(context, root);
+                if (!root.taken_) root.skip();
+            } else {
+                const nlohmann::json scalar = scalar_tree(doc);
+                JsonValue root(scalar);
+                read(context, root);
+            }
+            if (const std::string at = where(); !at.empty()) {
+                return fail("unexpected text after the document" + at);
+            }
+        } catch (const simdjson::simdjson_error& e) {
+            return fail(describe(e.error()) + where());
+        } catch (const Stop& stop) {
+            if (stop.too_deep) return fail(ErrorCode::JsonTooDeep, stop.what);
+            return fail(stop.what + where());
+        }
+        return {};
+    }
+};
+
+namespace json_detail {
+
+Status read_with(JsonInput input, void (*read)(void*, JsonValue&), void* context) {
+    const std::string_view text = input.text;
+    const std::size_t room = input.room;
+    thread_local Reader kept;
+    if (kept.busy) {
+        // A reading inside a reading gets a parser of its own.
+        Reader own;
+        return JsonReading::run(own, text, room, read, context);
+    }
+    kept.busy = true;
+    Status status;
+    try {
+        status = JsonReading::run(kept, text, room, read, context);
+    } catch (...) {
+        kept.busy = false;
+        throw;
+    }
+    kept.busy = false;
+    if (text.size() >= kKeepBelow) {
+        kept.parser = od::parser{};
+        kept.buffer = std::string{};
+    }
+    return status;
+}
+
+}  // namespace json_detail
+
+Result<nlohmann::json> parse_json(JsonInput text) {
+    return read_json(text, [](JsonValue& root) { return root.tree(); });
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,120 @@
+#include "base/json_read.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace saldovyn {
+namespace {
+
+// Whatever a reader passes over is still checked: every text is accepted
+// exactly when a full JSON parse accepts it, however little the reader takes.
+TEST(JsonRead, AcceptsExactlyWhatAFullParseAccepts) {
+    const std::vector<std::string> texts = {
+        "{}",
+        "[]",
+        "0",
+        "-0",
+        "\"x\"",
+        "true",
+        "null",
+        " [1 , 2 ] ",
+        "{\"a\":{\"b\":[null]}}",
+        "\xEF\xBB\xBF{}",
+        "",
+        " ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{\"a\":1 \"b\":2}",
+        "[1 2]",
+        "{1:2}",
+        "[-]",
+        "[01]",
+        "[1.]",
+        "[1e]",
+        "[.5]",
+        "[+1]",
+        "[1e400]",
+        "[1e-400]",
+        "[123456789012345678901234567890]",
+        "[tru]",
+        "[nul]",
+        "[nullx]",
+        "[NaN]",
+        "['a']",
+        "[\"\\x\"]",
+        "[\"\\u00e5\\ud83d\\ude00\"]",
+        "[\"\\ud83d\"]",
+        "[\"\\udc00\"]",
+        "[\"tab\there\"]",
+        "[\"\xC3\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xC3\xA5\"]",
+        "{} x",
+        "[]]",
+        "[1] [2]",
+        "\"a\" \"b\"",
+        "5 x",
+        "{\"a\":[1,2}",
+        "[{]",
+        "{\"a\":\"b\"",
+    };
+    for (const std::string& text : texts) {
+        const bool full = nlohmann::json::accept(text);
+        EXPECT_EQ(parse_json(text).ok(), full) << text;
+        // A reader that takes nothing at all.
+        EXPECT_EQ(read_json(text, [](JsonValue&) {}).ok(), full) << text;
+        // One that takes only the first member or element.
+        auto first = read_json(text, [](JsonValue& root) {
+            const JsonKind kind = root.kind();
+            if (kind == JsonKind::Object) {
+                bool taken = false;
+                root.members([&](std::string_view, JsonValue& v) {
+                    if (!taken) v.skip();
+                    taken = true;
+                });
+            } else if (kind == JsonKind::Array) {
+                root.elements([](JsonValue&) {});
+            }
+        });
+        EXPECT_EQ(first.ok(), full) << text;
+    }
+}
+
+TEST(JsonRead, TreesKeepNumbersAsTheyWereWritten) {
+    const auto tree =
+        parse_json(R"({"b":[5,-7,5.0,-0.0,1e2,18446744073709551615,-9223372036854775808,)"
+                   R"(123456789012345678901234567890],"a":1,"a":"last"})");
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    EXPECT_EQ(tree->dump(), R"({"a":"last","b":[5,-7,5.0,-0.0,100.0,18446744073709551615,)"
+                            R"(-9223372036854775808,1.2345678901234568e+29]})");
+    EXPECT_TRUE(tree->at("b").at(0).is_number_unsigned());
+    EXPECT_TRUE(tree->at("b").at(1).is_number_integer());
+}
+
+TEST(JsonRead, NestingIsLimited) {
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    EXPECT_TRUE(parse_json(nested(kMaxJsonDepth)).ok());
+    for (const std::string& text :
+         {nested(kMaxJsonDepth + 1), std::string(100000, '['), "{\"a\":" + nested(600) + "}"}) {
+        auto r = read_json(text, [](JsonValue&) {});
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), "nesting deeper than 512 levels");
+        EXPECT_EQ(r.error_code(), ErrorCode::JsonTooDeep);
+    }
+}
+
+TEST(JsonRead, ErrorsSayWhere) {
+    EXPECT_EQ(parse_json("{\"a\":1} x").error(), "unexpected text after the document at byte 9");
+    EXPECT_EQ(parse_json("[1, tru]").error(), "invalid value at byte 5");
+    // The byte counts from the start of the text, a byte order mark included.
+    EXPECT_EQ(parse_json("\xEF\xBB\xBF[1, tru]").error(), "invalid value at byte 8");
+}
+
+}  // namespace
+}  // namespace saldovyn
