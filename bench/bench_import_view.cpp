@@ -16,7 +16,7 @@
 #include "networth/BalanceImportView.h"
 #include "shell/NewUserDialog.h"
 #include "widget_bench_main.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 

@@ -99,6 +99,8 @@ void BM_ImportParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ImportParse)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+// A 5,000-line paste: the balance import reads it again on every change.
+BENCHMARK(BM_ImportParse)->Args({10, 5000})->Args({60, 5000})->Unit(benchmark::kMillisecond);
 
 void BM_ImportMerge(benchmark::State& state) {
     const FinanceData base =

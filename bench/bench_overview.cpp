@@ -22,11 +22,11 @@
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewView.h"
-#include "networth/SampleFinanceData.h"
+#include "doubles/sample_finance_data.h"
 #include "shell/NewUserDialog.h"
 #include "widget_bench_main.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 

@@ -20,7 +20,7 @@
 #include "transactions/TransactionsView.h"
 #include "transactions/category_suggestions.h"
 #include "widget_bench_main.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 

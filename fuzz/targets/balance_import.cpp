@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fuzz_target.h"
+#include "text/date_text.h"
 
 using namespace saldovyn;
 
@@ -16,7 +17,7 @@ SALDOVYN_FUZZ_TARGET(balance_import) {
     const ImportTable& table = *result.table;
     FUZZ_CHECK(table.format == "TSV" || table.format == "CSV");
     for (const ImportRow& row : table.rows) {
-        FUZZ_CHECK(isDateText(row.date));
+        FUZZ_CHECK(isIsoCalendarDate(row.date));
         for (const auto& [name, amount] : row.balances) {
             FUZZ_CHECK(std::isfinite(amount));
             FUZZ_CHECK(std::find(table.accountNames.begin(), table.accountNames.end(), name) !=

@@ -22,7 +22,7 @@
 #include "finance/finance_data.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
-#include "networth/SampleFinanceData.h"
+#include "doubles/sample_finance_data.h"
 #include "shell/AppWindow.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
@@ -30,7 +30,7 @@
 #include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 

@@ -1,29 +1,85 @@
 #include "finance/balance_import.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "crypto/uuid.h"
+#include "finance/overview_figures.h"
+#include "text/csv_fields.h"
+#include "text/date_text.h"
 #include "text/money.h"
-#include "text/number_text.h"
+#include "text/swedish_number.h"
+#include "text/unicode_text.h"
 
 namespace saldovyn {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+constexpr std::size_t npos = std::string_view::npos;
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
+        const std::size_t at = text.find('\n', start);
+        lines.push_back(text.substr(start, at == npos ? npos : at - start));
+        if (at == npos) return lines;
         start = at + 1;
     }
+}
+
+// The line without the white space that ends it (a carriage return among it).
+// In TSV a tab separates cells, so only the white space after the last tab goes.
+std::string_view withoutTrailingSpace(std::string_view line, char separator) {
+    const std::size_t lastTab = separator == '\t' ? line.rfind('\t') : npos;
+    const std::size_t from = lastTab == npos ? 0 : lastTab + 1;
+    const std::string_view kept = text::trim(line.substr(from));
+    if (kept.empty()) return line.substr(0, from);
+    return line.substr(0, static_cast<std::size_t>(kept.data() + kept.size() - line.data()));
+}
+
+// Calls visit(line number, cells) for each record of the paste in order, the
+// header (line 1) first, until it returns false. A CSV record whose quotes
+// hold a line break goes on over the next lines and counts by its first. The
+// cells are views that last until the next call.
+template <class Visit>
+void forEachRecord(const std::vector<std::string_view>& lines, char separator, Visit visit) {
+    std::vector<std::string_view> cells;
+    std::deque<std::string> storage;  // records over several lines, unquoted fields
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t lineNumber = i + 1;
+        cells.clear();
+        storage.clear();
+        std::string_view record = lines[i];
+        if (separator == ',' && endsInsideQuotes(record) && i + 1 < lines.size()) {
+            std::string& joined = storage.emplace_back(record);
+            while (endsInsideQuotes(joined) && i + 1 < lines.size()) {
+                joined += '\n';
+                joined += lines[++i];
+            }
+            record = joined;
+        }
+        record = withoutTrailingSpace(record, separator);
+        if (separator == ',') {
+            splitCsvRecord(record, separator, cells, storage);
+        } else {
+            for (std::size_t start = 0;;) {
+                const std::size_t at = record.find(separator, start);
+                cells.push_back(record.substr(start, at == npos ? npos : at - start));
+                if (at == npos) break;
+                start = at + 1;
+            }
+        }
+        if (!visit(lineNumber, static_cast<const std::vector<std::string_view>&>(cells))) return;
+    }
+}
+
+// Cell k of a record; empty when the record is shorter.
+std::string_view cellAt(const std::vector<std::string_view>& cells, std::size_t k) {
+    return k < cells.size() ? cells[k] : std::string_view();
 }
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -34,64 +90,88 @@ ImportParseResult failure(std::string text) {
     return r;
 }
 
+// True when the names end in the three total columns of the app's own CSV
+// export, which are figures of the records and no accounts.
+bool endsInExportTotals(const std::vector<std::string>& names) {
+    return names.size() >= kCsvExportTotals.size() &&
+           std::equal(kCsvExportTotals.begin(), kCsvExportTotals.end(),
+                      names.end() - static_cast<std::ptrdiff_t>(kCsvExportTotals.size()));
+}
+
 ImportParseResult parseLines(const std::vector<std::string_view>& lines, const std::string& format,
                              char separator) {
+    using Cells = std::vector<std::string_view>;
     ImportTable table;
     table.format = format;
-    const auto header = split(lines[0], separator);
-    bool anyName = false;
-    for (std::size_t i = 1; i < header.size(); ++i) {
-        table.accountNames.emplace_back(trimSpace(header[i]));
-        anyName = anyName || !table.accountNames.back().empty();
-    }
-    if (!anyName) return failure("Inga kontonamn hittades i rubrikraden");
+    forEachRecord(lines, separator, [&](std::size_t, const Cells& header) {
+        for (std::size_t k = 1; k < header.size(); ++k)
+            table.accountNames.emplace_back(text::trim(header[k]));
+        return false;
+    });
+    if (endsInExportTotals(table.accountNames))
+        table.accountNames.resize(table.accountNames.size() - kCsvExportTotals.size());
+    if (std::all_of(table.accountNames.begin(), table.accountNames.end(),
+                    [](const std::string& name) { return name.empty(); }))
+        return failure("Inga kontonamn hittades i rubrikraden");
+    const std::size_t columns = table.accountNames.size();
+
+    // What the cells of each column say about the point and the comma, over
+    // the whole paste, before any is read.
+    std::vector<NumberMarks> marks(columns);
+    forEachRecord(lines, separator, [&](std::size_t line, const Cells& cells) {
+        if (line > 1)
+            for (std::size_t k = 0; k < columns; ++k) learnMarks(marks[k], cellAt(cells, k + 1));
+        return true;
+    });
 
     // Every column's name as a number, so that a name standing twice finds its
     // place in the row without searching the row (wide pastes have many names).
-    std::vector<std::size_t> nameOf(table.accountNames.size());
+    std::vector<std::size_t> nameOf(columns);
     {
         std::unordered_map<std::string_view, std::size_t> ids;
-        for (std::size_t k = 0; k < table.accountNames.size(); ++k)
+        for (std::size_t k = 0; k < columns; ++k)
             nameOf[k] = ids.emplace(table.accountNames[k], ids.size()).first->second;
     }
     constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> placeInRow(table.accountNames.size(), kAbsent);
+    std::vector<std::size_t> placeInRow(columns, kAbsent);
 
-    for (std::size_t l = 1; l < lines.size(); ++l) {
-        const std::string lineNumber = std::to_string(l + 1);
-        const auto cells = split(lines[l], separator);
-        if (cells.size() < 2) continue;
+    std::string error;
+    table.rows.reserve(lines.size() - 1);
+    forEachRecord(lines, separator, [&](std::size_t line, const Cells& cells) {
+        if (line == 1 || cells.size() < 2) return true;
         ImportRow row;
+        row.balances.reserve(columns);
         std::fill(placeInRow.begin(), placeInRow.end(), kAbsent);
-        row.date = std::string(trimSpace(cells[0]));
-        if (!isDateText(row.date))
-            return failure("Ogiltigt datumformat i rad " + lineNumber + ": " + inQuotes(row.date) +
-                           ". Använd yyyy-mm-dd");
-        for (std::size_t k = 0; k < table.accountNames.size(); ++k) {
+        row.date = std::string(text::trim(cells[0]));
+        if (!isIsoCalendarDate(row.date)) {
+            error = "Ogiltigt datumformat i rad " + std::to_string(line) + ": " +
+                    inQuotes(row.date) + ". Använd yyyy-mm-dd";
+            return false;
+        }
+        for (std::size_t k = 0; k < columns; ++k) {
             const std::string& name = table.accountNames[k];
             if (name.empty()) continue;
-            const std::string_view cell = k + 1 < cells.size() ? trimSpace(cells[k + 1]) : "";
+            const std::string_view cell = text::trim(cellAt(cells, k + 1));
             if (cell.empty()) continue;
-            std::string number(cell);
-            // Spreadsheets with a Swedish locale paste a decimal comma.
-            if (separator == '\t')
-                if (auto comma = number.find(','); comma != std::string::npos) number[comma] = '.';
-            const DecimalPrefix amount = parseDecimalPrefix(number);
-            // An amount too large for a double cannot be stored as a JSON number.
-            if (amount.length == 0 || amount.overflow)
-                return failure("Ogiltigt belopp i rad " + lineNumber + ", kolumn " +
-                               inQuotes(name) + ": " + inQuotes(cell));
+            const auto amount = parseSwedishNumber(cell, marks[k]);
+            if (!amount) {
+                error = "Ogiltigt belopp i rad " + std::to_string(line) + ", kolumn " +
+                        inQuotes(name) + ": " + inQuotes(cell);
+                return false;
+            }
             // A name standing twice keeps its first place and the later amount.
             std::size_t& place = placeInRow[nameOf[k]];
             if (place == kAbsent) {
                 place = row.balances.size();
-                row.balances.emplace_back(name, amount.value);
+                row.balances.emplace_back(name, *amount);
             } else {
-                row.balances[place].second = amount.value;
+                row.balances[place].second = *amount;
             }
         }
         table.rows.push_back(std::move(row));
-    }
+        return true;
+    });
+    if (!error.empty()) return failure(std::move(error));
     ImportParseResult result;
     result.table = std::move(table);
     return result;
@@ -100,15 +180,20 @@ ImportParseResult parseLines(const std::vector<std::string_view>& lines, const s
 }  // namespace
 
 ImportParseResult parseImportText(std::string_view text) {
-    const std::string_view trimmed = trimSpace(text);
-    if (trimmed.empty()) return {};
-    const auto lines = split(trimmed, '\n');
+    if (text::trim(text).empty()) return {};
+    // Blank lines around the data go; the header, its first cell empty or
+    // not, is the first line that holds anything.
+    auto isBlank = [](std::string_view line) { return text::trim(line).empty(); };
+    const auto all = splitLines(text);
+    const auto first = std::find_if_not(all.begin(), all.end(), isBlank);
+    const auto last = std::find_if_not(all.rbegin(), all.rend(), isBlank).base();
+    const std::vector<std::string_view> lines(first, last);
     std::string format;
     char separator = 0;
-    if (lines[0].find('\t') != std::string_view::npos) {
+    if (lines[0].find('\t') != npos) {
         format = "TSV";
         separator = '\t';
-    } else if (lines[0].find(',') != std::string_view::npos) {
+    } else if (lines[0].find(',') != npos) {
         format = "CSV";
         separator = ',';
     } else {

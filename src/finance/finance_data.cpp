@@ -198,15 +198,6 @@ FinanceData initialFinanceData(std::chrono::year_month_day today) {
     return data;
 }
 
-bool isDateText(std::string_view text) {
-    if (text.size() != 10) return false;
-    for (std::size_t i = 0; i < 10; ++i) {
-        const bool hyphen = i == 4 || i == 7;
-        if (hyphen ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
-    }
-    return true;
-}
-
 std::chrono::year_month_day localToday() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

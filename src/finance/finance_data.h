@@ -110,9 +110,6 @@ int accountUsageCount(std::string_view accountId, const std::vector<Snapshot>& s
 // dated the 5th of today's month and of the two months before, newest first.
 FinanceData initialFinanceData(std::chrono::year_month_day today);
 
-// YYYY-MM-DD: four, two and two ASCII digits joined by hyphens; nothing more
-// is checked.
-bool isDateText(std::string_view text);
 // Today's date by the local calendar.
 std::chrono::year_month_day localToday();
 

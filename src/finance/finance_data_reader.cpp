@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "finance/finance_data.h"
 #include "text/json_text.h"
-#include "text/number_text.h"
+#include "text/swedish_number.h"
 
 namespace saldovyn {
 
@@ -245,9 +245,10 @@ private:
         double v = 0;
         if (std::from_chars(token.data(), token.data() + token.size(), v).ec == std::errc{})
             return v;
-        const DecimalPrefix p = parseDecimalPrefix(token);
-        if (p.overflow) syntax("number out of range");
-        return p.value;  // too small for a double: 0
+        // Out of range: the number reader tells too large from too small (0).
+        const auto value = parseSwedishNumber(token);
+        if (!value) syntax("number out of range");
+        return *value;
     }
 
     void escape(std::string& out) {

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "crypto/uuid.h"
+#include "text/date_text.h"
 #include "text/money.h"
 #include "text/number_text.h"
+#include "text/swedish_number.h"
 
 namespace saldovyn {
 
@@ -184,11 +186,11 @@ Result<Snapshot> editedSnapshot(const Snapshot& snapshot, std::string_view field
                                 std::string_view text) {
     Snapshot edited = snapshot;
     if (field == "date") {
-        if (!isDateText(text)) return fail("Ogiltigt datumformat. Använd yyyy-mm-dd");
+        if (!isIsoCalendarDate(text)) return fail("Ogiltigt datumformat. Använd yyyy-mm-dd");
         edited.date = std::string(text);
         return edited;
     }
-    const auto amount = parseDecimalText(text);
+    const auto amount = parseSwedishNumber(text);
     if (!amount) return fail("Ogiltigt belopp");
     setAmount(edited, std::string(field), *amount);
     return edited;

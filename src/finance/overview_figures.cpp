@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "text/csv_fields.h"
 #include "text/money.h"
 #include "text/number_text.h"
 
@@ -87,10 +88,11 @@ std::string csvExportText(const FinanceData& data) {
         if (a.isLiability()) columns.push_back(&a);
 
     std::string out = "Datum";
-    for (const Account* a : columns) out += "," + a->name;
-    out += ",Tillgångar totalt,Skulder totalt,Nettoförmögenhet\n";
+    for (const Account* a : columns) out += "," + csvField(a->name);
+    for (const std::string_view total : kCsvExportTotals) (out += ',') += total;
+    out += '\n';
     for (const auto& s : data.snapshots) {
-        out += s.date;
+        out += csvField(s.date);
         for (const Account* a : columns) {
             out += ',';
             if (auto amount = s.amountFor(a->id)) out += jsNumberText(*amount);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -46,8 +48,12 @@ struct ChartPoint {
 std::vector<ChartPoint> chartPoints(const FinanceData& data);
 
 // The CSV export: every asset then every liability account in document order
-// (hidden ones too), the three totals; unquoted, "\n" after every line.
+// (hidden ones too), then the three totals; "\n" after every line. A field
+// holding a comma, a quote or a line break is quoted (RFC 4180).
 std::string csvExportText(const FinanceData& data);
+// The headings of the export's three total columns, its last three.
+inline constexpr std::array<std::string_view, 3> kCsvExportTotals = {
+    "Tillgångar totalt", "Skulder totalt", "Nettoförmögenhet"};
 // The JSON backup: the bare document, two-space indentation, no envelope.
 std::string jsonBackupText(const FinanceData& data);
 

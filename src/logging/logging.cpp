@@ -1,25 +1,25 @@
 #include "logging/logging.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <spdlog/cfg/helpers.h>
 #include <spdlog/details/os.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <thread>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "base/file_io.h"
+#include "logging/logging_testing.h"
 
 namespace saldovyn {
 
@@ -28,6 +28,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kQueueCapacity = 128000;
+
+// Held by the writer thread while it writes a batch; a test holds it to stall
+// the disk.
+std::mutex& disk_gate() {
+    static std::mutex gate;
+    return gate;
+}
 constexpr const char* kFilterVariable = "SPDLOG_LEVEL";
 
 bool colour_enabled() {
@@ -163,6 +170,7 @@ private:
                 if (queue_.empty() && stopping_) return;
                 batch.swap(queue_);
             }
+            std::lock_guard disk(disk_gate());
             for (const Line& line : batch) {
                 if (line.day != day_) open(line.day);
                 if (file_ != nullptr) std::fwrite(line.text.data(), 1, line.text.size(), file_);
@@ -183,8 +191,8 @@ private:
     }
 
     const fs::path dir_;
-    std::string day_;              // writer thread only (and the constructor)
-    std::FILE* file_ = nullptr;    // writer thread only (and the constructor)
+    std::string day_;            // writer thread only (and the constructor)
+    std::FILE* file_ = nullptr;  // writer thread only (and the constructor)
     std::mutex queue_mutex_;
     std::condition_variable wake_;
     std::deque<Line> queue_;
@@ -341,5 +349,12 @@ std::string redact_email(std::string_view text) {
     const std::string_view label = dot == std::string_view::npos ? domain : domain.substr(dot + 1);
     return first_char(local) + "***@" + first_char(domain) + "***." + std::string(label);
 }
+
+namespace logging_testing {
+
+StalledDisk::StalledDisk() { disk_gate().lock(); }
+StalledDisk::~StalledDisk() { disk_gate().unlock(); }
+
+}  // namespace logging_testing
 
 }  // namespace saldovyn

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "text/unicode_space.h"
+#include "text/unicode_text.h"
 
 namespace saldovyn {
 
@@ -84,6 +84,11 @@ bool isCalendarDate(int year, int month, int day) {
     return date.ok();
 }
 
+bool isDateText(std::string_view text) {
+    int year = 0, month = 0, day = 0;
+    return text.size() == 10 && readYearFirst(text, '-', year, month, day);
+}
+
 bool isIsoCalendarDate(std::string_view text) {
     int year = 0, month = 0, day = 0;
     return text.size() == 10 && readYearFirst(text, '-', year, month, day) &&
@@ -91,7 +96,7 @@ bool isIsoCalendarDate(std::string_view text) {
 }
 
 std::optional<std::string> parseBankDate(std::string_view text) {
-    const std::string_view s = trimUnicodeSpace(text);
+    const std::string_view s = text::trim(text);
     int year = 0, month = 0, day = 0;
     if (readYearFirst(s, '-', year, month, day)) {
         if (s.size() == 10 || ((s[10] == ' ' || s[10] == 'T') && isTimeOfDay(s.substr(11))))

@@ -1,13 +1,13 @@
 #include "text/swedish_number.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <system_error>
 
-#include "text/unicode_space.h"
+#include "text/unicode_text.h"
 
 namespace saldovyn {
 
@@ -16,14 +16,6 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-void trimFront(std::string_view& s) {
-    while (const std::size_t n = unicodeSpaceAtFront(s)) s.remove_prefix(n);
-}
-
-void trimBack(std::string_view& s) {
-    while (const std::size_t n = unicodeSpaceAtBack(s)) s.remove_suffix(n);
-}
 
 constexpr std::string_view kMinusSign = "\u2212";
 constexpr std::string_view kEnDash = "\u2013";
@@ -58,7 +50,9 @@ struct Bare {
 // Takes the sign, parentheses and currency off the trimmed cell; each may occur
 // once. Fails on a parenthesis without its partner or on two signs.
 std::optional<Bare> stripDecorations(std::string_view s) {
-    s = trimUnicodeSpace(s);
+    s = text::trim(s);
+    if (s.empty()) return std::nullopt;
+    if (isDigit(s.front()) && isDigit(s.back())) return Bare{s, false};  // most cells
     Bare bare;
     bool signed_ = false;
     bool open = false;
@@ -78,7 +72,7 @@ std::optional<Bare> stripDecorations(std::string_view s) {
             open = more = true;
             s.remove_prefix(1);
         }
-        trimFront(s);
+        s = text::trim(s);
     }
     bool closed = false;
     bool currency = false;
@@ -100,7 +94,7 @@ std::optional<Bare> stripDecorations(std::string_view s) {
             bare.negative = signed_ = more = true;
             s.remove_suffix(3);
         }
-        trimBack(s);
+        s = text::trim(s);
     }
     if (open != closed || s.empty()) return std::nullopt;
     if (open) bare.negative = true;
@@ -210,21 +204,22 @@ bool allDigits(std::string_view s) {
 // The number text for from_chars: digits, a point and digits, an exponent.
 class NumberBuffer {
 public:
-    void push(char c) {
-        if (size_ < small_.size()) {
-            small_[size_++] = c;
+    void append(std::string_view part) {
+        if (large_.empty() && size_ + part.size() <= sizeof small_) {
+            std::memcpy(small_ + size_, part.data(), part.size());
+            size_ += part.size();
             return;
         }
-        if (large_.empty()) large_.assign(small_.data(), size_);
-        large_.push_back(c);
-        ++size_;
+        if (large_.empty()) large_.assign(small_, size_);
+        large_.append(part);
+        size_ += part.size();
     }
     std::string_view text() const {
-        return large_.empty() ? std::string_view(small_.data(), size_) : std::string_view(large_);
+        return large_.empty() ? std::string_view(small_, size_) : std::string_view(large_);
     }
 
 private:
-    std::array<char, 64> small_{};
+    char small_[64];
     std::size_t size_ = 0;
     std::string large_;  // only for numbers longer than any amount
 };
@@ -266,23 +261,36 @@ std::optional<double> readLayout(std::string_view body, const Layout& layout) {
     if (layout.thousands != 0 ? !isGrouped(intPart, layout.thousands) : !allDigits(intPart))
         return std::nullopt;
 
-    NumberBuffer number;
-    if (intPart.empty()) number.push('0');
-    for (const char c : intPart)
-        if (isDigit(c)) number.push(c);
-    if (!fraction.empty()) {
-        number.push('.');
-        for (const char c : fraction) number.push(c);
-    }
+    const std::string_view exponent =
+        layout.mantissaEnd < body.size() ? body.substr(layout.mantissaEnd + 1) : std::string_view();
     if (layout.mantissaEnd < body.size()) {
-        std::string_view exponent = body.substr(layout.mantissaEnd + 1);
-        number.push('e');
-        if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
-            number.push(exponent.front());
-            exponent.remove_prefix(1);
+        const std::string_view digits =
+            exponent.starts_with('+') || exponent.starts_with('-') ? exponent.substr(1) : exponent;
+        if (digits.empty() || !allDigits(digits)) return std::nullopt;
+    }
+
+    // A number without grouping whose decimal mark, if any, is a point is
+    // read as it stands; others are written out for from_chars first.
+    NumberBuffer number;
+    if (layout.thousands != 0 || layout.decimal == ',' || intPart.empty()) {
+        if (intPart.empty()) number.append("0");
+        for (std::size_t i = 0; i < intPart.size();) {
+            std::size_t end = i;
+            while (end < intPart.size() && isDigit(intPart[end])) ++end;
+            number.append(intPart.substr(i, end - i));
+            i = end;
+            while (i < intPart.size() && !isDigit(intPart[i])) ++i;
         }
-        if (exponent.empty() || !allDigits(exponent)) return std::nullopt;
-        for (const char c : exponent) number.push(c);
+        if (!fraction.empty()) {
+            number.append(".");
+            number.append(fraction);
+        }
+        if (!exponent.empty()) {
+            number.append("e");
+            number.append(exponent);
+        }
+    } else {
+        number.append(body);
     }
 
     const std::string_view text = number.text();

@@ -13,7 +13,9 @@
 
 #include "crypto/uuid.h"
 #include "finance/finance_data.h"
+#include "text/date_text.h"
 #include "text/money.h"
+#include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
@@ -252,21 +254,15 @@ Result<Transaction> makeManualTransaction(const ManualTransactionInput& input) {
     if (description.empty() || amountText.empty() || input.accountId.empty()) {
         return fail("Fyll i alla obligatoriska fält");
     }
-    std::string number(amountText);
-    if (!number.empty() && (number[0] == '+' || number[0] == '-')) number.erase(0, 1);
-    std::replace(number.begin(), number.end(), ',', '.');
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                     std::chars_format::fixed);
-    if (number.empty() || ec != std::errc() || ptr != number.data() + number.size() ||
-        !std::isfinite(value)) {
-        return fail("Ogiltigt belopp");
-    }
+    // The sign comes from "Utgift" / "Inkomst", not from the text.
+    const auto value = parseSwedishNumber(amountText);
+    if (!value) return fail("Ogiltigt belopp");
+    if (!isIsoCalendarDate(input.date)) return fail("Ogiltigt datumformat. Använd yyyy-mm-dd");
     Transaction t;
     t.id = new_uuid();
     t.date = input.date;
     t.description = std::string(description);
-    t.amount = input.income ? std::fabs(value) : -std::fabs(value);
+    t.amount = input.income ? std::fabs(*value) : -std::fabs(*value);
     t.accountId = input.accountId;
     if (input.categoryId && !input.categoryId->empty()) t.categoryId = input.categoryId;
     return t;

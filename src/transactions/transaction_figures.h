@@ -96,8 +96,10 @@ std::string deleteCategoryQuestion(const Category& c, size_t uses);
 std::string noTransactionsText(std::string_view month);
 std::string noCategorisedDataText(std::string_view month);
 
-// The dialog "Lägg till transaktion": "Fyll i alla obligatoriska fält" or
-// "Ogiltigt belopp", or the new transaction (an expense is stored negative).
+// The dialog "Lägg till transaktion": "Fyll i alla obligatoriska fält",
+// "Ogiltigt belopp" (the amount is read as parseSwedishNumber reads it) or
+// "Ogiltigt datumformat. Använd yyyy-mm-dd", or the new transaction (an
+// expense is stored negative).
 struct ManualTransactionInput {
     std::string date;
     std::string description;

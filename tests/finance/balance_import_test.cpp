@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "finance/overview_figures.h"
+#include "support/date_text_cases.h"
+#include "support/swedish_number_cases.h"
+#include "text/csv_fields.h"
+#include "text/swedish_number.h"
+#include "text/unicode_text.h"
+
 using namespace saldovyn;
 
 namespace {
@@ -58,8 +67,10 @@ TEST(ImportParser, Errors) {
         {"  Datum,A  ", "CSV-data måste innehålla minst en rubrikrad och en datarad"},
         {"Datum\t \t\n2025-01-05\t1", "Inga kontonamn hittades i rubrikraden"},
         {"Datum\tA\n2025-1-5\t1", "Ogiltigt datumformat i rad 2: \"2025-1-5\". Använd yyyy-mm-dd"},
-        {"Datum,A\n\"2025-01-05\",1",
-         "Ogiltigt datumformat i rad 2: \"\"2025-01-05\"\". Använd yyyy-mm-dd"},
+        {"Datum,A\n2025-02-30,1",
+         "Ogiltigt datumformat i rad 2: \"2025-02-30\". Använd yyyy-mm-dd"},
+        {"Datum\tA\n2024-13-45\t1",
+         "Ogiltigt datumformat i rad 2: \"2024-13-45\". Använd yyyy-mm-dd"},
         {"Datum\tA\n\t1", "Ogiltigt datumformat i rad 2: \"\". Använd yyyy-mm-dd"},
         {"Datum\tA\tB\n2025-01-05\t1\t2\n\n2025-02-05\t1\tabc",
          "Ogiltigt belopp i rad 4, kolumn \"B\": \"abc\""},
@@ -67,6 +78,12 @@ TEST(ImportParser, Errors) {
         {"Datum,A\n2025-01-05,1e999", "Ogiltigt belopp i rad 2, kolumn \"A\": \"1e999\""},
         {"Datum,A\n2025-01-05,kr 5\n2025-13-45,x",
          "Ogiltigt belopp i rad 2, kolumn \"A\": \"kr 5\""},
+        {"Datum\tA\n2025-01-05\t500 kr extra",
+         "Ogiltigt belopp i rad 2, kolumn \"A\": \"500 kr extra\""},
+        {"Datum\tA\n2025-01-05\t1,2,3", "Ogiltigt belopp i rad 2, kolumn \"A\": \"1,2,3\""},
+        // A record whose quotes hold a line break counts by its first line.
+        {"Datum,\"Rad\nett\",B\n2025-01-05,1,2\n2025-02-05,x,1",
+         "Ogiltigt belopp i rad 4, kolumn \"Rad\nett\": \"x\""},
     };
     for (const auto& c : cases) {
         const ImportParseResult r = parseImportText(c.text);
@@ -80,25 +97,64 @@ TEST(ImportParser, Errors) {
     }
 }
 
-TEST(ImportParser, Amounts) {
-    const struct {
-        const char* format;
-        const char* cell;
-        double amount;
-    } cases[] = {
-        {"TSV", "1,234,567", 1.234}, {"TSV", "12 500", 12},        {"TSV", "500 kr", 500},
-        {"TSV", ".5", 0.5},          {"TSV", "52000,50", 52000.5}, {"TSV", "-1500000", -1500000},
-        {"TSV", "  7\r", 7},         {"TSV", "+1e3", 1000},        {"CSV", "52000.50", 52000.5},
-        {"CSV", "-0.25abc", -0.25},  {"TSV", "12\u00A0500", 12},   {"TSV", "1.5,5", 1.5},
-    };
-    for (const auto& c : cases) {
-        const char sep = std::string(c.format) == "TSV" ? '\t' : ',';
-        const std::string text = std::string("Datum") + sep + "A\r\n2025-01-05" + sep + c.cell;
+TEST(ImportParser, AmountsReadAsEveryReaderReadsThem) {
+    for (const auto& c : test::kSwedishNumberCases) {
+        for (const char sep : {'\t', ','}) {
+            // A CSV cell holding a comma stands in quotes; a TSV cell holds no tab.
+            const std::string cell = sep == ',' ? csvField(c.text) : std::string(c.text);
+            if (sep == '\t' && cell.find('\t') != std::string::npos) continue;
+            const std::string text = std::string("Datum") + sep + "A\r\n2025-01-05" + sep + cell;
+            const ImportParseResult r = parseImportText(text);
+            const std::string_view trimmed = text::trim(c.text);
+            if (!c.value && !trimmed.empty()) {
+                EXPECT_EQ(r.error,
+                          "Ogiltigt belopp i rad 2, kolumn \"A\": \"" + std::string(trimmed) + "\"")
+                    << text;
+                continue;
+            }
+            ASSERT_TRUE(r.table) << text << r.error;
+            ASSERT_EQ(r.table->rows.size(), 1u) << text;
+            const auto& balances = r.table->rows[0].balances;
+            if (trimmed.empty()) {
+                EXPECT_TRUE(balances.empty()) << text;  // an empty cell gives no amount
+            } else {
+                ASSERT_EQ(balances.size(), 1u) << text;
+                EXPECT_EQ(balances[0].second, *c.value) << text;
+            }
+        }
+    }
+}
+
+TEST(ImportParser, EachColumnSettlesItsLoneMarksOverThePaste) {
+    for (const auto& c : test::kColumnCases) {
+        // Column A holds the cells that read (the others would stop the
+        // paste); column B only the last cell, which B reads as it reads alone.
+        std::string text = "Datum\tA\tB\n";
+        int day = 0;
+        for (const auto cell : c.cells) {
+            if (!parseSwedishNumber(cell)) continue;
+            text += "2025-01-1" + std::to_string(day++) + "\t" + std::string(cell) + "\t" +
+                    std::string(c.cells.back()) + "\n";
+        }
         const ImportTable t = parsed(text);
-        EXPECT_EQ(t.format, c.format);
-        ASSERT_EQ(t.rows.size(), 1u) << c.cell;
-        ASSERT_EQ(t.rows[0].balances.size(), 1u) << c.cell;
-        EXPECT_EQ(t.rows[0].balances[0].second, c.amount) << c.cell;
+        ASSERT_FALSE(t.rows.empty()) << text;
+        const auto& last = t.rows.back().balances;
+        ASSERT_EQ(last.size(), 2u) << text;
+        EXPECT_EQ(last[0].second, c.last) << text;
+        EXPECT_EQ(last[1].second, parseSwedishNumber(c.cells.back())) << text;
+    }
+}
+
+TEST(ImportParser, DatesNameRealDays) {
+    for (const auto& c : test::kDateCases) {
+        if (text::trim(c.text) != c.text) continue;  // the paste trims the date cell
+        const std::string text = "Datum\tA\n" + std::string(c.text) + "\t1";
+        const ImportParseResult r = parseImportText(text);
+        EXPECT_EQ(r.table.has_value(), c.typed) << text;
+        if (!c.typed) {
+            EXPECT_EQ(r.error, "Ogiltigt datumformat i rad 2: \"" + std::string(c.text) +
+                                   "\". Använd yyyy-mm-dd");
+        }
     }
 }
 
@@ -112,10 +168,36 @@ TEST(ImportParser, LinesHeaderCellsAndColumns) {
               (std::vector<std::pair<std::string, double>>{{"A", 1}, {"\"B\"", 3}}));
     EXPECT_TRUE(t.rows[1].balances.empty());
 
-    // A header starting with a tab loses it to the trimming: names shift left.
-    t = parsed("\tA\tB\n2025-01-05\t1\t2");
-    EXPECT_EQ(t.accountNames, std::vector<std::string>{"B"});
-    EXPECT_EQ(t.rows[0].balances, (std::vector<std::pair<std::string, double>>{{"B", 1}}));
+    // A header whose first cell is empty keeps its columns: only blank lines
+    // and the white space that ends a line go.
+    t = parsed("\n \r\n\tA\tB\r\n2025-01-05\t1\t2 \r\n\t\n");
+    EXPECT_EQ(t.accountNames, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(t.rows[0].balances,
+              (std::vector<std::pair<std::string, double>>{{"A", 1}, {"B", 2}}));
+    // A line of a date and empty cells is a row without amounts.
+    t = parsed("Datum\tA\tB\n2025-01-05\t\t\n2025-02-05\t1");
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_TRUE(t.rows[0].balances.empty());
+
+    // CSV cells may stand in double quotes (RFC 4180).
+    t = parsed("Datum,\"Konto, privat\",\"Säg \"\"hej\"\"\"\n\"2025-01-05\",\"1,5\",2");
+    EXPECT_EQ(t.accountNames, (std::vector<std::string>{"Konto, privat", "Säg \"hej\""}));
+    EXPECT_EQ(t.rows[0].date, "2025-01-05");
+    EXPECT_EQ(t.rows[0].balances, (std::vector<std::pair<std::string, double>>{
+                                      {"Konto, privat", 1.5}, {"Säg \"hej\"", 2}}));
+
+    // The export's own total columns are no accounts, in either format.
+    for (const char* header : {"Datum,A,Tillgångar totalt,Skulder totalt,Nettoförmögenhet\n",
+                               "Datum\tA\tTillgångar totalt\tSkulder totalt\tNettoförmögenhet\n"}) {
+        const char sep = std::string_view(header).find('\t') != std::string_view::npos ? '\t' : ',';
+        t = parsed(std::string(header) + "2025-01-05" + sep + "1" + sep + "1" + sep + "0" + sep +
+                   "1");
+        EXPECT_EQ(t.accountNames, std::vector<std::string>{"A"});
+        EXPECT_EQ(t.rows[0].balances, (std::vector<std::pair<std::string, double>>{{"A", 1}}));
+    }
+    // Anywhere else such a heading names an account.
+    t = parsed("Datum,Skulder totalt,Nettoförmögenhet\n2025-01-05,1,2");
+    EXPECT_EQ(t.accountNames, (std::vector<std::string>{"Skulder totalt", "Nettoförmögenhet"}));
 
     // A name standing twice keeps the later column's amount.
     t = parsed("Datum,A,A\n2025-01-05,1,2");
@@ -192,6 +274,51 @@ TEST(ImportMerge, UpdatesByDateAndCreatesNewAccountsWithChosenTypes) {
     ASSERT_EQ(twice.accounts.size(), 1u);
     EXPECT_EQ(twice.snapshots.at(0).balances,
               (std::vector<BalanceEntry>{{twice.accounts[0].id, 2, {}}}));
+}
+
+TEST(ImportMerge, TheCsvExportPastesBackIntoAnEmptyProfile) {
+    FinanceData source;
+    auto account = [&](std::string id, std::string name, std::string type,
+                       std::optional<std::string> subtype = std::nullopt) {
+        Account a = named(std::move(id), std::move(name));
+        a.type = std::move(type);
+        a.subtype = std::move(subtype);
+        source.accounts.push_back(std::move(a));
+    };
+    account("l", "Bolån, hus", "liability");
+    account("c", "Lön \"Nordea\"", "asset", "cash");
+    account("e", "Fond\nglobal", "asset", "equity");
+    account("h", "Dold", "asset", "cash");
+    source.accounts.back().hidden = true;
+    source.snapshots = {
+        Snapshot{"s3", "2025-03-05", {{"c", 1.234, {}}, {"e", 12345.678, {}}, {"l", 2e6, {}}}, {}},
+        Snapshot{"s2", "2025-02-05", {{"c", -0.25, {}}, {"h", 0, {}}}, {}},
+        Snapshot{"s1", "2025-01-05", {{"e", 1e21, {}}, {"l", 1500000.5, {}}}, {}},
+    };
+
+    const ImportParseResult pasted = parseImportText(csvExportText(source));
+    ASSERT_TRUE(pasted.table) << pasted.error;
+    AccountTypeChoices choices;
+    for (const Account& a : source.accounts)
+        choices[a.name] = AccountTypeChoice{a.type, a.subtype.value_or("cash")};
+    FinanceData imported;
+    applyImport(imported, *pasted.table, choices);
+
+    // Name → type, and date → name → amount.
+    auto amounts = [](const FinanceData& d) {
+        std::map<std::string, std::map<std::string, double>> byDate;
+        for (const Snapshot& s : d.snapshots)
+            for (const BalanceEntry& e : s.balances)
+                byDate[s.date][d.accountById(e.accountId)->name] = e.amount;
+        return byDate;
+    };
+    auto types = [](const FinanceData& d) {
+        std::map<std::string, std::string> byName;
+        for (const Account& a : d.accounts) byName[a.name] = a.type + a.subtype.value_or("");
+        return byName;
+    };
+    EXPECT_EQ(amounts(imported), amounts(source));
+    EXPECT_EQ(types(imported), types(source));
 }
 
 TEST(ImportView, PreviewTextsAndMessages) {

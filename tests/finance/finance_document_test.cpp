@@ -285,13 +285,6 @@ TEST(FinanceDocument, InMemoryChanges) {
     EXPECT_EQ(d.snapshots.size(), 2u);
 }
 
-TEST(DateText, ShapeOnly) {
-    EXPECT_TRUE(isDateText("2025-13-45"));
-    EXPECT_TRUE(isDateText("0000-00-00"));
-    for (const char* bad : {"2025-1-5", "2025-01-05 ", "2025/01/05", "20250105", "", "2025-01-0x"})
-        EXPECT_FALSE(isDateText(bad)) << bad;
-}
-
 TEST(FinanceDocument, ReadsAnyWellFormedJsonText) {
     const std::string text =
         " \r\n{\"data\" : "

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/date_text_cases.h"
+#include "support/swedish_number_cases.h"
+
 using namespace saldovyn;
 using namespace std::chrono;
 
@@ -136,12 +139,17 @@ TEST(MonthlyTable, EditingCells) {
     EXPECT_EQ(editStartText(s, "a"), "12.5");
     EXPECT_EQ(editStartText(s, "missing"), "0");
 
-    auto dated = editedSnapshot(s, "date", "2025-13-45");
+    auto dated = editedSnapshot(s, "date", "2024-02-29");
     ASSERT_TRUE(dated.ok());
-    EXPECT_EQ(dated->date, "2025-13-45");
+    EXPECT_EQ(dated->date, "2024-02-29");
     EXPECT_EQ(dated->balances, s.balances);
-    EXPECT_EQ(editedSnapshot(s, "date", "2025-1-5").error(),
-              "Ogiltigt datumformat. Använd yyyy-mm-dd");
+    for (const auto& c : test::kDateCases) {
+        const auto edited = editedSnapshot(s, "date", c.text);
+        EXPECT_EQ(edited.ok(), c.typed) << c.text;
+        if (!c.typed) {
+            EXPECT_EQ(edited.error(), "Ogiltigt datumformat. Använd yyyy-mm-dd");
+        }
+    }
 
     auto changed = editedSnapshot(s, "b", "-1e3");
     ASSERT_TRUE(changed.ok());
@@ -151,8 +159,15 @@ TEST(MonthlyTable, EditingCells) {
     ASSERT_TRUE(zero.ok());
     ASSERT_EQ(zero->balances.size(), 3u);  // a 0 is stored as an entry
     EXPECT_EQ(zero->balances[2], (BalanceEntry{"c", 0, {}}));
-    for (const char* bad : {"", "abc", "12,5", "1e999"})
-        EXPECT_EQ(editedSnapshot(s, "a", bad).error(), "Ogiltigt belopp") << bad;
+    for (const auto& c : test::kSwedishNumberCases) {
+        const auto edited = editedSnapshot(s, "a", c.text);
+        if (c.value) {
+            ASSERT_TRUE(edited.ok()) << c.text;
+            EXPECT_EQ(edited->balances[0].amount, *c.value) << c.text;
+        } else {
+            EXPECT_EQ(edited.error(), "Ogiltigt belopp") << c.text;
+        }
+    }
 
     const std::vector<std::string> seq{"date", "a", "l"};
     EXPECT_EQ(neighbourField(seq, "date", 1), "a");

@@ -133,11 +133,12 @@ TEST(Overview, ChartPointsOldestFirst) {
 TEST(Overview, CsvExport) {
     FinanceData d;
     d.accounts = {acc("l", "Bolån", "liability"), acc("h", "Dold, med komma", "asset", {}, true),
-                  acc("e", "Fond", "asset", "equity")};
+                  acc("e", "Fond \"A\"\nB", "asset", "equity")};
     d.snapshots = {Snapshot{"s2", "2025-02-05", {{"e", 0.1, {}}, {"l", 1500000, {}}}, {}},
                    Snapshot{"s1", "2025-01-05", {{"h", 52000.5, {}}, {"e", 0.2, {}}}, {}}};
     EXPECT_EQ(csvExportText(d),
-              "Datum,Dold, med komma,Fond,Bolån,Tillgångar totalt,Skulder totalt,Nettoförmögenhet\n"
+              "Datum,\"Dold, med komma\",\"Fond \"\"A\"\"\nB\",Bolån,"
+              "Tillgångar totalt,Skulder totalt,Nettoförmögenhet\n"
               "2025-02-05,,0.1,1500000,0.1,1500000,-1499999.9\n"
               "2025-01-05,52000.5,0.2,,52000.7,0,52000.7\n");
     EXPECT_EQ(csvExportText(FinanceData{}),

@@ -1,11 +1,16 @@
+#include "logging/logging.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <future>
 #include <regex>
 #include <thread>
 
-#include "logging/logging.h"
+#include "logging/logging_testing.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -29,6 +34,18 @@ std::string wait_for(const std::filesystem::path& file, const std::string& needl
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return text;
+}
+
+// The last few kilobytes of a file that may be large.
+std::string tail_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
+    in.seekg(from);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    return tail;
 }
 
 TEST(Logging, RedactEmail) {
@@ -66,8 +83,8 @@ TEST(Logging, DailyFileFormatFilterAndSecondInit) {
     std::string text = wait_for(file, "Logging initialized");
     const std::regex first(
         R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z  INFO kronvik_lib::logging: Logging initialized: log_dir=")" +
-        std::regex_replace((home.data_dir() / "logs").string(), std::regex(R"([.^$|()\[\]{}*+?\\])"),
-                           R"(\$&)") +
+        std::regex_replace((home.data_dir() / "logs").string(),
+                           std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
         R"(", level=info\n)");
     EXPECT_TRUE(std::regex_search(text, first)) << text;
 
@@ -88,10 +105,34 @@ TEST(Logging, DailyFileFormatFilterAndSecondInit) {
     log::info("after second init");
     EXPECT_NE(wait_for(file, "after second init").find("after second init"), std::string::npos);
 
-    // Far more records than the queue holds: emitting never waits for the disk.
-    for (int i = 0; i < 200000; ++i) log::info("flood");
-    log::info("after flood");
-    SUCCEED();
+    // With the disk stalled, far more records than the queue holds: had a
+    // record waited for the disk, the flood would never end.
+    constexpr int kFlood = 200000;
+    {
+        logging_testing::StalledDisk stalled;
+        auto flood = std::async(std::launch::async, [] {
+            for (int i = 0; i < kFlood; ++i) log::info("flood");
+        });
+        ASSERT_EQ(flood.wait_for(std::chrono::minutes(2)), std::future_status::ready)
+            << "logging waited for a stalled disk";
+    }
+    // The first records after the stall may still find the queue full, so the
+    // marker is logged until it arrives; only the file's end is looked at.
+    bool arrived = false;
+    for (int i = 0; i < 2000 && !arrived; ++i) {
+        if (i % 50 == 0) log::info("after the stall");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        arrived = tail_of(file).find("after the stall") != std::string::npos;
+    }
+    ASSERT_TRUE(arrived);
+    text = test::slurp(file);
+    // What found the queue full was dropped, not waited for; the rest arrived.
+    std::size_t written = 0;
+    for (auto at = text.find(": flood\n"); at != std::string::npos;
+         at = text.find(": flood\n", at + 1))
+        ++written;
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, static_cast<std::size_t>(kFlood));
 }
 
 }  // namespace

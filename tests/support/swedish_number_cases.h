@@ -101,6 +101,7 @@ inline constexpr NumberCase kSwedishNumberCases[] = {
     {"kr 500", std::nullopt},
     {"500 kr kr", std::nullopt},
     {"12 %", std::nullopt},
+    {"+3e2x", std::nullopt},
     {"1,2,3", std::nullopt},
     {"1.23.456", std::nullopt},
     {"1 23", std::nullopt},

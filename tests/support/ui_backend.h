@@ -14,7 +14,7 @@
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
 #include "widgets/LoadingView.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn::test {
 

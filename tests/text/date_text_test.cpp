@@ -7,8 +7,9 @@
 namespace saldovyn {
 namespace {
 
-TEST(DateText, TypedAndBankDatesNameRealDays) {
+TEST(DateText, TypedAndBankDatesNameRealDaysStoredOnesHaveTheShape) {
     for (const auto& c : test::kDateCases) {
+        EXPECT_EQ(isDateText(c.text), c.shape) << '"' << c.text << '"';
         EXPECT_EQ(isIsoCalendarDate(c.text), c.typed) << '"' << c.text << '"';
         EXPECT_EQ(parseBankDate(c.text), c.bank) << '"' << c.text << '"';
     }

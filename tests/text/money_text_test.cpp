@@ -6,6 +6,7 @@
 
 #include "text/money.h"
 #include "text/number_text.h"
+#include "text/unicode_text.h"
 
 using namespace saldovyn;
 
@@ -93,35 +94,9 @@ TEST(JsNumberText, WritesWhatJavaScriptWrites) {
     for (const auto& c : cases) EXPECT_EQ(jsNumberText(c.value), c.expected);
 }
 
-TEST(DecimalText, LeadingNumberAndWholeText) {
-    const struct {
-        const char* text;
-        std::size_t length;
-        double value;
-    } prefixes[] = {
-        {"12 500", 2, 12}, {"500 kr", 3, 500},    {".5", 2, 0.5}, {"-1.", 3, -1},
-        {"+3e2x", 4, 300}, {"1e", 1, 1},          {"1e+", 1, 1},  {"1.234.567", 5, 1.234},
-        {"abc", 0, 0},     {".", 0, 0},           {"-", 0, 0},    {"", 0, 0},
-        {"1e-400", 6, 0},  {"0.0000e999", 10, 0},
-    };
-    for (const auto& c : prefixes) {
-        const auto p = parseDecimalPrefix(c.text);
-        EXPECT_EQ(p.length, c.length) << c.text;
-        EXPECT_EQ(p.value, c.value) << c.text;
-        EXPECT_FALSE(p.overflow) << c.text;
-    }
-    EXPECT_TRUE(parseDecimalPrefix("1e400").overflow);
-    EXPECT_TRUE(parseDecimalPrefix(std::string(400, '9')).overflow);
-
-    EXPECT_EQ(parseDecimalText(" -12.5e1 "), -125);
-    EXPECT_EQ(parseDecimalText("0"), 0);
-    for (const char* bad : {"", "  ", "12,5", "12 500", "abc", "1e400", "Infinity", "0x10"})
-        EXPECT_FALSE(parseDecimalText(bad).has_value()) << bad;
-}
-
 TEST(TrimSpace, RemovesUnicodeSpacesLikeJavaScript) {
-    EXPECT_EQ(trimSpace("\t \u00A0 Sparkonto\u00A0\r\n"), "Sparkonto");
-    EXPECT_EQ(trimSpace("\u3000\uFEFFa b\u2009"), "a b");
-    EXPECT_EQ(trimSpace("åäö"), "åäö");
-    EXPECT_EQ(trimSpace(" \u00A0 "), "");
+    EXPECT_EQ(text::trim("\t \u00A0 Sparkonto\u00A0\r\n"), "Sparkonto");
+    EXPECT_EQ(text::trim("\u3000\uFEFFa b\u2009"), "a b");
+    EXPECT_EQ(text::trim("åäö"), "åäö");
+    EXPECT_EQ(text::trim(" \u00A0 "), "");
 }

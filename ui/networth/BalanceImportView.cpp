@@ -19,6 +19,7 @@
 #include <set>
 
 #include "client/FinanceStore.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -193,7 +194,8 @@ QWidget* BalanceImportView::buildContent() {
 
     errorBox_ = makeLabel(QString(), Role::Body);
     errorBox_->setObjectName(QStringLiteral("importError"));
-    errorBox_->setAccessibleName(QStringLiteral("Fel"));
+    // An alert named by the error itself, so a screen reader reads it out.
+    setAccessibleRole(errorBox_, QAccessible::AlertMessage);
     errorBox_->hide();
     column->addWidget(errorBox_);
 
@@ -301,8 +303,13 @@ void BalanceImportView::parse() {
 }
 
 void BalanceImportView::showResult() {
+    const bool newError = !error_.isEmpty() && errorBox_->text() != error_;
     errorBox_->setText(error_);
     errorBox_->setVisible(!error_.isEmpty());
+    if (newError) {
+        QAccessibleEvent alert(errorBox_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 
     const bool showPreview = table_ && preview_ && error_.isEmpty();
     if (showPreview) {

@@ -204,6 +204,12 @@ QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MonthlyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // Each row is headed by its record's date, so that a screen reader names
+    // the row of a cell also when the date column is scrolled out of view.
+    if (orientation == Qt::Vertical && section >= 0 && section < rowCount() &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)) {
+        return qs(table_.rows[static_cast<std::size_t>(section)].date);
+    }
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

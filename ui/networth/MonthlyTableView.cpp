@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "networth/MonthlyTableModel.h"
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/NumberValidator.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -135,10 +135,9 @@ bool MonthlyTableView::openEditor(const std::string& snapshotId, const std::stri
         editor->setAccessibleName(QStringLiteral("Datum"));
     } else {
         editor->setPlaceholderText(QStringLiteral("0"));
-        // A decimal number with a point, an optional sign and exponent; the
-        // save decides whether what was typed is a number.
-        editor->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[+-]?[0-9]*\\.?[0-9]*([eE][+-]?[0-9]*)?")), editor));
+        // Swedish number texts as the paste reads them; the save decides
+        // whether what was typed is a number.
+        editor->setValidator(new NumberValidator(editor));
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         editor->setFont(model_->data(index, Qt::FontRole).value<QFont>());
         const Account* account = data_.accountById(field);

@@ -14,6 +14,7 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "widgets/Console.h"
+#include "widgets/TabList.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
@@ -163,11 +164,9 @@ QWidget* OverviewView::buildTabRow() {
     tableTab_->setObjectName(QStringLiteral("tableTab"));
     diagramTab_ = makeButton(QStringLiteral("Diagram"), Role::Tab);
     diagramTab_->setObjectName(QStringLiteral("diagramTab"));
-    for (QPushButton* tab : {tableTab_, diagramTab_}) {
-        tab->setCheckable(true);
-        row->addWidget(tab);
-    }
+    for (QPushButton* tab : {tableTab_, diagramTab_}) tab->setCheckable(true);
     tableTab_->setChecked(true);
+    row->addWidget(makeTabList(QStringLiteral("Visning"), {tableTab_, diagramTab_}));
     connect(tableTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Table); });
     connect(diagramTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Diagram); });
     row->addStretch();

@@ -4,15 +4,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "transactions/transaction_figures.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
+#include "widgets/NumberValidator.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -86,9 +87,8 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
     amount_ = makeField(QStringLiteral("0"), false);
     amount_->setObjectName(QStringLiteral("addAmount"));
     amount_->setAccessibleName(QStringLiteral("Belopp"));
-    // Whole or decimal kronor, no sign; a decimal comma as Swedish users type it.
-    amount_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral(R"(\d{0,15}([.,]\d{0,2})?)")), amount_));
+    // Kronor as Swedes write them ("12 500", "1 234,50"); the sign comes from the type.
+    amount_->setValidator(new NumberValidator(amount_));
     amount_->setText(fields_.amount);
     body()->addWidget(fieldLabel(QStringLiteral("Belopp"), amount_));
     body()->addWidget(amount_);
@@ -127,14 +127,23 @@ AddTransactionDialog::AddTransactionDialog(QWidget* anchor, NewTransactionFields
         fillCategories();
     });
     connect(add_, &QPushButton::clicked, this, &AddTransactionDialog::submit);
-    for (QLineEdit* field : {description_, amount_}) {
-        connect(field, &QLineEdit::returnPressed, this, [this] {
-            if (add_->isEnabled()) submit();
-        });
-    }
+    // Enter in a text field adds, also while the amount is not yet a number
+    // (a line edit reports Enter only for text its validator accepts).
+    for (QLineEdit* field : {description_, amount_}) field->installEventFilter(this);
     connect(this, &OverlayDialog::dismissed, this, &AddTransactionDialog::keepFields);
     Q_UNUSED(cancel);
     updateEnabled();
+}
+
+bool AddTransactionDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (add_->isEnabled()) submit();
+            return true;
+        }
+    }
+    return OverlayDialog::eventFilter(watched, event);
 }
 
 void AddTransactionDialog::fillCategories() {

@@ -46,6 +46,9 @@ public:
 signals:
     void saved();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillCategories();
     void updateEnabled();

@@ -18,6 +18,7 @@
 #include "transactions/category_suggestions.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/TabList.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -120,8 +121,7 @@ QWidget* TransactionsView::buildContent() {
     QHBoxLayout* tabs = row();
     tabTransactions_ = pill(QStringLiteral("Transaktioner"), QStringLiteral("tabTransactions"));
     tabSummary_ = pill(QStringLiteral("Sammanfattning"), QStringLiteral("tabSummary"));
-    tabs->addWidget(tabTransactions_);
-    tabs->addWidget(tabSummary_);
+    tabs->addWidget(makeTabList(QStringLiteral("Visning"), {tabTransactions_, tabSummary_}));
     tabs->addStretch();
     column->addLayout(tabs);
 

@@ -1,5 +1,6 @@
 #include "widgets/Accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
@@ -26,9 +27,36 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             if (auto* label = qobject_cast<QLabel*>(widget())) return label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget())) return button->text();
         }
         return QAccessibleWidget::text(t);
     }
+};
+
+// A checkable button shown as a tab: selected while checked, chosen by pressing.
+class TabAccessible : public RoleAccessible {
+public:
+    explicit TabAccessible(QAbstractButton* button)
+        : RoleAccessible(button, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = RoleAccessible::state();
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& name) override {
+        if (!button()->isEnabled()) return;
+        if (name == pressAction()) {
+            button()->click();
+        } else {
+            RoleAccessible::doAction(name);
+        }
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
 // While an overlay is open its host shows only the overlay, so a screen
@@ -58,7 +86,12 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w) return nullptr;
     const QVariant role = w->property(kRoleProperty);
-    if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+    if (role.isValid()) {
+        const auto r = static_cast<QAccessible::Role>(role.toInt());
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (r == QAccessible::PageTab && button) return new TabAccessible(button);
+        return new RoleAccessible(w, r);
+    }
     if (w->property(kOverlayHostProperty).toBool()) return new OverlayHostAccessible(w);
     return nullptr;
 }

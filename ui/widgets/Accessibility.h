@@ -17,7 +17,8 @@ inline constexpr char kOverlayProperty[] = "saldovynOverlay";
 inline constexpr char kOverlayHostProperty[] = "saldovynOverlayHost";
 
 // Exposes the widget with that role; its name is its accessible name, or the
-// text of the label it is.
+// text of the label or button it is. A checkable button exposed as a PageTab
+// is selected while checked and chosen by the press action.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 }  // namespace saldovyn

@@ -1,9 +1,11 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <map>
 
+#include "finance/overview_figures.h"
 #include "networth/BalanceImportView.h"
 #include "view_fixture.h"
 
@@ -33,6 +35,10 @@ protected:
         std::string out;
         for (const Account& a : d.accounts)
             out += a.name + ":" + a.type + ":" + a.subtype.value_or("-") + "\n";
+        return out + amounts(d);
+    }
+    static std::string amounts(const FinanceData& d) {
+        std::string out;
         for (const Snapshot& s : d.snapshots) {
             std::map<std::string, double> amounts;
             for (const BalanceEntry& e : s.balances)
@@ -79,6 +85,10 @@ TEST_F(BalanceImportViewTest, AnErrorIsShownAndDisablesImport) {
          QStringLiteral("Ogiltigt datumformat i rad 3: \"2025-1-05\". Använd yyyy-mm-dd")},
         {"Datum\tA\n2025-10-05\tabc",
          QStringLiteral("Ogiltigt belopp i rad 2, kolumn \"A\": \"abc\"")},
+        {"Datum\tA\n2025-02-30\t5",
+         QStringLiteral("Ogiltigt datumformat i rad 2: \"2025-02-30\". Använd yyyy-mm-dd")},
+        {"Datum\tA\n2025-10-05\t500 kr extra",
+         QStringLiteral("Ogiltigt belopp i rad 2, kolumn \"A\": \"500 kr extra\"")},
     };
     show<BalanceImportView>();
     for (const Case& c : cases) {
@@ -90,6 +100,11 @@ TEST_F(BalanceImportViewTest, AnErrorIsShownAndDisablesImport) {
         auto* box = find<QLabel>("importError");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), c.error);
+        // A screen reader finds the error as an alert that reads it out.
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(alert->text(QAccessible::Name), c.error);
         EXPECT_FALSE(importEnabled());
         EXPECT_EQ(find<QTableView>("importPreview"), nullptr);
         EXPECT_TRUE(find<QAbstractButton>("clearImportButton")->isEnabled());
@@ -97,6 +112,42 @@ TEST_F(BalanceImportViewTest, AnErrorIsShownAndDisablesImport) {
     click("clearImportButton");
     EXPECT_EQ(find<QLabel>("importError"), nullptr);
     EXPECT_FALSE(find<QAbstractButton>("clearImportButton")->isEnabled());
+}
+
+TEST_F(BalanceImportViewTest, ASwedishSpreadsheetPasteReadsWhole) {
+    // No heading over the dates, grouped thousands, a minus sign, "kr".
+    clearDocument();
+    show<BalanceImportView>();
+    paste("\tSparkonto\tLönekonto\r\n2025-10-05\t12 500,00 kr\t\u22121 234,50\r\n");
+    click("importButton");
+    EXPECT_EQ(contents(),
+              "Sparkonto:asset:cash\nLönekonto:asset:cash\n"
+              "2025-10-05 Lönekonto=-1234.500000 Sparkonto=12500.000000\n");
+}
+
+TEST_F(BalanceImportViewTest, TheCsvExportPastesBackIntoAnEmptyProfile) {
+    FinanceData source;
+    for (const char* name : {"Sparkonto, buffert", "Lön \"Nordea\""}) {
+        Account a;
+        a.id = name;
+        a.name = name;
+        a.type = "asset";
+        a.subtype = "cash";
+        source.accounts.push_back(a);
+    }
+    source.snapshots = {
+        Snapshot{"s2",
+                 "2025-11-05",
+                 {{"Sparkonto, buffert", 1.234, {}}, {"Lön \"Nordea\"", -0.5, {}}},
+                 {}},
+        Snapshot{"s1", "2025-10-05", {{"Sparkonto, buffert", 52000.5, {}}}, {}},
+    };
+    clearDocument();
+    show<BalanceImportView>();
+    paste(csvExportText(source).c_str());
+    click("importButton");
+    EXPECT_EQ(amounts(document()), amounts(source));
+    EXPECT_EQ(document().accounts.size(), 2u);  // the totals are no accounts
 }
 
 TEST_F(BalanceImportViewTest, SuccessMessageCountsNewAccountsAndNewRecords) {

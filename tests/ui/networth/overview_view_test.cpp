@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,14 @@ TEST_F(OverviewViewTest, EditorKeys) {
          Cell{"r1", "a1"},
          "",
          badAmount},
+        {"a Swedish amount", {"r1", "a1"}, "\u22121 234,50", Qt::Key_Return, std::nullopt, "", ""},
+        {"a day the calendar lacks",
+         {"r1", "date"},
+         "2025-02-30",
+         Qt::Key_Return,
+         Cell{"r1", "date"},
+         "2025-02-30",
+         badDate},
     };
     const FinanceData before = threeMonths();
     for (const Case& c : cases) {
@@ -176,6 +185,61 @@ TEST_F(OverviewViewTest, EditorKeys) {
             EXPECT_EQ(table()->editor()->text(), c.nextText);
         }
     }
+}
+
+TEST_F(OverviewViewTest, TheAmountEditorTakesWhatSwedesTypeAndNoLetters) {
+    open(threeMonths());
+    clickCell(cell("r1", "a1"));
+    QTest::keyClicks(table()->editor(), QStringLiteral("12 500,5 kr"));
+    QTest::keyClicks(table()->editor(), QStringLiteral("x"));  // refused while typing
+    EXPECT_EQ(table()->editor()->text(), QStringLiteral("12 500,5 kr"));
+    QTest::keyClick(table()->editor(), Qt::Key_Return);
+    waitForViews();
+    EXPECT_EQ(document().snapshots[1].amountFor("a1"), 12500.5);
+}
+
+TEST_F(OverviewViewTest, RowsAreHeadedByTheirDateForScreenReaders) {
+    open(threeMonths());
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(table()->table());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    const int row = model()->rowOf("r1");
+    const int netWorth = model()->columnCount() - 4;  // far to the right of the date
+    QAccessibleInterface* cellIface = grid->tableInterface()->cellAt(row, netWorth);
+    ASSERT_NE(cellIface, nullptr);
+    const auto headers = cellIface->tableCellInterface()->rowHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers[0]->text(QAccessible::Name), QStringLiteral("2025-02-05"));
+}
+
+TEST_F(OverviewViewTest, TableAndDiagramAreTabsOfATabList) {
+    auto* view = open(threeMonths());
+    auto* tableTab = find<QPushButton>("tableTab");
+    auto* diagramTab = find<QPushButton>("diagramTab");
+    auto tab = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+    for (QWidget* w : {static_cast<QWidget*>(tableTab), static_cast<QWidget*>(diagramTab)}) {
+        ASSERT_EQ(tab(w)->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab(w)->parent()->role(), QAccessible::PageTabList);
+    }
+    EXPECT_EQ(tab(tableTab)->text(QAccessible::Name), QStringLiteral("Tabell"));
+    EXPECT_TRUE(tab(tableTab)->state().selected);
+    EXPECT_FALSE(tab(diagramTab)->state().selected);
+
+    // The arrow keys move between the tabs and choose one.
+    tableTab->setFocus();
+    QTest::keyClick(tableTab, Qt::Key_Right);
+    waitForViews();
+    EXPECT_EQ(view->tab(), OverviewView::Tab::Diagram);
+    EXPECT_TRUE(diagramTab->hasFocus());
+    EXPECT_TRUE(tab(diagramTab)->state().selected);
+    QTest::keyClick(diagramTab, Qt::Key_Home);
+    waitForViews();
+    EXPECT_EQ(view->tab(), OverviewView::Tab::Table);
+
+    // A screen reader chooses a tab with its press action.
+    tab(diagramTab)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    waitForViews();
+    EXPECT_EQ(view->tab(), OverviewView::Tab::Diagram);
 }
 
 TEST_F(OverviewViewTest, ClickingAnotherCellSavesTheFirst) {

@@ -13,7 +13,7 @@
 #include "finance/finance_data.h"
 #include "support/temp_home.h"
 #include "support/ui_backend.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 #include "widgets/ViewContext.h"
 
 namespace saldovyn::test {

@@ -17,7 +17,7 @@
 #include "support/temp_home.h"
 #include "support/ui_backend.h"
 #include "widgets/OverlayDialog.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn::test {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
@@ -28,7 +29,7 @@
 #include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
-#include "widgets/ScriptedDialogs.h"
+#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     EXPECT_EQ(find<QComboBox>("addAccount")->currentText(), "Lön");
     find<QComboBox>("addAccount")->setCurrentIndex(1);
     QTest::keyClicks(find<QLineEdit>("addDescription"), "  Kiosken ");
-    QTest::keyClicks(find<QLineEdit>("addAmount"), "123,50");
+    QTest::keyClicks(find<QLineEdit>("addAmount"), "1 234,50 kr");
     find<QComboBox>("addCategory")
         ->setCurrentIndex(find<QComboBox>("addCategory")->findText("Nöje"));
     click("addSubmit");
@@ -294,7 +295,7 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     ASSERT_EQ(stored().size(), 1u);
     const Transaction t = stored()[0];
     EXPECT_EQ(t.description, "Kiosken");
-    EXPECT_DOUBLE_EQ(t.amount, -123.5);
+    EXPECT_DOUBLE_EQ(t.amount, -1234.5);
     EXPECT_EQ(t.accountId, "a2");
     EXPECT_EQ(t.categoryId, "cat-noje");
     EXPECT_EQ(find("addTransactionDialog"), nullptr);
@@ -305,6 +306,37 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     EXPECT_EQ(find<QComboBox>("addAccount")->currentText(), "Buffert");
     EXPECT_TRUE(find<QAbstractButton>("addExpense")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("addSubmit")->isEnabled());
+
+    // Letters cannot be typed; Enter on what is not yet a number says so.
+    QTest::keyClicks(find<QLineEdit>("addDescription"), "Kiosken");
+    QTest::keyClicks(find<QLineEdit>("addAmount"), "abc1,2,3");
+    EXPECT_EQ(find<QLineEdit>("addAmount")->text(), "1,2,3");
+    QTest::keyClick(find<QLineEdit>("addAmount"), Qt::Key_Return);
+    waitForViews();
+    EXPECT_EQ(dialogs_.notices, QStringList{"Ogiltigt belopp"});
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(TransactionsViewTest, TransactionsAndSummaryAreTabsOfATabList) {
+    account("a1", "Lön");
+    seed({});
+    open();
+    auto* list = find<QAbstractButton>("tabTransactions");
+    auto* summary = find<QAbstractButton>("tabSummary");
+    QAccessibleInterface* listTab = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* summaryTab = QAccessible::queryAccessibleInterface(summary);
+    EXPECT_EQ(listTab->role(), QAccessible::PageTab);
+    EXPECT_EQ(listTab->parent()->role(), QAccessible::PageTabList);
+    EXPECT_EQ(summaryTab->text(QAccessible::Name), "Sammanfattning");
+    EXPECT_TRUE(listTab->state().selected);
+    EXPECT_FALSE(summaryTab->state().selected);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    waitForViews();
+    EXPECT_NE(find("incomeCardValue"), nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(find<QAbstractButton>("tabSummary"))
+                    ->state()
+                    .selected);
 }
 
 TEST_F(TransactionsViewTest, DeletingAskFirstAndACategoryInUseNeedsConsent) {

@@ -1,4 +1,4 @@
-#include "networth/SampleFinanceData.h"
+#include "doubles/sample_finance_data.h"
 
 #include <cstdio>
 
@@ -14,7 +14,8 @@ FinanceData sampleFinanceData(int accounts, int months) {
         const bool asset = a % 3 != 2;
         account.type = asset ? "asset" : "liability";
         if (asset) account.subtype = a % 4 == 1 ? "equity" : "cash";
-        account.name = (asset ? (a % 4 == 1 ? "Fond " : "Sparkonto ") : "Lån ") + std::to_string(a + 1);
+        account.name =
+            (asset ? (a % 4 == 1 ? "Fond " : "Sparkonto ") : "Lån ") + std::to_string(a + 1);
         if (a % 10 == 9) account.hidden = true;
         account.order = a;
         data.accounts.push_back(std::move(account));
@@ -34,8 +35,8 @@ FinanceData sampleFinanceData(int accounts, int months) {
             const bool asset = a % 3 != 2;
             const double amount = asset ? 10'000.0 + age * (150.0 + a * 7) + (m % 7) * 310.5
                                         : 900'000.0 - age * (1'200.0 + a * 3);
-            s.balances.push_back(BalanceEntry{data.accounts[static_cast<std::size_t>(a)].id,
-                                              amount, {}});
+            s.balances.push_back(
+                BalanceEntry{data.accounts[static_cast<std::size_t>(a)].id, amount, {}});
         }
         data.snapshots.push_back(std::move(s));
     }

@@ -1,0 +1,67 @@
+#include "text/csv_fields.h"
+
+#include <algorithm>
+
+namespace saldovyn {
+
+namespace {
+
+std::string unquote(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    bool inside = false;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '"') {
+            out.push_back(field[i]);
+        } else if (inside && i + 1 < field.size() && field[i + 1] == '"') {
+            out.push_back('"');
+            ++i;
+        } else {
+            inside = !inside;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void splitCsvRecord(std::string_view record, char separator, std::vector<std::string_view>& fields,
+                    std::deque<std::string>& unquoted) {
+    std::size_t start = 0;
+    bool inside = false;
+    bool hasQuote = false;
+    for (std::size_t i = 0;; ++i) {
+        if (i == record.size() || (record[i] == separator && !inside)) {
+            const std::string_view field = record.substr(start, i - start);
+            if (hasQuote) {
+                fields.emplace_back(unquoted.emplace_back(unquote(field)));
+            } else {
+                fields.push_back(field);
+            }
+            if (i == record.size()) return;
+            start = i + 1;
+            hasQuote = false;
+        } else if (record[i] == '"') {
+            // A doubled quote inside quotes flips twice and stays inside.
+            inside = !inside;
+            hasQuote = true;
+        }
+    }
+}
+
+bool endsInsideQuotes(std::string_view record) {
+    return std::count(record.begin(), record.end(), '"') % 2 == 1;
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace saldovyn

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace saldovyn {
+
+// Comma-separated text as RFC 4180 quotes it: a field may stand in double
+// quotes, inside which the separator and line breaks are ordinary characters
+// and "" stands for one quote.
+
+// Appends the fields of one record to `fields`. A quote outside a quoted
+// stretch starts one and is not kept, so that sloppy quoting still reads. A
+// field without quotes is a view of `record`; a quoted one is unquoted into
+// `unquoted`, whose elements stay where they are. A record gives at least one
+// field; a trailing separator gives an empty last field.
+void splitCsvRecord(std::string_view record, char separator, std::vector<std::string_view>& fields,
+                    std::deque<std::string>& unquoted);
+
+// True when a record that ends here is still inside quotes: it goes on at the
+// next line.
+bool endsInsideQuotes(std::string_view record);
+
+// The field as a CSV file holds it: in double quotes, its quotes doubled, when
+// it holds a comma, a quote or a line break; as it is otherwise.
+std::string csvField(std::string_view text);
+
+}  // namespace saldovyn
