@@ -11,6 +11,7 @@
 #include "client/FinanceStore.h"
 #include "client/TransactionStore.h"
 #include "storage/data_files.h"
+#include "support/documents.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -38,15 +39,6 @@ public:
 private:
     BackendClient& inner_;
 };
-
-Account account(std::string id, std::string name) {
-    Account a;
-    a.id = std::move(id);
-    a.name = std::move(name);
-    a.type = "asset";
-    a.subtype = "cash";
-    return a;
-}
 
 Transaction tx(std::string id, double amount) {
     Transaction t;
@@ -86,7 +78,7 @@ protected:
 };
 
 TEST_F(DocumentCacheTest, ALoadWithoutAChangeReadsNoFile) {
-    ASSERT_TRUE(saveAccount(ctx, account("a", "Sparkonto")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "Sparkonto")).ok());
     ASSERT_TRUE(saveTransaction(ctx, tx("t", -5)).ok());
     client.fileReads = 0;
     for (int i = 0; i < 3; ++i) {
@@ -99,7 +91,7 @@ TEST_F(DocumentCacheTest, ALoadWithoutAChangeReadsNoFile) {
 TEST_F(DocumentCacheTest, ACellEditOnAProtectedProfileWritesOnceAndReadsNothing) {
     protect("hemligt");
     Snapshot s{"s", "2025-01-05", {{"a", 1, {}}}, {}};
-    ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
     ASSERT_TRUE(saveSnapshotByDate(ctx, s).ok());
     client.calls.clear();
     client.fileReads = 0;
@@ -118,7 +110,7 @@ TEST_F(DocumentCacheTest, ACellEditOnAProtectedProfileWritesOnceAndReadsNothing)
 
 TEST_F(DocumentCacheTest, WhatAChangeHandsBackIsWhatTheFileHolds) {
     protect("hemligt");
-    auto finance = saveAccount(ctx, account("a", "Lön"));
+    auto finance = saveAccount(ctx, test::cashAccount("a", "Lön"));
     auto transactions = saveTransactions(ctx, {tx("t1", -5.25), tx("t2", 100)});
     ASSERT_TRUE(finance.ok() && transactions.ok());
 
@@ -137,10 +129,10 @@ TEST_F(DocumentCacheTest, WhatAChangeHandsBackIsWhatTheFileHolds) {
 }
 
 TEST_F(DocumentCacheTest, AFileWrittenBehindTheSessionsBackIsReadAgain) {
-    ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
     ASSERT_EQ(loadFinanceData(ctx).accounts.size(), 1u);
     FinanceData elsewhere;
-    elsewhere.accounts = {account("x", "X"), account("y", "Y")};
+    elsewhere.accounts = {test::cashAccount("x", "X"), test::cashAccount("y", "Y")};
     writeElsewhere(elsewhere);
     client.fileReads = 0;
     EXPECT_EQ(loadFinanceData(ctx), elsewhere);
@@ -148,9 +140,9 @@ TEST_F(DocumentCacheTest, AFileWrittenBehindTheSessionsBackIsReadAgain) {
 }
 
 TEST_F(DocumentCacheTest, AChangeMeetingAnotherWriteIsAppliedToWhatThatWrote) {
-    ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
     FinanceData elsewhere;
-    elsewhere.accounts = {account("x", "X")};
+    elsewhere.accounts = {test::cashAccount("x", "X")};
     // The other program writes between this session's read and its write, once.
     client.before = [&](const std::string& command) {
         if (command != "write_finance_data_stamped") return;
@@ -159,24 +151,25 @@ TEST_F(DocumentCacheTest, AChangeMeetingAnotherWriteIsAppliedToWhatThatWrote) {
     };
     client.calls.clear();
     client.fileReads = 0;
-    auto written = saveAccount(ctx, account("b", "B"));
+    auto written = saveAccount(ctx, test::cashAccount("b", "B"));
     ASSERT_TRUE(written.ok()) << written.error();
-    EXPECT_EQ(written->doc.accounts, (std::vector<Account>{account("x", "X"), account("b", "B")}));
+    EXPECT_EQ(written->doc.accounts,
+              (std::vector<Account>{test::cashAccount("x", "X"), test::cashAccount("b", "B")}));
     EXPECT_EQ(client.calls["write_finance_data_stamped"], 2);  // the first one refused
     EXPECT_EQ(client.fileReads, 1);
     EXPECT_EQ(loadFinanceDataStrict(ctx).value(), written->doc);
 }
 
 TEST_F(DocumentCacheTest, AChangeThatKeepsMeetingOtherWritesIsRefusedAndWritesNothing) {
-    ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
     int round = 0;
     FinanceData elsewhere;
     client.before = [&](const std::string& command) {
         if (command != "write_finance_data_stamped") return;
-        elsewhere.accounts = {account("x" + std::to_string(++round), "X")};
+        elsewhere.accounts = {test::cashAccount("x" + std::to_string(++round), "X")};
         writeElsewhere(elsewhere);
     };
-    auto refused = saveAccount(ctx, account("b", "B"));
+    auto refused = saveAccount(ctx, test::cashAccount("b", "B"));
     client.before = nullptr;
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error_code(), ErrorCode::DocumentChanged) << refused.error();
@@ -186,18 +179,18 @@ TEST_F(DocumentCacheTest, AChangeThatKeepsMeetingOtherWritesIsRefusedAndWritesNo
 // What putting a batch of changes back rests on: the documents as they were
 // before it, written only over the version its last change wrote.
 TEST_F(DocumentCacheTest, AnEarlierDocumentGoesBackOnlyOverTheVersionLastWritten) {
-    ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
     ASSERT_TRUE(saveTransaction(ctx, tx("t1", -1)).ok());
     for (const bool changedSince : {false, true}) {
         SCOPED_TRACE(changedSince ? "changed since" : "unchanged");
         auto financeBefore = loadFinanceDataStamped(ctx);
         auto transactionsBefore = loadTransactionDocumentStamped(ctx);
         ASSERT_TRUE(financeBefore.ok() && transactionsBefore.ok());
-        auto finance = saveAccount(ctx, account("b", "B"));
+        auto finance = saveAccount(ctx, test::cashAccount("b", "B"));
         auto transactions = deleteTransaction(ctx, "t1");
         ASSERT_TRUE(finance.ok() && transactions.ok());
         FinanceData elsewhere = finance->doc;
-        elsewhere.accounts.push_back(account("x", "X"));
+        elsewhere.accounts.push_back(test::cashAccount("x", "X"));
         if (changedSince) writeElsewhere(elsewhere);
 
         auto financeBack = saveFinanceDataIfUnchanged(ctx, financeBefore->doc, finance->stamp);
@@ -229,11 +222,11 @@ class DocumentsAreDropped : public DocumentCacheTest,
 
 TEST_P(DocumentsAreDropped, WhenTheSessionChanges) {
     protect("hemligt");
-    ASSERT_TRUE(saveAccount(ctx, account("a", "Annas konto")).ok());
+    ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "Annas konto")).ok());
     ASSERT_TRUE(saveTransaction(ctx, tx("t", -5)).ok());
     // Bo's profile, open, with an account of its own.
     FinanceData bo;
-    bo.accounts = {account("b", "Bos konto")};
+    bo.accounts = {test::cashAccount("b", "Bos konto")};
     ASSERT_TRUE(write_finance_data(home.config(), "Bo", financeDataToText(bo), std::nullopt).ok());
 
     GetParam().act(session, settings);
@@ -276,7 +269,7 @@ TEST_F(DocumentCacheTest, SignOutAndPasswordChangesEmptyTheCache) {
              [&] { session.setSessionPassword("nytt"); },
              [&] { session.setCurrentUser("Anna"); }}) {
         session.setSessionPassword(std::nullopt);
-        ASSERT_TRUE(saveAccount(ctx, account("a", "A")).ok());
+        ASSERT_TRUE(saveAccount(ctx, test::cashAccount("a", "A")).ok());
         ASSERT_TRUE(loadTransactionDocument(ctx).ok());
         ASSERT_TRUE(session.documents().finance && session.documents().transactions);
         act();
