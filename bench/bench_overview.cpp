@@ -1,7 +1,8 @@
 // The overview on a long history (30 years × 60 accounts): opening it until the
 // table is laid out, switching to the charts and to the forecast, and one cell
 // edit through the view (save, read again, table and cards updated), on an
-// open and on a password-protected profile.
+// open and on a password-protected profile. A protected edit should cost one key
+// derivation (BM_KeyDerivation) on top of the open one: within 1.3 × their sum.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "client/Session.h"
 #include "doubles/sample_finance_data.h"
 #include "doubles/scripted_dialogs.h"
+#include "crypto/password_hash.h"
 #include "networth/DiagramView.h"
 #include "networth/ForecastView.h"
 #include "networth/MonthlyTableModel.h"
@@ -146,6 +148,17 @@ void BM_CellEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CellEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One Argon2id derivation of a data file's key, as every encryption and
+// decryption of a protected profile's file makes.
+void BM_KeyDerivation(benchmark::State& state) {
+    const std::string salt(16, 's');
+    for (auto _ : state) {
+        if (!derive_key("hemligt lösenord", salt).ok())
+            return state.SkipWithError("the key derivation failed");
+    }
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

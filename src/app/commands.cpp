@@ -31,6 +31,13 @@ constexpr ArgSpec kRead[] = {{"userName", ArgType::Text}, {"password", ArgType::
 constexpr ArgSpec kWrite[] = {{"userName", ArgType::Text},
                               {"data", ArgType::Text},
                               {"password", ArgType::OptionalText}};
+constexpr ArgSpec kReadStamped[] = {{"userName", ArgType::Text},
+                                    {"password", ArgType::OptionalText},
+                                    {"knownStamp", ArgType::OptionalText}};
+constexpr ArgSpec kWriteStamped[] = {{"userName", ArgType::Text},
+                                     {"data", ArgType::Text},
+                                     {"password", ArgType::OptionalText},
+                                     {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
                                {"currentPassword", ArgType::Text},
                                {"newPassword", ArgType::Text}};
@@ -50,6 +57,11 @@ const std::array kTable{
     CommandSpec{"write_finance_data", kWrite, cmd_write_finance_data},
     CommandSpec{"read_transaction_data", kRead, cmd_read_transaction_data},
     CommandSpec{"write_transaction_data", kWrite, cmd_write_transaction_data},
+    CommandSpec{"read_finance_data_stamped", kReadStamped, cmd_read_finance_data_stamped},
+    CommandSpec{"write_finance_data_stamped", kWriteStamped, cmd_write_finance_data_stamped},
+    CommandSpec{"read_transaction_data_stamped", kReadStamped, cmd_read_transaction_data_stamped},
+    CommandSpec{"write_transaction_data_stamped", kWriteStamped,
+                cmd_write_transaction_data_stamped},
     CommandSpec{"set_user_password", kVerify, cmd_set_user_password},
     CommandSpec{"change_user_password", kChange, cmd_change_user_password},
     CommandSpec{"remove_user_password", kRemove, cmd_remove_user_password},

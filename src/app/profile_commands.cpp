@@ -56,6 +56,42 @@ Result<json> cmd_write_transaction_data(const CommandContext& ctx, const Command
                                           ctx.verify_write_password));
 }
 
+namespace {
+
+// {"stamp": "…", "data": "…"}, with data null when the caller holds that version.
+Result<json> stamped_answer(Result<StampedText>&& read) {
+    if (!read.ok()) return read.take_error();
+    return json{{"stamp", std::move(read->stamp)},
+                {"data", read->text ? json(std::move(*read->text)) : json(nullptr)}};
+}
+
+}  // namespace
+
+Result<json> cmd_read_finance_data_stamped(const CommandContext& ctx, const CommandArgs& args) {
+    return stamped_answer(read_finance_data_stamped(ctx.config, args.text("userName"),
+                                                    args.optional_text("password"),
+                                                    args.optional_text("knownStamp")));
+}
+
+Result<json> cmd_write_finance_data_stamped(const CommandContext& ctx, const CommandArgs& args) {
+    return value(write_finance_data_stamped(
+        ctx.config, args.text("userName"), args.text("data"), args.optional_text("password"),
+        args.optional_text("expectedStamp"), ctx.verify_write_password));
+}
+
+Result<json> cmd_read_transaction_data_stamped(const CommandContext& ctx, const CommandArgs& args) {
+    return stamped_answer(read_transaction_data_stamped(ctx.config, args.text("userName"),
+                                                        args.optional_text("password"),
+                                                        args.optional_text("knownStamp")));
+}
+
+Result<json> cmd_write_transaction_data_stamped(const CommandContext& ctx,
+                                                const CommandArgs& args) {
+    return value(write_transaction_data_stamped(
+        ctx.config, args.text("userName"), args.text("data"), args.optional_text("password"),
+        args.optional_text("expectedStamp"), ctx.verify_write_password));
+}
+
 Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {
     return nothing(set_user_password(ctx.config, args.text("userName"), args.text("password")));
 }

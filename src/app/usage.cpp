@@ -91,6 +91,10 @@ std::string help_text() {
     }
     text +=
         "  [nyckel] får saknas eller vara null / [key] may be absent or null\n"
+        "  *_stamped svarar med datafilens stämpel; knownStamp hoppar över en oförändrad fil,\n"
+        "  expectedStamp skriver bara över den version som lästes\n"
+        "  *_stamped answer with the data file's stamp; knownStamp skips an unchanged file,\n"
+        "  expectedStamp writes only over the version that was read\n"
         "\nArgumenten är ett JSON-objekt / The arguments are one JSON object:\n"
         "  echo '{\"userName\":\"Anna\"}' | saldovyn call has_password -\n"
         "\nSlutstatus / Exit status: 0 klart / done, 1 kommandot misslyckades / the command "

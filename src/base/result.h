@@ -12,6 +12,9 @@ enum class ErrorCode {
     None,
     WrongPassword,  // "Incorrect password": a password that does not match the profile's
     JsonTooDeep,    // a JSON text nested deeper than the reader takes (base/json_read.h)
+    // A write that expected one version of a data file found another one: the
+    // file changed since the caller read or wrote it.
+    DocumentChanged,
 };
 
 // The error side of a Result: the English (or, for a few commands, Swedish)
@@ -57,6 +60,11 @@ class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : error_(std::move(error)), failed_(true) {}
+    // The outcome of an operation whose value the caller does not need.
+    template <class T>
+    Result(const Result<T>& other) {
+        if (!other.ok()) *this = other.take_error();
+    }
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,7 +46,8 @@ std::string busy_text() {
 // Waits (bounded) for flock; false with errno EWOULDBLOCK on timeout.
 bool lock_fd(int fd, LockMode mode) {
     const int op = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms());
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms());
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (::flock(fd, op) == 0) return true;
@@ -60,18 +62,58 @@ bool lock_fd(int fd, LockMode mode) {
     }
 }
 
-// Opens and locks the folder's lock file. A folder deleted or renamed while we
-// waited leaves us holding a lock on a file nobody else will open: check that
-// the path still names the locked file and start over when it does not.
-Result<int> open_locked(const std::filesystem::path& dir, LockMode mode) {
+bool& lock_file_forced() {
+    static bool forced = false;
+    return forced;
+}
+
+// Network file systems either refuse locks on a folder (NFS asks for a file
+// open for writing) or keep them on one machine; there the lock is taken on
+// a file in the folder, which every client of the server sees. Decided by
+// the file system alone, so that every process on one folder agrees.
+bool needs_lock_file(const std::filesystem::path& dir) {
+    if (lock_file_forced()) return true;
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What to lock: the profile folder itself, or its lock file on a network
+// file system. -1 with errno when there is nothing to open.
+int open_lock_target(const std::filesystem::path& dir, LockMode mode, bool lock_file) {
+    if (!lock_file) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder we may not open is read without a lock, as one we may only read.
+        if (fd < 0 && errno == EACCES && mode == LockMode::Shared) errno = ENOENT;
+        return fd;
+    }
     const auto path = dir / kProfileLockFileName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && mode == LockMode::Shared && (errno == EACCES || errno == EROFS)) {
+        // A folder we may only read: nobody can change it through us either.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) errno = ENOENT;
+    }
+    return fd;
+}
+
+// Opens and locks what guards the folder. A folder deleted or renamed while
+// we waited leaves us holding a lock that nobody else will ask for: check
+// that the path still names what we locked, and start over when it does not.
+// -1: nothing there to lock (a missing folder, or one we may only read).
+Result<int> open_locked(const std::filesystem::path& dir, LockMode mode) {
+    const bool lock_file = needs_lock_file(dir);
+    const auto path = lock_file ? dir / kProfileLockFileName : dir;
     for (;;) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && mode == LockMode::Shared && (errno == EACCES || errno == EROFS)) {
-            // A folder we may only read: nobody can change it through us either.
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0) return -1;
-        }
+        const int fd = open_lock_target(dir, mode, lock_file);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR) return -1;
             return fail(errno_text(errno));
@@ -81,9 +123,11 @@ Result<int> open_locked(const std::filesystem::path& dir, LockMode mode) {
             ::close(fd);
             return fail(err == EWOULDBLOCK ? busy_text() : errno_text(err));
         }
-        struct stat locked {}, now {};
-        if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &now) == 0 &&
-            locked.st_dev == now.st_dev && locked.st_ino == now.st_ino) {
+        struct stat locked {
+        }, now{};
+        const int named = lock_file ? ::lstat(path.c_str(), &now) : ::stat(path.c_str(), &now);
+        if (::fstat(fd, &locked) == 0 && named == 0 && locked.st_dev == now.st_dev &&
+            locked.st_ino == now.st_ino) {
             return fd;
         }
         ::close(fd);
@@ -142,6 +186,7 @@ bool ProfileLock::exclusive() const {
 
 namespace lock_testing {
 void set_wait_limit_ms(int ms) { wait_limit_ms() = ms; }
+void force_lock_file(bool on) { lock_file_forced() = on; }
 }  // namespace lock_testing
 
 }  // namespace saldovyn

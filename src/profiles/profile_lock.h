@@ -7,14 +7,22 @@
 
 namespace saldovyn {
 
+// The lock file, kept only in profile folders on network file systems.
 inline constexpr std::string_view kProfileLockFileName = "profile.lock";
 
 enum class LockMode { Shared, Exclusive };
 
-// An advisory lock (flock on profile.lock in the profile folder) that keeps two
-// processes — the window and a script, or two scripts — from interleaving their
-// changes to one profile. Readers share it; anything that writes a profile file
-// or finishes an interrupted change holds it exclusively.
+// An advisory lock that keeps two processes — the window and a script, or two
+// scripts — from interleaving their changes to one profile. Readers share it;
+// anything that writes a profile file or finishes an interrupted change holds
+// it exclusively.
+//
+// The lock is a flock on the profile folder itself, so it leaves no file among
+// the user's data, follows the folder through a rename and goes with it when
+// the profile is deleted (a process that waited then finds the folder gone
+// and works on nothing). On a network file system (NFS, SMB), where a folder
+// cannot be locked for every client, it is a flock on profile.lock inside the
+// folder instead.
 //
 // Within one process the lock is re-entrant: an operation that already holds it
 // (a read that writes an upgrade back, a password change that reads the
@@ -45,6 +53,8 @@ private:
 namespace lock_testing {
 // How long acquire waits for another process before giving up.
 void set_wait_limit_ms(int ms);
+// Takes the lock on profile.lock whatever the file system, as on a network one.
+void force_lock_file(bool on);
 }  // namespace lock_testing
 
 }  // namespace saldovyn

@@ -1,6 +1,7 @@
 #include "storage/data_files.h"
 
 #include "base/file_io.h"
+#include "base/file_stamp.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
@@ -25,18 +26,32 @@ constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &upgrade_fi
 constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData,
                                      &upgrade_transaction_data, false};
 
-Status write_document(const DocumentKind& kind, const AppConfig& config, std::string_view user,
-                      std::string_view data, const std::optional<std::string>& password,
-                      bool verify_password) {
+// Writes the document and returns the stamp of the new file. With `expected`,
+// refuses (DocumentChanged) when the file's stamp differs from it under the lock.
+Result<std::string> write_document(const DocumentKind& kind, const AppConfig& config,
+                                   std::string_view user, std::string_view data,
+                                   const std::optional<std::string>& password, bool verify_password,
+                                   const std::optional<std::string>& expected = std::nullopt) {
     if (kind.check_name) {
-        if (auto s = validate_username(user); !s.ok()) return s;
+        if (auto s = validate_username(user); !s.ok()) return s.take_error();
     }
     auto profile = open_profile(config, user, LockMode::Exclusive);
     if (!profile.ok()) return profile.take_error();
+    const auto path = profile->dir / kind.file;
+    auto before = file_stamp(path);
+    if (!before.ok()) return before.take_error();
+    if (expected && *expected != before->text())
+        return fail(ErrorCode::DocumentChanged,
+                    std::string(kind.file) + " has changed since it was read");
+    auto written = [&](const Status& s) -> Result<std::string> {
+        if (!s.ok()) return s.take_error();
+        auto stamp = stamp_after_replacing(path, *before);
+        if (!stamp.ok()) return stamp.take_error();
+        return stamp->text();
+    };
     auto user_config = read_user_config(config, user);
     if (!user_config.ok()) return user_config.take_error();
-    const auto path = profile->dir / kind.file;
-    if (!user_config->encrypted) return write_private_file(path, data);
+    if (!user_config->encrypted) return written(write_private_file(path, data));
     if (!password) return fail("Password required for encrypted user");
     if (verify_password && user_config->password_hash) {
         auto matches = verify_password_hash(*password, *user_config->password_hash);
@@ -48,19 +63,22 @@ Status write_document(const DocumentKind& kind, const AppConfig& config, std::st
     }
     auto blob = encrypt_data(data, *password);
     if (!blob.ok()) return blob.take_error();
-    return write_private_file(path, *blob);
+    return written(write_private_file(path, *blob));
 }
 
-Result<std::string> read_document(const DocumentKind& kind, const AppConfig& config,
-                                  std::string_view user,
-                                  const std::optional<std::string>& password) {
+// The stamp is taken under the lock before the file is read, so a change made
+// after it (even by a program that ignores the lock) always shows as a new stamp.
+Result<StampedText> read_document(const DocumentKind& kind, const AppConfig& config,
+                                  std::string_view user, const std::optional<std::string>& password,
+                                  const std::optional<std::string>& known = std::nullopt) {
     auto profile = open_profile(config, user, LockMode::Shared);
     if (!profile.ok()) return profile.take_error();
     const auto path = profile->dir / kind.file;
     for (;;) {
-        auto exists = file_exists(path);
-        if (!exists.ok()) return exists.take_error();
-        if (!*exists) return std::string(kind.empty);
+        auto stamp = file_stamp(path);
+        if (!stamp.ok()) return stamp.take_error();
+        if (known && *known == stamp->text()) return StampedText{std::nullopt, *known};
+        if (!stamp->exists) return StampedText{std::string(kind.empty), stamp->text()};
 
         auto stored = read_text_file(path);
         if (!stored.ok()) return stored.take_error();
@@ -81,7 +99,8 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
         auto migration = kind.upgrade(text);
         if (!migration.ok()) return migration.take_error();
         // A current document is handed on as it is: no copy of it is made.
-        if (!*migration || **migration == text) return text;
+        if (!*migration || **migration == text)
+            return StampedText{std::move(text), stamp->text()};
         std::string migrated = std::move(**migration);
         if (!profile->lock.exclusive()) {
             // Another process may write between giving up the shared lock and
@@ -91,9 +110,9 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
             if (!upgraded.ok()) return upgraded.take_error();
             continue;
         }
-        if (auto s = write_document(kind, config, user, migrated, password, false); !s.ok())
-            return s.take_error();
-        return migrated;
+        auto rewritten = write_document(kind, config, user, migrated, password, false);
+        if (!rewritten.ok()) return rewritten.take_error();
+        return StampedText{std::move(migrated), std::move(*rewritten)};
     }
 }
 
@@ -101,7 +120,9 @@ Result<std::string> read_document(const DocumentKind& kind, const AppConfig& con
 
 Result<std::string> read_finance_data(const AppConfig& config, std::string_view user,
                                       const std::optional<std::string>& password) {
-    return read_document(kFinance, config, user, password);
+    auto read = read_document(kFinance, config, user, password);
+    if (!read.ok()) return read.take_error();
+    return std::move(*read->text);
 }
 
 Status write_finance_data(const AppConfig& config, std::string_view user, std::string_view data,
@@ -111,12 +132,43 @@ Status write_finance_data(const AppConfig& config, std::string_view user, std::s
 
 Result<std::string> read_transaction_data(const AppConfig& config, std::string_view user,
                                           const std::optional<std::string>& password) {
-    return read_document(kTransactions, config, user, password);
+    auto read = read_document(kTransactions, config, user, password);
+    if (!read.ok()) return read.take_error();
+    return std::move(*read->text);
 }
 
 Status write_transaction_data(const AppConfig& config, std::string_view user, std::string_view data,
                               const std::optional<std::string>& password, bool verify_password) {
     return write_document(kTransactions, config, user, data, password, verify_password);
+}
+
+Result<StampedText> read_finance_data_stamped(const AppConfig& config, std::string_view user,
+                                              const std::optional<std::string>& password,
+                                              const std::optional<std::string>& known_stamp) {
+    return read_document(kFinance, config, user, password, known_stamp);
+}
+
+Result<std::string> write_finance_data_stamped(const AppConfig& config, std::string_view user,
+                                               std::string_view data,
+                                               const std::optional<std::string>& password,
+                                               const std::optional<std::string>& expected_stamp,
+                                               bool verify_password) {
+    return write_document(kFinance, config, user, data, password, verify_password, expected_stamp);
+}
+
+Result<StampedText> read_transaction_data_stamped(const AppConfig& config, std::string_view user,
+                                                  const std::optional<std::string>& password,
+                                                  const std::optional<std::string>& known_stamp) {
+    return read_document(kTransactions, config, user, password, known_stamp);
+}
+
+Result<std::string> write_transaction_data_stamped(const AppConfig& config, std::string_view user,
+                                                   std::string_view data,
+                                                   const std::optional<std::string>& password,
+                                                   const std::optional<std::string>& expected_stamp,
+                                                   bool verify_password) {
+    return write_document(kTransactions, config, user, data, password, verify_password,
+                          expected_stamp);
 }
 
 }  // namespace saldovyn

@@ -31,4 +31,34 @@ Status write_transaction_data(const AppConfig& config, std::string_view user, st
                               const std::optional<std::string>& password,
                               bool verify_password = false);
 
+// The same reads and writes with the stamp of the data file (base/file_stamp.h,
+// as text; "absent" for no file), for callers that keep a document between
+// calls. Stamps are taken and compared under the profile lock.
+struct StampedText {
+    // The document; none when the caller already holds this version of it.
+    std::optional<std::string> text;
+    std::string stamp;
+};
+// With `known_stamp` equal to the file's stamp, answers without reading or
+// decrypting the file (no key is derived).
+Result<StampedText> read_finance_data_stamped(const AppConfig& config, std::string_view user,
+                                              const std::optional<std::string>& password,
+                                              const std::optional<std::string>& known_stamp);
+// Returns the stamp of the file written. With `expected_stamp`, writes only
+// while the file still has that stamp, and refuses with
+// ErrorCode::DocumentChanged (nothing written, no key derived) otherwise.
+Result<std::string> write_finance_data_stamped(const AppConfig& config, std::string_view user,
+                                               std::string_view data,
+                                               const std::optional<std::string>& password,
+                                               const std::optional<std::string>& expected_stamp,
+                                               bool verify_password = false);
+Result<StampedText> read_transaction_data_stamped(const AppConfig& config, std::string_view user,
+                                                  const std::optional<std::string>& password,
+                                                  const std::optional<std::string>& known_stamp);
+Result<std::string> write_transaction_data_stamped(const AppConfig& config, std::string_view user,
+                                                   std::string_view data,
+                                                   const std::optional<std::string>& password,
+                                                   const std::optional<std::string>& expected_stamp,
+                                                   bool verify_password = false);
+
 }  // namespace saldovyn

@@ -50,6 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"read_finance_data", R"({"userName":"a","password":5})",
                 "invalid args `password` for command `read_finance_data`: invalid type: integer "
                 "`5`, expected a string"},
+        ArgCase{"read_finance_data_stamped", R"({"userName":"a","knownStamp":1})",
+                "invalid args `knownStamp` for command `read_finance_data_stamped`: invalid type: "
+                "integer `1`, expected a string"},
+        ArgCase{"read_transaction_data_stamped", R"({"password":null})",
+                "invalid args `userName` for command `read_transaction_data_stamped`: command "
+                "read_transaction_data_stamped missing required key userName"},
+        ArgCase{"write_finance_data_stamped", R"({"userName":"a","expectedStamp":"absent"})",
+                "invalid args `data` for command `write_finance_data_stamped`: command "
+                "write_finance_data_stamped missing required key data"},
+        ArgCase{"write_transaction_data_stamped",
+                R"({"userName":"a","data":"{}","expectedStamp":["absent"]})",
+                "invalid args `expectedStamp` for command `write_transaction_data_stamped`: "
+                "invalid type: sequence, expected a string"},
         ArgCase{"rename_user", R"({"oldName":"a","newName":["b"]})",
                 "invalid args `newName` for command `rename_user`: invalid type: sequence, "
                 "expected a string"},
@@ -74,7 +87,7 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
             EXPECT_EQ(result.error().find("not found"), std::string::npos) << spec.name;
         }
     }
-    EXPECT_EQ(command_table().size(), 21u);
+    EXPECT_EQ(command_table().size(), 25u);
 }
 
 }  // namespace

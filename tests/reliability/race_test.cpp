@@ -1,10 +1,15 @@
-// Two processes on one profile at once: a document write against a password
-// change. The profile lock puts them one after the other, so the profile
+// Two processes on one profile at once. A document write against a password
+// change: the profile lock puts them one after the other, so the profile
 // always opens with the new password, and the write is either in the data or
-// was refused — never reported as done and then lost.
+// was refused — never reported as done and then lost. A write that expects the
+// version it read against another process's write: it is refused whenever
+// the other came first, so that write is never overwritten unseen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
+#include <random>
+#include <thread>
 
 #include "profiles/passwords.h"
 #include "reliability_support.h"
@@ -73,6 +78,74 @@ TEST(ProfileRace, WriteAgainstPasswordChange) {
               << " changes refused as busy, " << broken
               << " broken profiles, " << lost << " lost writes\n";
     EXPECT_EQ(broken, 0);
+    EXPECT_EQ(lost, 0);
+}
+
+TEST(ProfileRace, AnotherProcesssWriteIsSeenAndNeverOverwrittenUnseen) {
+    TempHome home;
+    const AppConfig config = home.config();
+    const std::string user = "Bo";
+    ASSERT_TRUE(write_finance_data(config, user, round_document(-1, 4096), std::nullopt).ok());
+    auto read = read_finance_data_stamped(config, user, std::nullopt, std::nullopt);
+    ASSERT_TRUE(read.ok()) << read.error();
+    std::string stamp = read->stamp;
+
+    // Written by another process while this one holds its version: seen on
+    // the next read, and no write over the version held goes through.
+    const std::string other = round_document(-2, 4096);
+    AppProcess writer({"call", "write_finance_data", "-"}, home.path(),
+                      json{{"userName", user}, {"data", other}}.dump());
+    ASSERT_EQ(writer.wait(), 0) << writer.err();
+    auto refused =
+        write_finance_data_stamped(config, user, round_document(-3, 4096), std::nullopt, stamp);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error_code(), ErrorCode::DocumentChanged) << refused.error();
+    auto seen = read_finance_data_stamped(config, user, std::nullopt, stamp);
+    ASSERT_TRUE(seen.ok()) << seen.error();
+    EXPECT_EQ(seen->text, other);
+    stamp = seen->stamp;
+
+    // At the same moment: this process writes over the version it read while
+    // another writes whatever is there. Whichever comes second wins, so the
+    // other process's document must be the one left. This process's write
+    // starts at a random point of the other's run (measured once), so both
+    // orders happen.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(
+        AppProcess({"call", "read_finance_data", "-"}, home.path(), json{{"userName", user}}.dump())
+            .wait(),
+        0);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::mt19937 rng{std::random_device{}()};
+    std::uniform_int_distribution<long> pick(0, span.count() * 5 / 4);
+    const int rounds = stress_rounds(30);
+    int accepted = 0, refusals = 0, lost = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string theirs = round_document(round, 4096);
+        AppProcess rival({"call", "write_finance_data", "-"}, home.path(),
+                         json{{"userName", user}, {"data", theirs}}.dump());
+        std::this_thread::sleep_for(std::chrono::microseconds(pick(rng)));
+        auto mine = write_finance_data_stamped(config, user, round_document(1000 + round, 4096),
+                                               std::nullopt, stamp);
+        ASSERT_EQ(rival.wait(), 0) << rival.err();
+        if (mine.ok()) {
+            ++accepted;
+        } else {
+            ASSERT_EQ(mine.error_code(), ErrorCode::DocumentChanged) << mine.error();
+            ++refusals;
+        }
+        auto now = read_finance_data_stamped(config, user, std::nullopt, std::nullopt);
+        ASSERT_TRUE(now.ok()) << now.error();
+        if (now->text != theirs) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": the other process's write was overwritten";
+        }
+        stamp = now->stamp;
+    }
+    std::cout << "[ figures ] stamped write vs another process: " << rounds << " rounds, "
+              << accepted << " written first, " << refusals << " refused as changed, " << lost
+              << " lost writes\n";
     EXPECT_EQ(lost, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,111 @@ TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {
     EXPECT_NE(rewritten, bare);
     EXPECT_EQ(decrypt_data(rewritten, "pw").value(), upgraded);
 }
+
+// The stamped reads and writes of both documents, on an open and on a
+// protected profile.
+struct StampCase {
+    const char* read;
+    const char* write;
+    const char* plain_write;
+    const char* file;
+    const char* password;
+};
+
+class StampedCommands : public DataFiles, public ::testing::WithParamInterface<StampCase> {
+protected:
+    const StampCase& c = GetParam();
+    json pw() const { return c.password ? json(c.password) : json(nullptr); }
+    Result<json> read_since(json known, json password) {
+        return call(c.read, {{"userName", "anna"}, {"password", password}, {"knownStamp", known}});
+    }
+    Result<json> write_over(const std::string& doc, json expected) {
+        return call(
+            c.write,
+            {{"userName", "anna"}, {"data", doc}, {"password", pw()}, {"expectedStamp", expected}});
+    }
+    std::string stored() const { return test::slurp(users / "anna" / c.file); }
+};
+
+TEST_P(StampedCommands, KnowWhenTheFileChangedAndRefuseToWriteOverAnother) {
+    if (c.password) {
+        ASSERT_TRUE(set_user_password(config, "anna", c.password).ok());
+    }
+    const std::string first = R"({"version":1,"data":{"n":1}})";
+    const std::string other = R"({"version":1,"data":{"n":2}})";
+
+    auto missing = read_since(nullptr, pw());
+    ASSERT_TRUE(missing.ok()) << missing.error();
+    EXPECT_EQ((*missing)["stamp"], "absent");
+    EXPECT_TRUE((*missing)["data"].is_string());
+
+    auto written = write_over(first, "absent");
+    ASSERT_TRUE(written.ok()) << written.error();
+    const std::string stamp = written->get<std::string>();
+    EXPECT_EQ(read_since(nullptr, pw()).value(), (json{{"stamp", stamp}, {"data", first}}));
+    // Unchanged: no document, and nothing decrypted (a wrong password passes).
+    EXPECT_EQ(read_since(stamp, "fel").value(), (json{{"stamp", stamp}, {"data", nullptr}}));
+
+    // Another writer, through the plain command.
+    ASSERT_TRUE(
+        call(c.plain_write, {{"userName", "anna"}, {"data", other}, {"password", pw()}}).ok());
+    auto seen = read_since(stamp, pw());
+    ASSERT_TRUE(seen.ok()) << seen.error();
+    EXPECT_EQ((*seen)["data"], other);
+    const std::string now = (*seen)["stamp"];
+    EXPECT_NE(now, stamp);
+
+    const std::string before = stored();
+    for (const json& stale : {json(stamp), json("absent")}) {
+        auto refused = write_over(first, stale);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error_code(), ErrorCode::DocumentChanged) << refused.error();
+        EXPECT_EQ(stored(), before);
+    }
+    auto over = write_over(first, now);
+    ASSERT_TRUE(over.ok()) << over.error();
+    EXPECT_EQ(read_since(*over, pw()).value()["data"], nullptr);
+    EXPECT_EQ(read_since(now, pw()).value()["data"], first);
+}
+
+TEST_P(StampedCommands, AnUpgradeOnReadingAnswersWithTheStampOfTheRewrittenFile) {
+    ASSERT_TRUE(call(c.plain_write, {{"userName", "anna"}, {"data", "{\"n\": 1}"}}).ok());
+    if (c.password) {
+        ASSERT_TRUE(set_user_password(config, "anna", c.password).ok());
+    }
+    auto upgraded = read_since(nullptr, pw());
+    ASSERT_TRUE(upgraded.ok()) << upgraded.error();
+    EXPECT_EQ((*upgraded)["data"], R"({"data":{"n":1},"version":1})");
+    EXPECT_EQ(read_since((*upgraded)["stamp"], pw()).value()["data"], nullptr);
+}
+
+TEST_P(StampedCommands, WritesInQuickSuccessionNeverRepeatAStamp) {
+    // Same size each time, well within one tick of the file system's clock.
+    std::set<std::string> stamps;
+    json expected = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        auto written =
+            write_over(R"({"version":1,"data":{"n":)" + std::to_string(i % 10) + "}}", expected);
+        ASSERT_TRUE(written.ok()) << written.error();
+        EXPECT_TRUE(stamps.insert(written->get<std::string>()).second) << i;
+        expected = *written;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, StampedCommands,
+    ::testing::Values(StampCase{"read_finance_data_stamped", "write_finance_data_stamped",
+                                "write_finance_data", "balances.json", nullptr},
+                      StampCase{"read_transaction_data_stamped", "write_transaction_data_stamped",
+                                "write_transaction_data", "transactions.json", nullptr},
+                      StampCase{"read_finance_data_stamped", "write_finance_data_stamped",
+                                "write_finance_data", "balances.json", "lösen"},
+                      StampCase{"read_transaction_data_stamped", "write_transaction_data_stamped",
+                                "write_transaction_data", "transactions.json", "lösen"}),
+    [](const auto& stamp_case) {
+        return std::string(stamp_case.param.file[0] == 'b' ? "Finance" : "Transactions") +
+               (stamp_case.param.password ? "Protected" : "Open");
+    });
 
 }  // namespace
 }  // namespace saldovyn

@@ -44,8 +44,7 @@ void spit(const std::filesystem::path& path, const std::string& bytes) {
 std::vector<std::string> profile_files(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        std::string name = e.path().filename().string();
-        if (name != "profile.lock") names.push_back(std::move(name));
+        names.push_back(e.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -29,8 +29,7 @@ private:
     std::optional<std::string> old_home_;
 };
 
-// The names in a profile folder, sorted, without the lock file that every
-// command that opens the profile leaves there.
+// The names in a profile folder, sorted.
 std::vector<std::string> profile_files(const std::filesystem::path& dir);
 
 // Reads a whole file as bytes (empty when it cannot be read).

@@ -11,19 +11,6 @@ namespace saldovyn {
 
 using nlohmann::json;
 
-Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx) {
-    auto reply = ctx.client.callCommand(
-        "read_finance_data",
-        json{{"userName", ctx.session.getCurrentUser()}, {"password", ctx.session.passwordArg()}});
-    if (!reply) return reply.take_error();
-    if (!reply->is_string()) return fail("Invalid finance data: the backend returned no text");
-    return financeDataFromText(reply->get_ref<const std::string&>());
-}
-
-FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure) {
-    return lenient(loadFinanceDataStrict(ctx), FinanceData{}, failure);
-}
-
 namespace {
 
 // JSON has no form for NaN or infinity: written, they would come back as null
@@ -39,16 +26,39 @@ Status checkNumbers(const FinanceData& data) {
     return {};
 }
 
+Result<std::string> storedText(const FinanceData& data) {
+    if (Status s = checkNumbers(data); !s) return s.take_error();
+    return financeDataToText(data);
+}
+
+constexpr DocumentKind<FinanceData> kFinance{"read_finance_data_stamped",
+                                             "write_finance_data_stamped", &financeDataFromText,
+                                             &storedText, &DocumentCache::finance};
+
 }  // namespace
 
-Status saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
-    if (Status s = checkNumbers(data); !s) return s;
-    auto reply = ctx.client.callCommand("write_finance_data",
-                                        json{{"userName", ctx.session.getCurrentUser()},
-                                             {"data", financeDataToText(data)},
-                                             {"password", ctx.session.passwordArg()}});
-    if (!reply) return reply.take_error();
-    return {};
+Result<Stamped<FinanceData>> loadFinanceDataStamped(const StoreContext& ctx) {
+    return loadStamped(ctx, kFinance);
+}
+
+Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx) {
+    auto stored = loadFinanceDataStamped(ctx);
+    if (!stored) return stored.take_error();
+    return std::move(stored->doc);
+}
+
+FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure) {
+    return lenient(loadFinanceDataStrict(ctx), FinanceData{}, failure);
+}
+
+Result<Stamped<FinanceData>> saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
+    return saveStamped(ctx, kFinance, data, std::nullopt);
+}
+
+Result<Stamped<FinanceData>> saveFinanceDataIfUnchanged(const StoreContext& ctx,
+                                                        const FinanceData& data,
+                                                        const std::string& expectedStamp) {
+    return saveStamped(ctx, kFinance, data, expectedStamp);
 }
 
 Status createInitialFinanceData(BackendClient& client, const std::string& userName,
@@ -66,35 +76,35 @@ namespace {
 // Every change reads strictly and writes the whole document back; a document
 // that could not be read is never replaced by one built from nothing.
 template <class Change>
-Status modify(const StoreContext& ctx, Change&& change) {
-    return readChangeWrite(ctx, &loadFinanceDataStrict, &saveFinanceData,
-                           std::forward<Change>(change));
+Result<Stamped<FinanceData>> modify(const StoreContext& ctx, Change&& change) {
+    return readChangeWrite(ctx, &loadFinanceDataStamped, kFinance, std::forward<Change>(change));
 }
 
 }  // namespace
 
-Status saveAccount(const StoreContext& ctx, const Account& account) {
+Result<Stamped<FinanceData>> saveAccount(const StoreContext& ctx, const Account& account) {
     return modify(ctx, [&](FinanceData& d) { putAccount(d, account); });
 }
 
-Status deleteAccount(const StoreContext& ctx, const std::string& accountId) {
+Result<Stamped<FinanceData>> deleteAccount(const StoreContext& ctx, const std::string& accountId) {
     return modify(ctx, [&](FinanceData& d) { removeAccount(d, accountId); });
 }
 
-Status saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot) {
+Result<Stamped<FinanceData>> saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot) {
     return modify(ctx, [&](FinanceData& d) { putSnapshotByDate(d, snapshot); });
 }
 
-Status updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot) {
+Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot) {
     return modify(ctx, [&](FinanceData& d) { return replaceSnapshot(d, snapshot); });
 }
 
-Status deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId) {
+Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx,
+                                            const std::string& snapshotId) {
     return modify(ctx, [&](FinanceData& d) { removeSnapshot(d, snapshotId); });
 }
 
-Status importBalances(const StoreContext& ctx, const ImportTable& table,
-                      const AccountTypeChoices& choices) {
+Result<Stamped<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
+                                            const AccountTypeChoices& choices) {
     return modify(ctx, [&](FinanceData& d) { applyImport(d, table, choices); });
 }
 

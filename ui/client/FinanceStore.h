@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "client/DocumentCache.h"
 #include "client/StoreContext.h"
 #include "finance/balance_import.h"
 #include "finance/finance_changes.h"
@@ -11,18 +12,30 @@
 
 namespace saldovyn {
 
-// Every operation reads the whole document through the backend with the
-// session's profile name and password, changes it and writes it back whole.
+// Every operation addresses the session's profile with its password. A read
+// goes to the file only when it changed since the session last read or wrote
+// it (a stamp check, no key derived); every change writes the whole document
+// back over the version it read and hands back what it wrote, with the stamp
+// of the file it wrote. A Result of a change converts to a Status for callers
+// that only need the outcome.
 
 // For views: the document, or three empty lists when it cannot be read, with
 // the reason in `failure` (when given) for the caller to report. Never use its
 // result as the base of a write.
 FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure = nullptr);
 // The document, or the reason it could not be read (the backend's error
-// text, or what is wrong with the text). Every changing operation starts here.
+// text, or what is wrong with the text).
 Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx);
-// Writes the document in its version envelope.
-Status saveFinanceData(const StoreContext& ctx, const FinanceData& data);
+// The same with the stamp of the version read. Every changing operation starts here.
+Result<Stamped<FinanceData>> loadFinanceDataStamped(const StoreContext& ctx);
+// Writes the document in its version envelope over whatever is stored.
+Result<Stamped<FinanceData>> saveFinanceData(const StoreContext& ctx, const FinanceData& data);
+// Writes it only over the version with `expectedStamp` (the stamp a load or
+// an earlier write handed back), to put back an earlier document: fails with
+// ErrorCode::DocumentChanged, writing nothing, when the file has changed since.
+Result<Stamped<FinanceData>> saveFinanceDataIfUnchanged(const StoreContext& ctx,
+                                                        const FinanceData& data,
+                                                        const std::string& expectedStamp);
 
 // Writes the starting document of a new profile (bare, no password); the
 // backend creates the profile with it.
@@ -30,21 +43,21 @@ Status createInitialFinanceData(BackendClient& client, const std::string& userNa
                                 std::chrono::year_month_day today);
 
 // Replaces the account with the same id as a whole, or appends it.
-Status saveAccount(const StoreContext& ctx, const Account& account);
+Result<Stamped<FinanceData>> saveAccount(const StoreContext& ctx, const Account& account);
 // Removes the account and every amount recorded for it.
-Status deleteAccount(const StoreContext& ctx, const std::string& accountId);
+Result<Stamped<FinanceData>> deleteAccount(const StoreContext& ctx, const std::string& accountId);
 // Replaces the first record with the same date (id included), or appends it.
-Status saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot);
+Result<Stamped<FinanceData>> saveSnapshotByDate(const StoreContext& ctx, const Snapshot& snapshot);
 // Replaces the record with the same id; "Snapshot not found" when there is none.
-Status updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot);
-Status deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId);
+Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot);
+Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId);
 
-// Reads the document afresh, merges the pasted table and writes it once.
+// Merges the pasted table into the stored document and writes it once.
 // Nothing is written when the document cannot be read.
-Status importBalances(const StoreContext& ctx, const ImportTable& table,
-                      const AccountTypeChoices& choices);
+Result<Stamped<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
+                                            const AccountTypeChoices& choices);
 
-// The backup of the stored document, read afresh. Fails when the document
+// The backup of the stored document as it is now. Fails when the document
 // cannot be read, rather than handing out an empty backup.
 Result<std::string> readJsonBackupText(const StoreContext& ctx);
 

@@ -30,16 +30,21 @@ std::string Session::getCurrentUser() const {
 }
 
 void Session::setCurrentUser(const std::string& name) {
+    forgetDocuments();
     store_.setValue(kCurrentUserKey, QString::fromStdString(name));
     store_.sync();
 }
 
 void Session::setSessionPassword(std::optional<std::string> password) {
+    forgetDocuments();
     wipe(password_);
     password_ = std::move(password);
 }
 
-void Session::clearSessionPassword() { wipe(password_); }
+void Session::clearSessionPassword() {
+    forgetDocuments();
+    wipe(password_);
+}
 
 nlohmann::json Session::passwordArg() const {
     return password_ ? nlohmann::json(*password_) : nlohmann::json(nullptr);

@@ -4,12 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "client/DocumentCache.h"
+
 class QSettings;
 
 namespace saldovyn {
 
-// The open profile's name (persistent, key `currentUser`) and its password
-// (memory only; never written anywhere).
+// The open profile's name (persistent, key `currentUser`), its password
+// (memory only; never written anywhere) and its documents as last read or
+// written (memory only; dropped whenever the name or the password changes,
+// and on signing out).
 class Session {
 public:
     explicit Session(QSettings& store);
@@ -27,6 +31,11 @@ public:
     void setSessionPassword(std::optional<std::string> password);
     void clearSessionPassword();
 
+    // The documents the stores keep between operations.
+    DocumentCache& documents() { return documents_; }
+    // Drops them (signing out).
+    void forgetDocuments() { documents_.clear(); }
+
     // The persistent key-value store the name is kept in.
     QSettings& settings() const { return store_; }
 
@@ -36,6 +45,7 @@ public:
 private:
     QSettings& store_;
     std::optional<std::string> password_;
+    DocumentCache documents_;
 };
 
 }  // namespace saldovyn

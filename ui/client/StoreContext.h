@@ -6,10 +6,11 @@
 namespace saldovyn {
 
 // What a document store needs for one operation: the way to the backend and
-// the session whose profile name and password address the document.
+// the session whose profile name and password address the document, and
+// which keeps the documents between operations.
 struct StoreContext {
     BackendClient& client;
-    const Session& session;
+    Session& session;
 };
 
 }  // namespace saldovyn

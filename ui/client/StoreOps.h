@@ -1,8 +1,10 @@
 #pragma once
 
 // The shapes every document store repeats, written once: the lenient load for
-// views and the read-change-write of every change.
+// views, the cached read, the stamped write and the read-change-write of
+// every change.
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "base/lists.h"
 #include "base/result.h"
+#include "client/DocumentCache.h"
 #include "client/StoreContext.h"
 
 namespace saldovyn {
@@ -23,21 +26,100 @@ T lenient(Result<T>&& loaded, T fallback, std::string* failure) {
     return fallback;
 }
 
-// Every change of a document: read it strictly, apply the change in memory,
-// write it back whole. A document that cannot be read is never replaced by one
-// built from nothing, and a change that fails writes nothing. `change` returns
-// a Status or nothing.
-template <class Doc, class Change>
-Status readChangeWrite(const StoreContext& ctx, Result<Doc> (*load)(const StoreContext&),
-                       Status (*save)(const StoreContext&, const Doc&), Change&& change) {
-    auto doc = load(ctx);
-    if (!doc) return doc.take_error();
-    if constexpr (std::is_void_v<std::invoke_result_t<Change, Doc&>>) {
-        change(*doc);
-    } else {
-        if (Status s = change(*doc); !s) return s;
+// The session's cache for the current profile; emptied first when it holds
+// another profile's documents.
+DocumentCache& documentsOf(const StoreContext& ctx);
+
+// A stamped read command's answer: the text when the file is not the version
+// with `known` stamp, none when it is.
+struct StoredText {
+    std::optional<std::string> text;
+    std::string stamp;
+};
+Result<StoredText> readStoredText(const StoreContext& ctx, const char* command,
+                                  const std::optional<std::string>& known);
+// A stamped write command: the new stamp, or the refusal
+// (ErrorCode::DocumentChanged) when `expected` is given and the file is no
+// longer that version.
+Result<std::string> writeStoredText(const StoreContext& ctx, const char* command, std::string text,
+                                    const std::optional<std::string>& expected);
+
+// How the stores carry one kind of document: its two commands, its text
+// forms and its place in the session's cache.
+template <class Doc>
+struct DocumentKind {
+    const char* readCommand;
+    const char* writeCommand;
+    Result<Doc> (*parse)(std::string_view text);
+    Result<std::string> (*text)(const Doc& doc);
+    std::optional<Stamped<Doc>> DocumentCache::*slot;
+};
+
+// The stored document: the session's copy while the file has not changed
+// since the session last read or wrote it (one stamp check under the profile
+// lock, no key derived), else read and parsed afresh and kept.
+template <class Doc>
+Result<Stamped<Doc>> loadStamped(const StoreContext& ctx, const DocumentKind<Doc>& kind) {
+    auto& kept = documentsOf(ctx).*kind.slot;
+    auto read = readStoredText(ctx, kind.readCommand,
+                               kept ? std::optional<std::string>(kept->stamp) : std::nullopt);
+    if (!read) return read.take_error();
+    if (!read->text) {
+        if (kept) return *kept;
+        return fail(std::string("Unexpected answer from ") + kind.readCommand + ": no document");
     }
-    return save(ctx, *doc);
+    auto doc = kind.parse(*read->text);
+    if (!doc) {
+        kept.reset();
+        return doc.take_error();
+    }
+    kept = Stamped<Doc>{std::move(*doc), std::move(read->stamp)};
+    return *kept;
+}
+
+// Writes the document whole; with `expected`, only over that version of the
+// file. What was written is kept as the session's copy and handed back.
+template <class Doc>
+Result<Stamped<Doc>> saveStamped(const StoreContext& ctx, const DocumentKind<Doc>& kind, Doc doc,
+                                 const std::optional<std::string>& expected) {
+    auto text = kind.text(doc);
+    if (!text) return text.take_error();
+    auto stamp = writeStoredText(ctx, kind.writeCommand, std::move(*text), expected);
+    if (!stamp) return stamp.take_error();
+    auto& kept = documentsOf(ctx).*kind.slot;
+    kept = Stamped<Doc>{std::move(doc), std::move(*stamp)};
+    return *kept;
+}
+
+// Every change of a document: read it strictly, apply the change in memory,
+// write it back whole over the version that was read, and hand back what was
+// written. A document that cannot be read is never replaced by one built from
+// nothing, and a change that fails writes nothing. `change` returns a Status
+// or nothing.
+//
+// When another process wrote the file between the read and the write, the
+// write is refused and the change is applied again to what that process
+// wrote, as if the user had made it a moment later: every change names what
+// it changes (an id, a date), so it means the same on the newer document, and
+// nothing the other process wrote is lost. After a few refusals in a row the
+// refusal is reported.
+template <class Doc, class Change>
+Result<Stamped<Doc>> readChangeWrite(const StoreContext& ctx,
+                                     Result<Stamped<Doc>> (*load)(const StoreContext&),
+                                     const DocumentKind<Doc>& kind, Change&& change) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        auto stored = load(ctx);
+        if (!stored) return stored.take_error();
+        if constexpr (std::is_void_v<std::invoke_result_t<Change, Doc&>>) {
+            change(stored->doc);
+        } else {
+            if (Status s = change(stored->doc); !s) return s.take_error();
+        }
+        auto written = saveStamped(ctx, kind, std::move(stored->doc), stored->stamp);
+        if (written || written.error_code() != ErrorCode::DocumentChanged || attempt == kAttempts)
+            return written;
+    }
 }
 
 }  // namespace saldovyn

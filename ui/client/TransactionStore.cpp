@@ -10,98 +10,104 @@ namespace saldovyn {
 
 namespace {
 
-nlohmann::json addressArgs(const StoreContext& ctx) {
-    return nlohmann::json{{"userName", ctx.session.getCurrentUser()},
-                          {"password", ctx.session.passwordArg()}};
+Result<std::string> storedText(const TransactionDocument& doc) {
+    return serializeTransactionDocument(doc.transactions, doc.categories);
 }
 
-Result<TransactionDocument> readStoredDocument(const StoreContext& ctx) {
-    auto answer = ctx.client.callCommand("read_transaction_data", addressArgs(ctx));
-    if (!answer) return answer.take_error();
-    if (!answer->is_string()) {
-        return fail("Failed to parse transaction data: the backend did not answer with text");
-    }
-    return parseTransactionDocument(answer->get_ref<const std::string&>());
-}
+constexpr DocumentKind<TransactionDocument> kTransactions{
+    "read_transaction_data_stamped", "write_transaction_data_stamped", &parseTransactionDocument,
+    &storedText, &DocumentCache::transactions};
 
 // Reads, applies one change and writes back; a change that fails writes nothing.
 template <class Change>
-Status change(const StoreContext& ctx, Change&& apply) {
-    return readChangeWrite(ctx, &loadTransactionDocument, &saveTransactionDocument,
+Result<Stamped<TransactionDocument>> change(const StoreContext& ctx, Change&& apply) {
+    return readChangeWrite(ctx, &loadTransactionDocumentStamped, kTransactions,
                            std::forward<Change>(apply));
 }
 
 }  // namespace
 
+Result<Stamped<TransactionDocument>> loadTransactionDocumentStamped(const StoreContext& ctx) {
+    auto stored = loadStamped(ctx, kTransactions);
+    if (stored) addMissingDefaultCategories(stored->doc.categories);
+    return stored;
+}
+
 Result<TransactionDocument> loadTransactionDocument(const StoreContext& ctx) {
-    auto doc = readStoredDocument(ctx);
-    if (!doc) return doc;
-    addMissingDefaultCategories(doc->categories);
-    return doc;
+    auto stored = loadTransactionDocumentStamped(ctx);
+    if (!stored) return stored.take_error();
+    return std::move(stored->doc);
 }
 
 TransactionData loadTransactionData(const StoreContext& ctx, std::string* failure) {
     TransactionData data;
     data.accounts = cashAccounts(loadFinanceData(ctx, failure).accounts);
-    auto doc = readStoredDocument(ctx);
+    auto stored = loadStamped(ctx, kTransactions);
     Status saved;
-    if (doc && addMissingDefaultCategories(doc->categories))
-        saved = saveTransactionDocument(ctx, *doc);
-    if (doc && saved) {
-        data.transactions = std::move(doc->transactions);
-        data.categories = std::move(doc->categories);
+    if (stored && addMissingDefaultCategories(stored->doc.categories))
+        saved = saveStamped(ctx, kTransactions, stored->doc, stored->stamp);
+    if (stored && saved) {
+        data.transactions = std::move(stored->doc.transactions);
+        data.categories = std::move(stored->doc.categories);
         return data;
     }
-    if (failure) *failure = doc ? saved.error() : doc.error();
+    if (failure) *failure = stored ? saved.error() : stored.error();
     // The fallback is for showing only; the stored document stays as it is.
     data.categories = DEFAULT_CATEGORIES;
     return data;
 }
 
-Status saveTransactionDocument(const StoreContext& ctx, const TransactionDocument& doc) {
-    auto text = serializeTransactionDocument(doc.transactions, doc.categories);
-    if (!text) return text.take_error();
-    nlohmann::json args = addressArgs(ctx);
-    args["data"] = std::move(*text);
-    auto answer = ctx.client.callCommand("write_transaction_data", args);
-    if (!answer) return answer.take_error();
-    return {};
+Result<Stamped<TransactionDocument>> saveTransactionDocument(const StoreContext& ctx,
+                                                             const TransactionDocument& doc) {
+    return saveStamped(ctx, kTransactions, doc, std::nullopt);
 }
 
-Status saveTransactionData(const StoreContext& ctx, const TransactionData& data) {
+Result<Stamped<TransactionDocument>> saveTransactionDocumentIfUnchanged(
+    const StoreContext& ctx, const TransactionDocument& doc, const std::string& expectedStamp) {
+    return saveStamped(ctx, kTransactions, doc, expectedStamp);
+}
+
+Result<Stamped<TransactionDocument>> saveTransactionData(const StoreContext& ctx,
+                                                         const TransactionData& data) {
     return saveTransactionDocument(ctx, TransactionDocument{data.transactions, data.categories});
 }
 
-Status createCashAccount(const StoreContext& ctx, Account account) {
+Result<Stamped<FinanceData>> createCashAccount(const StoreContext& ctx, Account account) {
     account.type = "asset";
     account.subtype = "cash";
     return saveAccount(ctx, account);
 }
 
-Status saveTransaction(const StoreContext& ctx, const Transaction& transaction) {
+Result<Stamped<TransactionDocument>> saveTransaction(const StoreContext& ctx,
+                                                     const Transaction& transaction) {
     return saveTransactions(ctx, {transaction});
 }
 
-Status saveTransactions(const StoreContext& ctx, const std::vector<Transaction>& transactions) {
+Result<Stamped<TransactionDocument>> saveTransactions(
+    const StoreContext& ctx, const std::vector<Transaction>& transactions) {
     return change(
         ctx, [&](TransactionDocument& doc) { putTransactions(doc.transactions, transactions); });
 }
 
-Status updateTransaction(const StoreContext& ctx, const Transaction& transaction) {
+Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,
+                                                       const Transaction& transaction) {
     return change(ctx, [&](TransactionDocument& doc) {
         return replaceTransaction(doc.transactions, transaction);
     });
 }
 
-Status deleteTransaction(const StoreContext& ctx, const std::string& id) {
+Result<Stamped<TransactionDocument>> deleteTransaction(const StoreContext& ctx,
+                                                       const std::string& id) {
     return change(ctx, [&](TransactionDocument& doc) { removeTransaction(doc.transactions, id); });
 }
 
-Status saveCategory(const StoreContext& ctx, const Category& category) {
+Result<Stamped<TransactionDocument>> saveCategory(const StoreContext& ctx,
+                                                  const Category& category) {
     return change(ctx, [&](TransactionDocument& doc) { putCategory(doc.categories, category); });
 }
 
-Status deleteCategory(const StoreContext& ctx, const std::string& id) {
+Result<Stamped<TransactionDocument>> deleteCategory(const StoreContext& ctx,
+                                                    const std::string& id) {
     return change(ctx, [&](TransactionDocument& doc) { removeCategory(doc, id); });
 }
 

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "base/result.h"
+#include "client/DocumentCache.h"
 #include "client/StoreContext.h"
 #include "transactions/transaction_changes.h"
 #include "transactions/transaction_data.h"
 
 namespace saldovyn {
 
-// Every operation reads the whole document through the backend with the
-// session's profile name and password and, when it changes something, writes
-// it back whole.
+// Every operation addresses the session's profile with its password. A read
+// goes to the file only when it changed since the session last read or wrote
+// it; a change writes the whole document back over the version it read and
+// hands back what it wrote, with the stamp of the file (see FinanceStore.h).
 
 // For views. Missing default categories are added and saved at once. When
 // the document cannot be read (or that save fails) the result holds no
@@ -26,28 +28,42 @@ TransactionData loadTransactionData(const StoreContext& ctx, std::string* failur
 // refuses to run while the stored document is unreadable, so such a document
 // is never replaced.
 Result<TransactionDocument> loadTransactionDocument(const StoreContext& ctx);
+// The same with the stamp of the version read.
+Result<Stamped<TransactionDocument>> loadTransactionDocumentStamped(const StoreContext& ctx);
 
-// Writes the document in its version envelope; the accounts are not written.
-Status saveTransactionData(const StoreContext& ctx, const TransactionData& data);
-Status saveTransactionDocument(const StoreContext& ctx, const TransactionDocument& doc);
+// Writes the document in its version envelope over whatever is stored; the
+// accounts are not written.
+Result<Stamped<TransactionDocument>> saveTransactionData(const StoreContext& ctx,
+                                                         const TransactionData& data);
+Result<Stamped<TransactionDocument>> saveTransactionDocument(const StoreContext& ctx,
+                                                             const TransactionDocument& doc);
+// Writes it only over the version with `expectedStamp`; ErrorCode::DocumentChanged
+// (nothing written) when the file has changed since (see saveFinanceDataIfUnchanged).
+Result<Stamped<TransactionDocument>> saveTransactionDocumentIfUnchanged(
+    const StoreContext& ctx, const TransactionDocument& doc, const std::string& expectedStamp);
 
 // Saves the account into the finance document as a cash asset (replacing one
 // with the same id, or appending it).
-Status createCashAccount(const StoreContext& ctx, Account account);
+Result<Stamped<FinanceData>> createCashAccount(const StoreContext& ctx, Account account);
 
 // Replaces the transaction with the same id or appends it; newest first after.
-Status saveTransaction(const StoreContext& ctx, const Transaction& transaction);
+Result<Stamped<TransactionDocument>> saveTransaction(const StoreContext& ctx,
+                                                     const Transaction& transaction);
 // The same for each element in order, sorting once at the end; one write.
-Status saveTransactions(const StoreContext& ctx, const std::vector<Transaction>& transactions);
+Result<Stamped<TransactionDocument>> saveTransactions(const StoreContext& ctx,
+                                                      const std::vector<Transaction>& transactions);
 // Replaces the transaction with the same id in place; "Transaction not found"
 // (and nothing written) when there is none.
-Status updateTransaction(const StoreContext& ctx, const Transaction& transaction);
+Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,
+                                                       const Transaction& transaction);
 // Removes every transaction with the id.
-Status deleteTransaction(const StoreContext& ctx, const std::string& id);
+Result<Stamped<TransactionDocument>> deleteTransaction(const StoreContext& ctx,
+                                                       const std::string& id);
 // Replaces the category with the same id or appends it.
-Status saveCategory(const StoreContext& ctx, const Category& category);
+Result<Stamped<TransactionDocument>> saveCategory(const StoreContext& ctx,
+                                                  const Category& category);
 // Removes the category and clears it from every transaction that had it. A
 // default category comes back at the end of the list on the next load.
-Status deleteCategory(const StoreContext& ctx, const std::string& id);
+Result<Stamped<TransactionDocument>> deleteCategory(const StoreContext& ctx, const std::string& id);
 
 }  // namespace saldovyn

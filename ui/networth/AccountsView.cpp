@@ -211,6 +211,13 @@ bool AccountsView::succeeded(const Status& status, std::string_view what, const 
     return false;
 }
 
+bool AccountsView::stored(Result<Stamped<FinanceData>>&& written, std::string_view what,
+                          const QString& message, bool withError) {
+    if (!succeeded(written, what, message, withError)) return false;
+    data_ = std::move(written->doc);
+    return true;
+}
+
 void AccountsView::openAddDialog() {
     auto* dialog = new AccountDialog(this, QStringLiteral("Lägg till konto"),
                                      QStringLiteral("Lägg till"), addDraft_);
@@ -231,12 +238,12 @@ void AccountsView::addAccount(AccountDialog* dialog) {
     account.type = draft.type;
     if (account.isAsset()) account.subtype = draft.subtype;
     account.order = nextAccountOrder(data_.accounts, account.type);
-    if (!succeeded(saveAccount(ctx_.store(), account),
-                   "Failed to add account:", QStringLiteral("Kunde inte lägga till konto"), false))
+    if (!stored(saveAccount(ctx_.store(), account),
+                "Failed to add account:", QStringLiteral("Kunde inte lägga till konto"), false))
         return;
     addDraft_ = AccountDraft{};
     dialog->closeDialog();
-    reload();
+    render();
 }
 
 void AccountsView::openEditDialog(const std::string& accountId) {
@@ -278,11 +285,11 @@ void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId)
     if (account.isAsset()) account.subtype = draft.subtype;
     account.hidden = old->hidden;
     account.order = old->order;
-    if (!succeeded(saveAccount(ctx_.store(), account),
-                   "Failed to update account:", QStringLiteral("Kunde inte uppdatera konto: ")))
+    if (!stored(saveAccount(ctx_.store(), account),
+                "Failed to update account:", QStringLiteral("Kunde inte uppdatera konto: ")))
         return;
     dialog->closeDialog();
-    reload();
+    render();
     ctx_.dialogs.notify(this, QStringLiteral("Konto uppdaterat"));
 }
 
@@ -293,11 +300,11 @@ void AccountsView::confirmDelete(const std::string& accountId) {
                                            accountUsageCount(accountId, data_.snapshots));
     dialog->setObjectName(QStringLiteral("deleteAccountDialog"));
     connect(dialog, &DeleteAccountDialog::confirmed, this, [this, dialog, accountId] {
-        if (!succeeded(deleteAccount(ctx_.store(), accountId),
-                       "Failed to delete account:", QStringLiteral("Kunde inte ta bort konto: ")))
+        if (!stored(deleteAccount(ctx_.store(), accountId),
+                    "Failed to delete account:", QStringLiteral("Kunde inte ta bort konto: ")))
             return;
         dialog->closeDialog();
-        reload();
+        render();
     });
     dialog->open();
 }
@@ -307,22 +314,24 @@ void AccountsView::toggleHidden(const std::string& accountId) {
     if (!old) return;
     Account account = *old;
     account.hidden = !old->isHidden();
-    if (succeeded(saveAccount(ctx_.store(), account),
-                  "Failed to toggle hidden state:", QStringLiteral("Kunde inte uppdatera konto: ")))
-        reload();
+    if (stored(saveAccount(ctx_.store(), account),
+               "Failed to toggle hidden state:", QStringLiteral("Kunde inte uppdatera konto: ")))
+        render();
 }
 
 void AccountsView::move(const std::string& accountId, bool up) {
     const auto pair = moveAccount(data_.accounts, accountId, up);
     if (!pair) return;
-    Status saved = saveAccount(ctx_.store(), pair->first);
-    const bool firstWritten = saved.ok();
-    if (saved) saved = saveAccount(ctx_.store(), pair->second);
-    // After a failure half-way through, show what was stored.
-    if (succeeded(saved,
-                  "Failed to reorder accounts:", QStringLiteral("Kunde inte ändra ordning: ")) ||
-        firstWritten)
-        reload();
+    auto first = saveAccount(ctx_.store(), pair->first);
+    auto second = first ? saveAccount(ctx_.store(), pair->second) : first;
+    if (stored(std::move(second),
+               "Failed to reorder accounts:", QStringLiteral("Kunde inte ändra ordning: "))) {
+        render();
+    } else if (first) {
+        // After a failure half-way through, show what was stored.
+        data_ = std::move(first->doc);
+        render();
+    }
 }
 
 }  // namespace saldovyn

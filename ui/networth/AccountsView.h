@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/DocumentCache.h"
 #include "finance/finance_data.h"
 #include "networth/AccountDialogs.h"
 #include "widgets/LoadingView.h"
@@ -13,8 +14,8 @@ class QGridLayout;
 namespace saldovyn {
 
 // "Konton": the profile's accounts in their order, with moving, hiding,
-// adding, editing and deleting. Every change is stored at once and the list is
-// read again afterwards.
+// adding, editing and deleting. Every change is stored at once and the list
+// then shows the document as the change wrote it.
 class AccountsView : public LoadingView {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ private:
     // error text appended when `withError`); true when the change went through.
     bool succeeded(const Status& status, std::string_view what, const QString& message,
                    bool withError = true);
+    // The same for a change whose written document then becomes the one shown.
+    bool stored(Result<Stamped<FinanceData>>&& written, std::string_view what,
+                const QString& message, bool withError = true);
     void addAccount(AccountDialog* dialog);
     void saveEdit(AccountDialog* dialog, const std::string& accountId);
 

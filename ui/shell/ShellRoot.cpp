@@ -93,6 +93,8 @@ void ShellRoot::loadUiConfig() {
 
 void ShellRoot::showStartPage() {
     main_->clearView();
+    // Signed out: no document of the profile stays in memory.
+    session_.forgetDocuments();
     stack_->setCurrentWidget(startPage_);
 }
 

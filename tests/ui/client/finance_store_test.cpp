@@ -6,6 +6,7 @@
 
 #include "client/FinanceStore.h"
 #include "finance/overview_figures.h"
+#include "support/documents.h"
 #include "support/temp_home.h"
 
 using namespace saldovyn;
@@ -29,12 +30,7 @@ struct StoreFixture : ::testing::Test {
 };
 
 Account asset(std::string id, std::string name) {
-    Account a;
-    a.id = std::move(id);
-    a.name = std::move(name);
-    a.type = "asset";
-    a.subtype = "cash";
-    return a;
+    return test::cashAccount(std::move(id), std::move(name));
 }
 
 Snapshot record(std::string id, std::string date, std::vector<BalanceEntry> entries = {}) {

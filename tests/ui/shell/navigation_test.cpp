@@ -74,10 +74,12 @@ TEST_F(NavigationTest, SignOutAndEnterAnotherProfileOpensItsOverview) {
     createProfile("Bo");
     open();
     signIn("Anna");
+    EXPECT_TRUE(session->documents().finance);  // kept since the overview read it
     click("nav:settings");
     click("logoutButton");
     EXPECT_TRUE(root().startPageShown());
     EXPECT_EQ(session->storedUser(), "Anna");
+    EXPECT_FALSE(session->documents().finance);  // nothing of Anna's stays in memory
 
     signIn("Bo");
     EXPECT_FALSE(root().startPageShown());
