@@ -26,27 +26,6 @@ QLineEdit* addPasswordField(QVBoxLayout* body, QWidget* parent, const QString& l
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog(QWidget* anchor, const QString& title, const QString& message,
-                             const QString& action)
-    : OverlayDialog(anchor, title, 460) {
-    auto* text = makeLabel(message, Role::Body, this);
-    text->setObjectName(QStringLiteral("confirmMessage"));
-    body()->addWidget(text);
-    error_ = makeErrorLine(this);
-    error_->setObjectName(QStringLiteral("confirmError"));
-    error_->hide();  // shown only with a text: most confirmations never fail
-    body()->addWidget(error_);
-    addCancelButton();
-    auto* confirm = addButton(action, Role::Danger);
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    connect(confirm, &QPushButton::clicked, this, &ConfirmDialog::confirmed);
-}
-
-void ConfirmDialog::setError(const QString& text) {
-    error_->setText(text);
-    error_->setVisible(!text.isEmpty());
-}
-
 PasswordDialog::PasswordDialog(QWidget* anchor, const ViewContext& ctx, const QString& userName,
                                bool changing)
     : OverlayDialog(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ConfirmDialog.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/ViewContext.h"
 
@@ -8,23 +9,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace saldovyn {
-
-// A question drawn by the interface itself: the message, an error line, a grey
-// "Avbryt" and a red action button. The caller decides what confirming does and
-// whether the dialog closes.
-class ConfirmDialog : public OverlayDialog {
-    Q_OBJECT
-public:
-    ConfirmDialog(QWidget* anchor, const QString& title, const QString& message,
-                  const QString& action);
-    void setError(const QString& text);
-
-signals:
-    void confirmed();
-
-private:
-    QLabel* error_;
-};
 
 // "Ställ in lösenord" / "Ändra lösenord" for the open profile.
 class PasswordDialog : public OverlayDialog {
