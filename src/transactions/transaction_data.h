@@ -43,6 +43,8 @@ extern const std::vector<Category> DEFAULT_CATEGORIES;
 struct TransactionDocument {
     std::vector<Transaction> transactions;
     std::vector<Category> categories;
+
+    bool operator==(const TransactionDocument&) const = default;
 };
 
 // What the transaction views work with: the profile's cash accounts (from the

@@ -103,9 +103,16 @@ Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx,
     return modify(ctx, [&](FinanceData& d) { removeSnapshot(d, snapshotId); });
 }
 
-Result<Stamped<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
-                                            const AccountTypeChoices& choices) {
-    return modify(ctx, [&](FinanceData& d) { applyImport(d, table, choices); });
+Result<Replaced<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
+                                             const AccountTypeChoices& choices) {
+    return readChangeWriteKeeping(ctx, &loadFinanceDataStamped, kFinance,
+                                  [&](FinanceData& d) { applyImport(d, table, choices); });
+}
+
+Result<Replaced<FinanceData>> replaceFinanceData(const StoreContext& ctx,
+                                                 const FinanceData& backup) {
+    return readChangeWriteKeeping(ctx, &loadFinanceDataStamped, kFinance,
+                                  [&](FinanceData& d) { d = backup; });
 }
 
 Result<std::string> readJsonBackupText(const StoreContext& ctx) {

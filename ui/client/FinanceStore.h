@@ -53,9 +53,15 @@ Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snaps
 Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId);
 
 // Merges the pasted table into the stored document and writes it once.
-// Nothing is written when the document cannot be read.
-Result<Stamped<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
-                                            const AccountTypeChoices& choices);
+// Nothing is written when the document cannot be read. Hands back the
+// document as it was before, so that the import can be taken back.
+Result<Replaced<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
+                                             const AccountTypeChoices& choices);
+// Replaces the whole document with `backup` in one write (restoring a
+// backup), over the version it read: a stored document that cannot be read is
+// left as it is, and nothing is written. Hands back the document it replaced.
+Result<Replaced<FinanceData>> replaceFinanceData(const StoreContext& ctx,
+                                                 const FinanceData& backup);
 
 // The backup of the stored document as it is now. Fails when the document
 // cannot be read, rather than handing out an empty backup.

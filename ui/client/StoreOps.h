@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_input.h"
 #include "base/lists.h"
 #include "base/result.h"
 #include "client/DocumentCache.h"
@@ -50,7 +51,7 @@ template <class Doc>
 struct DocumentKind {
     const char* readCommand;
     const char* writeCommand;
-    Result<Doc> (*parse)(std::string_view text);
+    Result<Doc> (*parse)(JsonInput text);
     Result<std::string> (*text)(const Doc& doc);
     std::optional<Stamped<Doc>> DocumentCache::*slot;
 };
@@ -120,6 +121,26 @@ Result<Stamped<Doc>> readChangeWrite(const StoreContext& ctx,
         if (written || written.error_code() != ErrorCode::DocumentChanged || attempt == kAttempts)
             return written;
     }
+}
+
+// The same, handing back the document as it was read beside what was
+// written, for a change the user may take back (client/Undo.h).
+template <class Doc, class Change>
+Result<Replaced<Doc>> readChangeWriteKeeping(const StoreContext& ctx,
+                                             Result<Stamped<Doc>> (*load)(const StoreContext&),
+                                             const DocumentKind<Doc>& kind, Change&& change) {
+    Doc before;
+    auto written = readChangeWrite(ctx, load, kind, [&](Doc& doc) -> Status {
+        before = doc;
+        if constexpr (std::is_void_v<std::invoke_result_t<Change, Doc&>>) {
+            change(doc);
+            return {};
+        } else {
+            return change(doc);
+        }
+    });
+    if (!written) return written.take_error();
+    return Replaced<Doc>{std::move(before), std::move(*written)};
 }
 
 }  // namespace saldovyn

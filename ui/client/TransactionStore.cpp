@@ -89,6 +89,20 @@ Result<Stamped<TransactionDocument>> saveTransactions(
         ctx, [&](TransactionDocument& doc) { putTransactions(doc.transactions, transactions); });
 }
 
+Result<Replaced<TransactionDocument>> importTransactions(
+    const StoreContext& ctx, const std::vector<Transaction>& transactions) {
+    return readChangeWriteKeeping(
+        ctx, &loadTransactionDocumentStamped, kTransactions,
+        [&](TransactionDocument& doc) { putTransactions(doc.transactions, transactions); });
+}
+
+Result<Replaced<TransactionDocument>> saveAcceptedProposals(
+    const StoreContext& ctx, const std::vector<Transaction>& accepted) {
+    return readChangeWriteKeeping(
+        ctx, &loadTransactionDocumentStamped, kTransactions,
+        [&](TransactionDocument& doc) { acceptProposals(doc.transactions, accepted); });
+}
+
 Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,
                                                        const Transaction& transaction) {
     return change(ctx, [&](TransactionDocument& doc) {

@@ -6,6 +6,7 @@
 #include "base/result.h"
 #include "client/DocumentCache.h"
 #include "client/StoreContext.h"
+#include "transactions/batch_changes.h"
 #include "transactions/transaction_changes.h"
 #include "transactions/transaction_data.h"
 
@@ -52,6 +53,15 @@ Result<Stamped<TransactionDocument>> saveTransaction(const StoreContext& ctx,
 // The same for each element in order, sorting once at the end; one write.
 Result<Stamped<TransactionDocument>> saveTransactions(const StoreContext& ctx,
                                                       const std::vector<Transaction>& transactions);
+// saveTransactions for an import, handing back the document as it was
+// before so that the import can be taken back.
+Result<Replaced<TransactionDocument>> importTransactions(
+    const StoreContext& ctx, const std::vector<Transaction>& transactions);
+// Gives each transaction of `accepted` (by id) the category of its copy there
+// while it still has none (see acceptProposals), in one write; hands back the
+// document as it was before.
+Result<Replaced<TransactionDocument>> saveAcceptedProposals(
+    const StoreContext& ctx, const std::vector<Transaction>& accepted);
 // Replaces the transaction with the same id in place; "Transaction not found"
 // (and nothing written) when there is none.
 Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,

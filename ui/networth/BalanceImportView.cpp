@@ -19,9 +19,13 @@
 #include <set>
 
 #include "client/FinanceStore.h"
+#include "client/Undo.h"
+#include "networth/BackupRestoreSection.h"
+#include "transactions/batch_changes.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
+#include "widgets/UndoBar.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
@@ -168,6 +172,8 @@ QWidget* BalanceImportView::buildContent() {
     QVBoxLayout* column = nullptr;
     QWidget* content = makeCentredColumn(column, 1000);
     column->setSpacing(14);
+    undoBar_ = new UndoBar(ctx_, {BatchKind::BalanceImport, BatchKind::Restore});
+    column->addWidget(undoBar_);
     column->addWidget(makeHeading(QStringLiteral("Importera från kalkylblad")));
     column->addWidget(instructions());
 
@@ -240,7 +246,18 @@ QWidget* BalanceImportView::buildContent() {
     buttons->addWidget(importButton_);
     buttons->addStretch();
     column->addLayout(buttons);
+    auto* restore = new BackupRestoreSection(ctx_);
+    column->addSpacing(16);
+    column->addWidget(restore);
     column->addStretch();
+    // Another version of the document: read it, and preview the paste against it.
+    const auto reread = [this] {
+        readDocument();
+        parse();
+        undoBar_->refresh();
+    };
+    connect(undoBar_, &UndoBar::undone, this, reread);
+    connect(restore, &BackupRestoreSection::restored, this, reread);
 
     connect(editor_, &QPlainTextEdit::textChanged, this, &BalanceImportView::parse);
     choicesBox_ = nullptr;
@@ -438,14 +455,19 @@ QWidget* BalanceImportView::typeChoices(const std::vector<std::string>& names) {
 
 void BalanceImportView::import() {
     if (!table_ || !preview_ || !error_.isEmpty()) return;
-    const Status imported = importBalances(ctx_.store(), *table_, choices_);
+    const auto imported = importBalances(ctx_.store(), *table_, choices_);
     if (!imported) {
         logFailure("Failed to import:", imported.error());
         ctx_.dialogs.notify(this, QStringLiteral("Kunde inte importera data"));
         return;
     }
+    rememberBatch(ctx_.store(),
+                  UndoableBatch{BatchKind::BalanceImport,
+                                balanceImportDoneText(imported->before, imported->after.doc),
+                                earlierOf(*imported), std::nullopt});
     const QString message = qs(importSuccessMessage(*preview_));
     readDocument();
+    undoBar_->refresh();
     editor_->clear();
     ctx_.dialogs.notify(this, message);
 }

@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace saldovyn {
 
+class UndoBar;
+
 // The first rows of a parsed paste as the preview shows them; a last line
 // across all columns says how many rows are left out.
 class ImportPreviewModel : public QAbstractTableModel {
@@ -85,6 +87,7 @@ private:
     std::vector<ChoiceWidgets> choiceWidgets_;
     QPushButton* clearButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
+    UndoBar* undoBar_ = nullptr;
 };
 
 }  // namespace saldovyn

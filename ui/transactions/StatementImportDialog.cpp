@@ -53,12 +53,13 @@ QLabel* sectionHeading(const QString& text) {
 
 StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext& store,
                                              Dialogs& dialogs, const std::vector<Account>& accounts,
-                                             std::function<void()> accountsChanged)
+                                             std::function<void()> accountsChanged, Save save)
     : OverlayDialog(anchor, QStringLiteral("Importera transaktioner"), 720),
       store_(std::make_unique<Store>(Store{store})),
       dialogs_(dialogs),
       accounts_(accounts),
-      accountsChanged_(std::move(accountsChanged)) {
+      accountsChanged_(std::move(accountsChanged)),
+      save_(std::move(save)) {
     setObjectName(QStringLiteral("importDialog"));
     theme::applyStyle(this, theme::Sheet::Transactions);
     buildAccountSection();
@@ -472,7 +473,7 @@ bool StatementImportDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void StatementImportDialog::runImport() {
     if (preview_.rows.empty()) return;
-    if (Status s = saveTransactions(store_->ctx, preview_.rows); !s) {
+    if (Status s = save_(preview_.rows); !s) {
         logFailure("Failed to import transactions:", s.error());
         dialogs_.notify(this, QStringLiteral("Kunde inte importera transaktioner"));
         return;

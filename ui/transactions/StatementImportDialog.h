@@ -30,10 +30,12 @@ struct StoreContext;
 class StatementImportDialog : public OverlayDialog {
     Q_OBJECT
 public:
-    // `accountsChanged` reloads the view, which answers with setAccounts.
+    // `accountsChanged` reloads the view, which answers with setAccounts;
+    // `save` writes the previewed rows (the caller's import).
+    using Save = std::function<Status(const std::vector<Transaction>& rows)>;
     StatementImportDialog(QWidget* anchor, const StoreContext& store, Dialogs& dialogs,
                           const std::vector<Account>& accounts,
-                          std::function<void()> accountsChanged);
+                          std::function<void()> accountsChanged, Save save);
     ~StatementImportDialog() override;
 
     // The view's reloaded account list; `choose` becomes the chosen account.
@@ -70,6 +72,7 @@ private:
     Dialogs& dialogs_;
     std::vector<Account> accounts_;
     std::function<void()> accountsChanged_;
+    Save save_;
 
     std::string accountId_;
     StatementPreview preview_;

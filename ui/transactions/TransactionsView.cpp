@@ -10,16 +10,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/FinanceStore.h"
+#include "client/Undo.h"
 #include "crypto/uuid.h"
+#include "transactions/AcceptProposalsButton.h"
 #include "transactions/CategoryPickerPanel.h"
 #include "transactions/MonthTable.h"
 #include "transactions/StatementImportDialog.h"
 #include "transactions/TransactionSummaryView.h"
+#include "transactions/batch_changes.h"
 #include "transactions/category_suggestions.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/TabList.h"
 #include "widgets/Theme.h"
+#include "widgets/UndoBar.h"
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
@@ -79,6 +84,7 @@ void TransactionsView::reload() {
     summaryStale_ = true;
     if (table_) refresh();
     if (import_) import_->setAccounts(data_.accounts);
+    if (undoBar_) undoBar_->refresh();
 }
 
 QWidget* TransactionsView::buildContent() {
@@ -86,6 +92,9 @@ QWidget* TransactionsView::buildContent() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    undoBar_ = new UndoBar(ctx_, {BatchKind::StatementImport, BatchKind::AcceptProposals});
+    connect(undoBar_, &UndoBar::undone, this, &TransactionsView::reload);
+    column->addWidget(undoBar_);
 
     QHBoxLayout* header = row();
     header->addWidget(makeHeading(QStringLiteral("Transaktioner")));
@@ -138,7 +147,13 @@ QWidget* TransactionsView::buildContent() {
     onlyUncategorisedBox_ = new QCheckBox(QStringLiteral("Visa endast okategoriserade"));
     onlyUncategorisedBox_->setObjectName(QStringLiteral("onlyUncategorised"));
     theme::setRole(onlyUncategorisedBox_, Role::Switch);
-    list->addWidget(onlyUncategorisedBox_);
+    acceptProposals_ = new AcceptProposalsButton(ctx_);
+    connect(acceptProposals_, &AcceptProposalsButton::accepted, this, &TransactionsView::reload);
+    QHBoxLayout* uncategorised = row(nullptr, 16);
+    uncategorised->addWidget(onlyUncategorisedBox_);
+    uncategorised->addWidget(acceptProposals_);
+    uncategorised->addStretch();
+    list->addLayout(uncategorised);
 
     manager_ = new Panel(QStringLiteral("Kategorier"));
     manager_->setObjectName(QStringLiteral("categoryManager"));
@@ -221,6 +236,7 @@ void TransactionsView::refresh() {
             }
         }
     }
+    acceptProposals_->setProposals(proposalsToAccept(monthList_, data_.categories, suggestions_));
     emptyMonthText_->setText(qs(noTransactionsText(month_)));
     emptyMonth_->setVisible(monthList_.empty());
     table_->setVisible(!monthList_.empty());
@@ -475,8 +491,15 @@ void TransactionsView::openAddDialog() {
 }
 
 void TransactionsView::openImportDialog() {
-    auto* dialog = new StatementImportDialog(this, ctx_.store(), ctx_.dialogs, data_.accounts,
-                                             [this] { reload(); });
+    // The finance document as it is before the import, for taking back an
+    // account created inside the dialog together with the import.
+    std::optional<Stamped<FinanceData>> financeBefore;
+    if (auto read = loadFinanceDataStamped(ctx_.store())) financeBefore = std::move(*read);
+    auto* dialog = new StatementImportDialog(
+        this, ctx_.store(), ctx_.dialogs, data_.accounts, [this] { reload(); },
+        [this, financeBefore](const std::vector<Transaction>& rows) {
+            return importStatementRows(ctx_.store(), rows, financeBefore);
+        });
     import_ = dialog;
     connect(dialog, &StatementImportDialog::importComplete, this, &TransactionsView::reload);
     dialog->open(dialog->initialFocus());

@@ -23,10 +23,12 @@ class QVBoxLayout;
 
 namespace saldovyn {
 
+class AcceptProposalsButton;
 class CategoryPickerPanel;
 class MonthTableView;
 class StatementImportDialog;
 class TransactionSummaryView;
+class UndoBar;
 
 // "Transaktioner": one month of transactions at a time, filtered by account
 // and by missing category, sorted by a chosen column, with categorising,
@@ -104,6 +106,8 @@ private:
     QPointer<CategoryPickerPanel> picker_;
     std::string pickerFor_;
     QPointer<StatementImportDialog> import_;
+    UndoBar* undoBar_ = nullptr;
+    AcceptProposalsButton* acceptProposals_ = nullptr;
 };
 
 }  // namespace saldovyn

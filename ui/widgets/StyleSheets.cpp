@@ -186,6 +186,7 @@ QFrame[role="goalBox"] { background: white; border: 1px solid @grey300; border-r
 QLabel[role="goalTitle"] { color: @primary; font-size: 15px; font-weight: 600; }
 QLabel[role="goalQuestion"] { color: @muted; font-style: italic; }
 QLabel[role="body"] { color: @inkBody; font-size: 14px; }
+QFrame[role="undoBar"] { background: @infoTint; border: 1px solid @focus; border-radius: 8px; }
 )"};
 
 // The transaction screens (pills, cards, boxes), on top of the shared sheet.

@@ -85,6 +85,7 @@ enum class Role {
     Paste,
     DialogSection,
     Segment,
+    UndoBar,
     Count  // not a role: the number of roles
 };
 
@@ -164,6 +165,7 @@ inline constexpr std::array kRoles{
     RoleEntry{Role::Paste, "paste"},
     RoleEntry{Role::DialogSection, "dialogSection"},
     RoleEntry{Role::Segment, "segment"},
+    RoleEntry{Role::UndoBar, "undoBar"},
 };
 
 constexpr bool roleTableInOrder() {

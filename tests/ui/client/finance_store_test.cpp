@@ -7,7 +7,7 @@
 #include "client/FinanceStore.h"
 #include "finance/overview_figures.h"
 #include "support/documents.h"
-#include "support/temp_home.h"
+#include "support/store_session.h"
 
 using namespace saldovyn;
 using namespace std::chrono;
@@ -15,14 +15,7 @@ using namespace std::chrono;
 namespace {
 
 // A profile "default" on the real backend in a fresh HOME.
-struct StoreFixture : ::testing::Test {
-    test::TempHome home;
-    QSettings settings{QString::fromStdString((home.path() / "settings.ini").string()),
-                       QSettings::IniFormat};
-    Session session{settings};
-    InProcessClient client{home.config()};
-    StoreContext ctx{client, session};
-
+struct StoreFixture : ::testing::Test, test::StoreSession {
     std::filesystem::path file() const {
         return home.data_dir() / "users" / "default" / "balances.json";
     }

@@ -624,5 +624,102 @@ TEST_F(TransactionsViewTest, SummaryOfTheMonthList) {
     }
 }
 
+// Purchases at ICA in March that the earlier ones teach to be "Mat", on two
+// accounts, beside a transfer and a categorised row that show no proposal.
+std::vector<Transaction> proposalRows() {
+    return {tx("p1", "2024-03-05", -310, "ICA MAXI 9911"),
+            tx("p2", "2024-03-07", -42, "ICA MAXI 42"),
+            tx("p3", "2024-03-09", -77, "ICA MAXI 77", "a2"),
+            tx("transfer", "2024-03-10", -5, "ICA MAXI 5", "a1", std::nullopt, true),
+            tx("done", "2024-03-11", -9, "ICA MAXI 8", "a1", "cat-noje"),
+            tx("old1", "2024-02-03", -120, "ICA MAXI 1234", "a1", "cat-mat"),
+            tx("old2", "2024-01-03", -90, "ICA MAXI STOCKHOLM", "a1", "cat-mat"),
+            tx("old3", "2023-12-03", -75, "ICA MAXI 5678", "a1", "cat-mat"),
+            tx("old4", "2023-11-03", -75, "ICA MAXI 3", "a1", "cat-mat")};
+}
+
+TEST_F(TransactionsViewTest, EveryProposalOfTheListIsAcceptedInOneWriteAndTakenBack) {
+    account("a1", "Lön");
+    account("a2", "Spar");
+    seed(proposalRows());
+    open();
+    EXPECT_EQ(find<QAbstractButton>("acceptProposalsButton")->text(), "Godkänn förslag (3)");
+    find<QAbstractButton>("onlyUncategorised")->click();
+    waitForViews();
+    EXPECT_EQ(find<QAbstractButton>("acceptProposalsButton")->text(), "Godkänn förslag (3)");
+    click("accountPill:a2");  // the account filter leaves p3 out
+    EXPECT_EQ(find<QAbstractButton>("acceptProposalsButton")->text(), "Godkänn förslag (2)");
+    const auto before = stored();
+
+    click("acceptProposalsButton");
+    EXPECT_EQ(storedOne("p1").categoryId, "cat-mat");
+    EXPECT_EQ(storedOne("p2").categoryId, "cat-mat");
+    EXPECT_EQ(storedOne("p3").categoryId, std::nullopt);
+    EXPECT_EQ(storedOne("transfer").categoryId, std::nullopt);
+    EXPECT_EQ(storedOne("done").categoryId, "cat-noje");
+    EXPECT_EQ(find("acceptProposalsButton"), nullptr);  // nothing left to accept in the list
+    EXPECT_EQ(text("undoText"), "Godkände 2 förslag");
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(find("undoBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Godkände 2 förslag");
+
+    click("undoButton");
+    EXPECT_EQ(dialogs_.notices, QStringList{"Ångrat."});
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(find("undoBar"), nullptr);
+    EXPECT_EQ(find<QAbstractButton>("acceptProposalsButton")->text(), "Godkänn förslag (2)");
+}
+
+TEST_F(TransactionsViewTest, TheBarEndsWithTheNextChangeAndRefusesAfterAChangeElsewhere) {
+    account("a1", "Lön");
+    account("a2", "Spar");
+    seed(proposalRows());
+    open();
+    click("accountPill:a2");
+    click("acceptProposalsButton");
+    ASSERT_NE(find("undoBar"), nullptr);
+    view_->openPicker(rowOf("transfer"));  // the next change, made in the view
+    click("transferPill");
+    EXPECT_EQ(find("undoBar"), nullptr);
+
+    // No longer a transfer, the row shows its proposal.
+    EXPECT_EQ(find<QAbstractButton>("acceptProposalsButton")->text(), "Godkänn förslag (1)");
+    click("acceptProposalsButton");
+    ASSERT_NE(find("undoBar"), nullptr);
+    // Another program writes the file while the bar is shown.
+    const auto path = ui_.home.data_dir() / "users" / "anna" / "transactions.json";
+    const std::string elsewhere =
+        R"({"version": 1, "data": {"transactions": [], "categories": []}})";
+    test::spit(path, elsewhere);
+    click("undoButton");
+    EXPECT_EQ(dialogs_.notices, QStringList{"Kunde inte ångra: datan har ändrats sedan dess"});
+    EXPECT_EQ(test::slurp(path), elsewhere);
+    EXPECT_EQ(find("undoBar"), nullptr);
+}
+
+TEST_F(TransactionsViewTest, AStatementImportIsTakenBackWithTheAccountMadeForIt) {
+    account("a1", "Lön");
+    seed({tx("old", "2024-03-01", -10.5, "Hyra")});
+    const FinanceData financeBefore = loadFinanceData(ctx_);
+    const auto transactionsBefore = stored();
+    open();
+    click("importOpenButton");
+    click("newAccountButton");
+    find<QLineEdit>("newAccountName")->setText("SEB Lön");
+    click("createAccountButton");
+    find<QPlainTextEdit>("importPaste")->setPlainText(QString::fromStdString(statement(3)));
+    click("previewButton");
+    click("importButton");
+    EXPECT_EQ(stored().size(), 4u);
+    EXPECT_EQ(text("undoText"), "Importerade 3 transaktioner till SEB Lön");
+
+    click("undoButton");
+    EXPECT_EQ(dialogs_.notices, QStringList{"Ångrat."});
+    EXPECT_EQ(stored(), transactionsBefore);
+    EXPECT_EQ(loadFinanceData(ctx_), financeBefore);
+    EXPECT_EQ(find("accountFilter"), nullptr);  // one account again
+}
+
 }  // namespace
 }  // namespace saldovyn

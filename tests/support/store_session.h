@@ -1,0 +1,26 @@
+#pragma once
+
+// For the store test programs only (they link Qt for the session's settings).
+
+#include <QSettings>
+#include <QString>
+
+#include "client/BackendClient.h"
+#include "client/Session.h"
+#include "client/StoreContext.h"
+#include "support/temp_home.h"
+
+namespace saldovyn::test {
+
+// The real backend in a fresh HOME behind a session, without widgets: what
+// the document stores need.
+struct StoreSession {
+    TempHome home;
+    QSettings settings{QString::fromStdString((home.path() / "settings.ini").string()),
+                       QSettings::IniFormat};
+    Session session{settings};
+    InProcessClient client{home.config()};
+    StoreContext ctx{client, session};
+};
+
+}  // namespace saldovyn::test
