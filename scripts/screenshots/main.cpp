@@ -18,11 +18,13 @@
 #include <cstdlib>
 
 #include "client/BackendClient.h"
+#include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
 #include "doubles/sample_finance_data.h"
 #include "doubles/scripted_dialogs.h"
 #include "finance/finance_data.h"
+#include "finance/overview_figures.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "shell/AppWindow.h"
@@ -187,6 +189,11 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
     view->openPicker(suggested);
     shoot("52-picker-suggestion.png");
     click("pickerClose");
+
+    // Every proposal of the month at once, and the bar that takes it back.
+    click("acceptProposalsButton");
+    shoot("52b-proposals-accepted-undo-bar.png");
+    click("undoButton");
 
     click("categoriesButton");
     shoot("53-category-manager.png");
@@ -431,6 +438,23 @@ int main(int argc, char** argv) {
     shootView("23-import-type-choices.png");
     paste(QStringLiteral("Datum\tSparkonto\n2019-01-05\t12 500\n2019-02-05\tfemtio\n"));
     shoot("24-import-error.png");
+    paste(history);
+    click("importButton");
+    shoot("25-import-undo-bar.png");
+
+    // A backup of the demo history, read back into the profile.
+    const QString backup = QDir::home().filePath(QStringLiteral("backup-2025-11-05.json"));
+    dialogs.files[backup] = jsonBackupText(loadFinanceData(StoreContext{client, session}));
+    dialogs.openPaths << backup;
+    click("chooseBackupButton");
+    shootView("26-restore-confirm.png");
+    click("confirmButton");
+    shootView("27-restore-done-undo-bar.png");
+    const QString notBackup = QDir::home().filePath(QStringLiteral("inköpslista.json"));
+    dialogs.files[notBackup] = R"({"mjölk": 2, "bröd": 1})";
+    dialogs.openPaths << notBackup;
+    click("chooseBackupButton");
+    shootView("28-restore-not-a-backup.png");
     window.close();
 
     shootTransactions(client, session, dialogs);
