@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_input.h"
 #include "base/lists.h"
 #include "base/result.h"
 #include "client/DocumentCache.h"
@@ -50,7 +51,7 @@ template <class Doc>
 struct DocumentKind {
     const char* readCommand;
     const char* writeCommand;
-    Result<Doc> (*parse)(std::string_view text);
+    Result<Doc> (*parse)(JsonInput text);
     Result<std::string> (*text)(const Doc& doc);
     std::optional<Stamped<Doc>> DocumentCache::*slot;
 };
