@@ -13,7 +13,9 @@
 #include <cmath>
 
 #include "text/money.h"
-#include "transactions/transaction_figures.h"
+#include "transactions/month_text.h"
+#include "transactions/summary_figures.h"
+#include "transactions/transaction_wording.h"
 #include "widgets/ChartStyle.h"
 #include "widgets/Console.h"
 #include "widgets/LineChart.h"

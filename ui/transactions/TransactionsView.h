@@ -9,7 +9,7 @@
 
 #include "client/TransactionStore.h"
 #include "transactions/AddTransactionDialog.h"
-#include "transactions/transaction_figures.h"
+#include "transactions/month_list.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 
