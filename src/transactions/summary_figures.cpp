@@ -16,13 +16,12 @@ namespace {
 bool isZeroSum(double amount) { return std::fabs(amount) < 0.005; }
 
 std::vector<PieSlice> pie(const std::vector<CategoryTotal>& totals, std::string_view type,
-                          const std::array<const char*, 10>& palette, bool absolute) {
+                          bool absolute) {
     std::vector<PieSlice> slices;
     for (const auto& t : totals) {
         if (t.categoryType != type) continue;
-        slices.push_back(PieSlice{t.categoryId, t.categoryName,
-                                  absolute ? std::fabs(t.amount) : t.amount,
-                                  palette[slices.size() % palette.size()]});
+        slices.push_back(
+            PieSlice{t.categoryId, t.categoryName, absolute ? std::fabs(t.amount) : t.amount});
     }
     return slices;
 }
@@ -52,11 +51,11 @@ std::vector<CategoryTotal> categoryTotals(const std::vector<Transaction>& monthL
 }
 
 std::vector<PieSlice> expensePie(const std::vector<CategoryTotal>& totals) {
-    return pie(totals, kExpense, EXPENSE_COLORS, true);
+    return pie(totals, kExpense, true);
 }
 
 std::vector<PieSlice> incomePie(const std::vector<CategoryTotal>& totals) {
-    return pie(totals, kIncome, INCOME_COLORS, false);
+    return pie(totals, kIncome, false);
 }
 
 std::string pieSliceLabel(const PieSlice& slice, const std::vector<PieSlice>& pieSlices) {
@@ -77,8 +76,7 @@ Trend computeTrend(const std::vector<Transaction>& all, const std::vector<Catego
         const Category* c = findCategory(categories, *t.categoryId);
         if (!c) continue;
         line.emplace(*t.categoryId, trend.categories.size());
-        trend.categories.push_back(
-            TrendCategory{c->id, c->name, TREND_COLORS[trend.categories.size() % 10]});
+        trend.categories.push_back(TrendCategory{c->id, c->name});
     }
 
     std::unordered_map<std::string, size_t> monthIndex;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,17 +9,8 @@
 namespace saldovyn {
 
 // The figures of the summary tab: what each category adds up to in the
-// month, the two pies and the twelve-month trend.
-
-inline constexpr std::array<const char*, 10> EXPENSE_COLORS = {
-    "#dc3545", "#e85d6b", "#f08591", "#f8adb7", "#ffd5dd",
-    "#c82333", "#a71d2a", "#861520", "#650e17", "#44070e"};
-inline constexpr std::array<const char*, 10> INCOME_COLORS = {
-    "#28a745", "#4cbb67", "#70cf89", "#94e3ab", "#b8f7cd",
-    "#1e7e34", "#155724", "#0e3d19", "#07240e", "#000b03"};
-inline constexpr std::array<const char*, 10> TREND_COLORS = {
-    "#007bff", "#dc3545", "#28a745", "#ffc107", "#17a2b8",
-    "#6f42c1", "#e83e8c", "#fd7e14", "#20c997", "#6c757d"};
+// month, the two pies and the twelve-month trend. Colours are the
+// interface's: a slice or a line is coloured by its position.
 
 struct CategoryTotal {
     std::string categoryId;
@@ -38,7 +28,6 @@ struct PieSlice {
     std::string categoryId;
     std::string label;
     double value = 0;
-    std::string color;
 };
 
 // Expense totals with their absolute amounts, in the totals' order.
@@ -51,7 +40,6 @@ std::string pieSliceLabel(const PieSlice& slice, const std::vector<PieSlice>& pi
 struct TrendCategory {
     std::string id;
     std::string name;
-    std::string color;
 };
 
 struct TrendPoint {

@@ -56,25 +56,11 @@ TEST(CategoryTotals, SignedSumsSortedWithUnknownsAndRefunds) {
     ASSERT_EQ(expenses.size(), 3u);
     EXPECT_EQ(expenses[0].value, 300);
     EXPECT_EQ(expenses[1].value, 250);
-    EXPECT_EQ(expenses[2].color, "#f08591");
+    EXPECT_EQ(expenses[2].label, "Mat");
     EXPECT_EQ(pieSliceLabel(expenses[0], expenses), "Hälsa 46%");
     const auto income = incomePie(totals);
     ASSERT_EQ(income.size(), 1u);
-    EXPECT_EQ(income[0].color, "#28a745");
-}
-
-TEST(CategoryTotals, PaletteStartsAgainAfterTenColours) {
-    std::vector<Transaction> month;
-    std::vector<Category> cats;
-    for (int i = 0; i < 12; ++i) {
-        cats.push_back({"c" + std::to_string(i), "C", "expense"});
-        month.push_back(
-            tx(std::to_string(i), "2024-03-01", -100.0 * (12 - i), "x", cats.back().id));
-    }
-    const auto pie = expensePie(categoryTotals(month, cats));
-    ASSERT_EQ(pie.size(), 12u);
-    EXPECT_EQ(pie[10].color, EXPENSE_COLORS[0]);
-    EXPECT_EQ(pie[11].color, EXPENSE_COLORS[1]);
+    EXPECT_EQ(income[0].value, 30000);
 }
 
 TEST(Trend, TwelveMonthsAcrossTheYearDroppingEmptyMonths) {
@@ -97,7 +83,6 @@ TEST(Trend, TwelveMonthsAcrossTheYearDroppingEmptyMonths) {
     EXPECT_EQ(trend.categories[2].name, "Övrigt");
     EXPECT_EQ(trend.categories[2].id, "cat-ovrigt-expense");
     EXPECT_EQ(trend.categories[3].id, "cat-ovrigt-income");
-    EXPECT_EQ(trend.categories[1].color, "#dc3545");
     ASSERT_EQ(trend.points.size(), 3u);
     EXPECT_EQ(trend.points[0].month, "2023-04");
     EXPECT_EQ(trend.points[1].month, "2023-12");
