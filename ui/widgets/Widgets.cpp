@@ -97,6 +97,25 @@ void setLetterSpacing(QLabel* label, qreal pixels) {
     label->setFont(font);
 }
 
+QPushButton* makePill(const QString& text, const QString& name) {
+    auto* button = makeButton(text, Role::Pill);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    return button;
+}
+
+void setPillActive(QPushButton* pill, bool active) {
+    theme::setRole(pill, active ? Role::PillActive : Role::Pill);
+    pill->setChecked(active);
+}
+
+QHBoxLayout* makeRow(QWidget* parent, int spacing) {
+    auto* layout = parent ? new QHBoxLayout(parent) : new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QWidget* makeCentredColumn(QVBoxLayout*& column, int maxWidth) {
     auto* wrapper = new QWidget;
     auto* row = new QHBoxLayout(wrapper);

@@ -8,6 +8,7 @@
 
 #include "widgets/Theme.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -44,6 +45,13 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role
 void setLetterSpacing(QLabel* label, qreal pixels);
 // A soft shadow under a raised panel or card.
 void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha);
+
+// A checkable pill named `name`; setPillActive fills it blue and checks it.
+QPushButton* makePill(const QString& text, const QString& name);
+void setPillActive(QPushButton* pill, bool active);
+
+// A row without margins, `spacing` pixels between its items.
+QHBoxLayout* makeRow(QWidget* parent = nullptr, int spacing = 8);
 
 // A column at most `maxWidth` wide, centred in the returned wrapper; `column`
 // receives the layout to fill.
