@@ -91,6 +91,13 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role
     return button;
 }
 
+QFont monospaceFont(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    return font;
+}
+
 void setLetterSpacing(QLabel* label, qreal pixels) {
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, pixels);

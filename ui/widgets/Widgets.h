@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -41,6 +42,9 @@ QIcon emojiIcon(const QString& emoji, int size);
 // button's "emoji" property for tests; its accessible name is the text alone.
 QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role, int iconSize = 18,
                             QWidget* parent = nullptr);
+// The fixed-width font of pasted text and amounts in tables; a size of 0
+// keeps the default size.
+QFont monospaceFont(int pixelSize = 0);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
 // A soft shadow under a raised panel or card.
