@@ -5,7 +5,7 @@
 
 #include "finance/finance_backup.h"
 #include "text/count_text.h"
-#include "transactions/transaction_figures.h"
+#include "transactions/category_picker.h"
 
 namespace saldovyn {
 
