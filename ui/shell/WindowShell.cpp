@@ -19,6 +19,7 @@
 #include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
 #include "shell/StandardTextTranslator.h"
+#include "shell/StartupProbe.h"
 #include "widgets/Console.h"
 
 namespace saldovyn {
@@ -123,6 +124,7 @@ int runWindowShell(int argc, char** argv) {
     });
     QObject::connect(&handOver, &FileHandOverServer::fileRequested, &window,
                      [&window](const QString& path) { window.openStatementFile(path); });
+    installStartupProbe(window);
     window.show();
     if (file) window.openStatementFile(*file);
     const int status = QApplication::exec();
