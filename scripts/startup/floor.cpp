@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("Saldovyn"));
     window.resize(1400, 800);
     if (const char* path = std::getenv("SALDOVYN_STARTUP_PROBE")) {
-        new saldovyn::ShownMarker(path, [] {});
+        new saldovyn::FirstShown([path] { saldovyn::appendMarker(path, "shown"); });
     }
     window.show();
     return QApplication::exec();

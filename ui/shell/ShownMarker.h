@@ -21,24 +21,22 @@ inline void appendMarker(const std::string& path, const char* word) {
     }
 }
 
-// Writes the marker "shown" once the first window's first exposure has been
-// handled: the widgets have painted and the backing store has gone to the
-// display. Then calls `then` and removes itself.
+// Calls `then` once the first window's first exposure has been handled: the
+// widgets have painted and the backing store has gone to the display. Then
+// removes itself.
 template <class Then>
-class ShownMarker : public QObject {
+class FirstShown : public QObject {
 public:
-    ShownMarker(std::string path, Then then)
-        : QObject(QCoreApplication::instance()), path_(std::move(path)), then_(std::move(then)) {
+    explicit FirstShown(Then then) : QObject(QCoreApplication::instance()), then_(std::move(then)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Expose || !watched->isWindowType()) return false;
-        // Delivered here, so that the marker follows the paint the exposure
+        // Delivered here, so that `then` follows the paint the exposure
         // causes; the event is then taken as handled.
         watched->event(event);
         if (!static_cast<QWindow*>(watched)->isExposed()) return true;
-        appendMarker(path_, "shown");
         QCoreApplication::instance()->removeEventFilter(this);
         then_();
         deleteLater();
@@ -46,7 +44,6 @@ public:
     }
 
 private:
-    std::string path_;
     Then then_;
 };
 

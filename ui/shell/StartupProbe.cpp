@@ -18,9 +18,9 @@ namespace {
 // The demo profile and then every view and tab, by the objectNames of the
 // buttons a user would press.
 constexpr const char* kTour[] = {
-    "demoButton",      "diagramTab",  "forecastTab",  "tableTab",    "importButton",
-    "nav:transaktioner", "tabSummary", "tabTransactions", "nav:accounts", "nav:hjalp",
-    "nav:settings",    "nav:overview",
+    "demoButton",   "diagramTab",        "forecastTab",  "tableTab",
+    "importButton", "nav:transaktioner", "tabSummary",   "tabTransactions",
+    "nav:accounts", "nav:hjalp",         "nav:settings", "nav:overview",
 };
 
 bool viewsLoaded(QWidget* window) {
@@ -52,15 +52,12 @@ void tourFrom(QPointer<QWidget> window, std::string path, std::size_t step) {
 
 }  // namespace
 
-void installStartupProbe(AppWindow& window) {
+void startupProbeShown(AppWindow& window) {
     const char* path = std::getenv("SALDOVYN_STARTUP_PROBE");
     if (!path || !*path) return;
+    appendMarker(path, "shown");
     const char* tour = std::getenv("SALDOVYN_STARTUP_TOUR");
-    const bool touring = tour && std::strcmp(tour, "1") == 0;
-    QPointer<QWidget> target(&window);
-    new ShownMarker(std::string(path), [target, file = std::string(path), touring] {
-        if (touring) tourFrom(target, file, 0);
-    });
+    if (tour && std::strcmp(tour, "1") == 0) tourFrom(QPointer<QWidget>(&window), path, 0);
 }
 
 }  // namespace saldovyn
