@@ -4,6 +4,9 @@
 # a fresh HOME, in alternating repetitions, with the accessibility bridge off
 # and on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1). Prints the medians:
 #   shown      exec until the first window has painted on the display (ms)
+#   cpu        processor time the process had used by then, all its threads
+#              (ms; read as soon as the marker appears, so it is a few ms
+#              late; steadier than "shown" on a busy machine)
 #   memory     VmRSS, VmHWM, RssAnon and RssFile a second after the start page
 #              shows (MB): "floor" and "start"; for "tour" a second after the
 #              demo profile was opened and every view and tab visited
@@ -21,8 +24,10 @@ if [ -z "${SALDOVYN_MEASURE_INSIDE:-}" ]; then
     if [ -f "$build/build.ninja" ]; then
         nice -n 10 cmake --build "$build" --target saldovyn saldovyn_startup_floor -j2 >/dev/null
     fi
-    exec env SALDOVYN_MEASURE_INSIDE=1 xvfb-run -a -s "-screen 0 1600x1000x24" \
-        dbus-run-session -- "$0" "$build" "$reps"
+    # The accessibility registry, started on demand, greets on standard output.
+    env SALDOVYN_MEASURE_INSIDE=1 xvfb-run -a -s "-screen 0 1600x1000x24" \
+        dbus-run-session -- "$0" "$build" "$reps" | grep -v '^SpiRegistry'
+    exit "${PIPESTATUS[0]}"
 fi
 
 app=$build/saldovyn
@@ -64,7 +69,12 @@ memory() {
                                   v["RssFile:"] }' "/proc/$1/status"
 }
 
-# One start: prints "<shown ms> <RSS> <HWM> <anon> <file>", the memory (kB) a
+# Processor time of a process's live threads, in ns.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { print t }'
+}
+
+# One start: prints "<shown ms> <cpu ms> <RSS> <HWM> <anon> <file>", the memory (kB) a
 # second after the start page shows or, with the tour, after the tour.
 run_once() {
     local program=$1 a11y=$2 tour=$3
@@ -81,12 +91,13 @@ run_once() {
         exec env "${env[@]}" "$program" >/dev/null 2>&1
     ) &
     local pid=$!
-    local shown started
+    local shown started cpu
     shown=$(wait_for "$marker" shown "$pid")
+    cpu=$(cpu_ns "$pid")
     started=$(cat "$home/started")
     [ "$tour" = 1 ] && wait_for "$marker" toured "$pid" >/dev/null
     sleep 1
-    echo "$(((shown - started) / 10))e-2 $(memory "$pid")"
+    echo "$(((shown - started) / 10))e-2 $((cpu / 10000))e-2 $(memory "$pid")"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
@@ -115,14 +126,17 @@ done
 column() { awk -v k="$1" -v a="$2" -v c="$3" -v d="$4" '$1 == k && $2 == a { print $c / d }' "$results" | median; }
 mb() { printf "%.1f" "$(column "$1" "$2" "$3" 1024)"; }
 
-printf "%-7s %-5s %9s %8s %8s %8s %8s\n" "" a11y "shown ms" "RSS MB" "HWM MB" "anon MB" "file MB"
+printf "%-7s %-5s %9s %8s %8s %8s %8s %8s\n" "" a11y "shown ms" "cpu ms" "RSS MB" "HWM MB" \
+    "anon MB" "file MB"
 for a11y in off on; do
     for kind in floor start tour; do
-        printf "%-7s %-5s %9.1f %8s %8s %8s %8s\n" "$kind" "$a11y" "$(column "$kind" "$a11y" 3 1)" \
-            "$(mb "$kind" "$a11y" 4)" "$(mb "$kind" "$a11y" 5)" "$(mb "$kind" "$a11y" 6)" \
-            "$(mb "$kind" "$a11y" 7)"
+        printf "%-7s %-5s %9.1f %8.1f %8s %8s %8s %8s\n" "$kind" "$a11y" \
+            "$(column "$kind" "$a11y" 3 1)" "$(column "$kind" "$a11y" 4 1)" \
+            "$(mb "$kind" "$a11y" 5)" "$(mb "$kind" "$a11y" 6)" "$(mb "$kind" "$a11y" 7)" \
+            "$(mb "$kind" "$a11y" 8)"
     done
-    printf "%-7s %-5s %9.2f x the floor (the start page's median over the floor's)\n" ratio "$a11y" \
-        "$(awk -v s="$(column start "$a11y" 3 1)" -v f="$(column floor "$a11y" 3 1)" \
-            'BEGIN { print s / f }')"
+    ratio() { awk -v s="$(column start "$a11y" "$1" 1)" -v f="$(column floor "$a11y" "$1" 1)" \
+        'BEGIN { printf "%.2f", s / f }'; }
+    printf "%-7s %-5s %9s %8s x the floor (the start page's median over the floor's)\n" ratio \
+        "$a11y" "$(ratio 3)" "$(ratio 4)"
 done
