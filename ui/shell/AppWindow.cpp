@@ -1,6 +1,7 @@
 #include "shell/AppWindow.h"
 
 #include "client/Session.h"
+#include "shell/FreedMemory.h"
 #include "shell/ShellRoot.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
@@ -41,6 +42,7 @@ void AppWindow::reloadUi() {
     if (QWidget* old = takeCentralWidget()) {
         // Deferred: the old root may still be on the call stack.
         old->hide();
+        connect(old, &QObject::destroyed, &releaseFreedMemorySoon);
         old->deleteLater();
     }
     buildRoot();

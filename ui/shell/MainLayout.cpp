@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "shell/FreedMemory.h"
 #include "shell/Sidebar.h"
 
 namespace saldovyn {
@@ -45,6 +46,7 @@ void MainLayout::clearView() {
     page_->layout()->removeWidget(view_);
     // Deferred: the view may be in the middle of the click that replaced it.
     view_->hide();
+    connect(view_, &QObject::destroyed, &releaseFreedMemorySoon);
     view_->deleteLater();
     view_ = nullptr;
 }

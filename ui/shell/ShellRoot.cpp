@@ -29,18 +29,12 @@ ShellRoot::ShellRoot(BackendClient& client, Session& session, Dialogs& dialogs, 
     OverlayDialog::markOverlayHost(this);
 
     startPage_ = new StartPage(viewContext(), this);
-    main_ = new MainLayout(this);
     stack_ = new QStackedLayout(this);
     stack_->addWidget(startPage_);
-    stack_->addWidget(main_);
 
     connect(startPage_, &StartPage::enterProfile, this, &ShellRoot::enterProfile);
     connect(startPage_, &StartPage::profilesChanged, this, &ShellRoot::reloadProfiles);
-    Sidebar* sidebar = main_->sidebar();
-    connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
-    connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::showStartPage);
 
-    sidebar->setUserName(QString::fromStdString(session_.storedUser()));
     showStartPage();
     reloadProfiles();
     loadUiConfig();
@@ -59,6 +53,18 @@ ViewContext ShellRoot::viewContext() {
         return std::exchange(pendingStatementFile_, QString());
     };
     return ctx;
+}
+
+MainLayout* ShellRoot::mainLayout() {
+    if (main_) return main_;
+    // Built with the first profile that opens: the start page does not need it.
+    main_ = new MainLayout(this);
+    stack_->addWidget(main_);
+    Sidebar* sidebar = main_->sidebar();
+    connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
+    connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::showStartPage);
+    sidebar->setTransactionsVisible(transactionsEnabled_);
+    return main_;
 }
 
 bool ShellRoot::startPageShown() const { return stack_->currentWidget() == startPage_; }
@@ -87,12 +93,12 @@ void ShellRoot::loadUiConfig() {
         return;
     }
     transactionsEnabled_ = flag->get<bool>();
-    main_->sidebar()->setTransactionsVisible(transactionsEnabled_);
+    if (main_) main_->sidebar()->setTransactionsVisible(transactionsEnabled_);
     if (reachable(current_, transactionsEnabled_) != current_) navigate(current_);
 }
 
 void ShellRoot::showStartPage() {
-    main_->clearView();
+    if (main_) main_->clearView();
     // Signed out: no document of the profile stays in memory.
     session_.forgetDocuments();
     stack_->setCurrentWidget(startPage_);
@@ -100,7 +106,7 @@ void ShellRoot::showStartPage() {
 
 void ShellRoot::enterProfile(const QString& name) {
     session_.setCurrentUser(name.toStdString());
-    main_->sidebar()->setUserName(name);
+    mainLayout()->sidebar()->setUserName(name);
     stack_->setCurrentWidget(main_);
     openView(pendingStatementFile_.isEmpty() ? ViewKey::Overview : ViewKey::Transactions);
 }
@@ -123,14 +129,14 @@ void ShellRoot::openStatementFile(const QString& path) {
 
 void ShellRoot::navigate(ViewKey key) {
     key = reachable(key, transactionsEnabled_);
-    if (key == current_ && main_->view()) return;
+    if (key == current_ && main_ && main_->view()) return;
     openView(key);
 }
 
 void ShellRoot::openView(ViewKey key) {
     key = reachable(key, transactionsEnabled_);
     current_ = key;
-    main_->sidebar()->setCurrent(key);
+    mainLayout()->sidebar()->setCurrent(key);
     main_->setView(createView(key, viewContext()));
 }
 

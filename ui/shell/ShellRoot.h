@@ -41,6 +41,7 @@ signals:
     void reloadRequested();
 
 private:
+    MainLayout* mainLayout();
     void loadUiConfig();
     void showStartPage();
     void openView(ViewKey key);
@@ -51,7 +52,7 @@ private:
     Dialogs& dialogs_;
     QStackedLayout* stack_;
     StartPage* startPage_;
-    MainLayout* main_;
+    MainLayout* main_ = nullptr;
     QStringList profiles_;
     ViewKey current_ = ViewKey::Overview;
     QString pendingStatementFile_;

@@ -17,8 +17,11 @@
 #include "logging/logging.h"
 #include "shell/AppWindow.h"
 #include "shell/FileHandOver.h"
+#include "shell/FreedMemory.h"
 #include "shell/InstanceLock.h"
+#include "shell/ShownMarker.h"
 #include "shell/StandardTextTranslator.h"
+#include "shell/StartupProbe.h"
 #include "widgets/Console.h"
 
 namespace saldovyn {
@@ -123,6 +126,12 @@ int runWindowShell(int argc, char** argv) {
     });
     QObject::connect(&handOver, &FileHandOverServer::fileRequested, &window,
                      [&window](const QString& path) { window.openStatementFile(path); });
+    // Once the start page has painted, what the start freed on the way goes
+    // back to the system.
+    new FirstShown([&window] {
+        startupProbeShown(window);
+        releaseFreedMemorySoon();
+    });
     window.show();
     if (file) window.openStatementFile(*file);
     const int status = QApplication::exec();
