@@ -1,20 +1,15 @@
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
+#include "text/month_text.h"
+
 namespace saldovyn {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "januari", "februari", "mars",      "april",   "maj",      "juni",
-    "juli",    "augusti",  "september", "oktober", "november", "december"};
-constexpr std::array<const char*, 12> kShortMonthNames = {"jan", "feb", "mar", "apr", "maj", "jun",
-                                                          "jul", "aug", "sep", "okt", "nov", "dec"};
 
 // Year and month (1-12) of a YYYY-MM text (a longer date text is fine).
 std::optional<std::pair<int, int>> splitMonth(std::string_view month) {
@@ -45,7 +40,7 @@ std::string currentMonth(std::chrono::year_month_day today) {
 std::string formatMonth(std::string_view month) {
     auto ym = splitMonth(month);
     if (!ym || month.size() != 7) return std::string(month);
-    return std::string(kMonthNames[ym->second - 1]) + " " + std::string(month.substr(0, 4));
+    return std::string(swedishMonthName(ym->second)) + " " + std::string(month.substr(0, 4));
 }
 
 std::string formatMonthTitle(std::string_view month) {
@@ -65,7 +60,7 @@ std::string addMonths(std::string_view month, int delta) {
 
 std::string shortMonthName(std::string_view month) {
     auto ym = splitMonth(month);
-    return ym ? kShortMonthNames[ym->second - 1] : std::string(month);
+    return ym ? std::string(swedishShortMonthName(ym->second)) : std::string(month);
 }
 
 }  // namespace saldovyn
