@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "transactions/category_lookup.h"
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 
 namespace saldovyn {
 

@@ -1,7 +1,7 @@
 #include "transactions/transaction_wording.h"
 
 #include "text/money.h"
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 
 namespace saldovyn {
 

@@ -1,4 +1,4 @@
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "text/money.h"
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 #include "transactions/summary_figures.h"
 #include "transactions/transaction_wording.h"
 #include "widgets/ChartStyle.h"

@@ -22,7 +22,7 @@
 #include "transactions/category_lookup.h"
 #include "transactions/category_picker.h"
 #include "transactions/category_suggestions.h"
-#include "transactions/month_text.h"
+#include "transactions/months.h"
 #include "transactions/transaction_wording.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
