@@ -22,12 +22,13 @@ UndoBar::UndoBar(const ViewContext& ctx, std::vector<BatchKind> kinds, QWidget* 
     text_ = makeLabel(QString(), Role::Body, this);
     text_->setObjectName(QStringLiteral("undoText"));
     auto* dot = makeLabel(QStringLiteral("·"), Role::Muted, this);
-    dot->setAccessibleName(QString());
     button_ = makeButton(QStringLiteral("Ångra"), Role::Outline, this);
     button_->setObjectName(QStringLiteral("undoButton"));
-    row->addWidget(text_, 1);
+    // "{what was done} · Ångra", read as one line.
+    row->addWidget(text_);
     row->addWidget(dot);
     row->addWidget(button_);
+    row->addStretch();
     connect(button_, &QPushButton::clicked, this, &UndoBar::undo);
     refresh();
 }
