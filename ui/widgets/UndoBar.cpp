@@ -21,6 +21,7 @@ UndoBar::UndoBar(const ViewContext& ctx, std::vector<BatchKind> kinds, QWidget* 
     row->setSpacing(8);
     text_ = makeLabel(QString(), Role::Body, this);
     text_->setObjectName(QStringLiteral("undoText"));
+    text_->setWordWrap(false);  // one line, the button right after it
     auto* dot = makeLabel(QStringLiteral("·"), Role::Muted, this);
     button_ = makeButton(QStringLiteral("Ångra"), Role::Outline, this);
     button_->setObjectName(QStringLiteral("undoButton"));
