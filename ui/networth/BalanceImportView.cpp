@@ -1,16 +1,12 @@
 #include "networth/BalanceImportView.h"
 
-#include <QButtonGroup>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -19,6 +15,8 @@
 #include <set>
 
 #include "client/FinanceStore.h"
+#include "networth/ImportPreviewModel.h"
+#include "networth/TypeChoicePanel.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
@@ -28,39 +26,13 @@ namespace saldovyn {
 
 namespace {
 
-QFont monospaceFont() {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    return font;
-}
-
 QLabel* example(const QString& text, const char* name) {
     auto* block = makeLabel(text, Role::Mono);
     block->setObjectName(QString::fromLatin1(name));
     block->setWordWrap(false);
     block->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    block->setFont(monospaceFont());
+    block->setFont(monospaceFont(13));
     return block;
-}
-
-// The second choice of each pair (see choicePair).
-constexpr int kLiability = 1, kEquity = 1;
-
-// Two exclusive choices (ids 0 and 1) for the new account `name`, named after it.
-std::pair<QRadioButton*, QRadioButton*> choicePair(QButtonGroup* group, QWidget* parent,
-                                                   std::pair<QString, QString> texts,
-                                                   std::pair<QString, QString> prefixes,
-                                                   const QString& name) {
-    auto* first = new QRadioButton(texts.first, parent);
-    auto* second = new QRadioButton(texts.second, parent);
-    first->setObjectName(prefixes.first + name);
-    second->setObjectName(prefixes.second + name);
-    for (QRadioButton* radio : {first, second})
-        radio->setAccessibleName(name + QStringLiteral(": ") + radio->text());
-    group->addButton(first, 0);
-    group->addButton(second, 1);
-    return {first, second};
 }
 
 // Cells with room on both sides, so dates and amounts do not touch the grid.
@@ -81,67 +53,6 @@ public:
 };
 
 }  // namespace
-
-void ImportPreviewModel::setTable(ImportPreviewTable table) {
-    beginResetModel();
-    table_ = std::move(table);
-    endResetModel();
-}
-
-int ImportPreviewModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    return static_cast<int>(table_.rows.size()) + (hasMoreRowsLine() ? 1 : 0);
-}
-
-int ImportPreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(table_.headers.size());
-}
-
-QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    const auto column = static_cast<std::size_t>(index.column());
-    if (row >= table_.rows.size()) {  // the line that counts the rows left out
-        switch (role) {
-            case Qt::DisplayRole:
-            case Qt::AccessibleTextRole:
-                return column == 0 ? qs(table_.moreRowsText) : QVariant();
-            case Qt::TextAlignmentRole:
-                return int(Qt::AlignCenter);
-            case Qt::FontRole: {
-                QFont font;
-                font.setItalic(true);
-                return font;
-            }
-            case Qt::ForegroundRole:
-                return theme::colour(theme::Colour::Muted);
-            default:
-                return {};
-        }
-    }
-    switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return qs(table_.rows[row][column]);
-        case Qt::TextAlignmentRole:
-            return int((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-        case Qt::FontRole:
-            if (column > 0) return monospaceFont();
-            return {};
-        default:
-            return {};
-    }
-}
-
-QVariant ImportPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(table_.headers.size()))
-        return {};
-    if (role == Qt::DisplayRole) return qs(table_.headers[static_cast<std::size_t>(section)]);
-    if (role == Qt::TextAlignmentRole)
-        return int((section == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    return {};
-}
 
 BalanceImportView::BalanceImportView(const ViewContext& ctx, QWidget* parent)
     : LoadingView(parent), ctx_(ctx) {
@@ -176,7 +87,7 @@ QWidget* BalanceImportView::buildContent() {
     column->addWidget(caption);
     editor_ = new QPlainTextEdit;
     editor_->setObjectName(QStringLiteral("importText"));
-    editor_->setFont(monospaceFont());
+    editor_->setFont(monospaceFont(13));
     editor_->setPlaceholderText(
         QStringLiteral("Klistra in data från Excel/Google Sheets här (TSV eller CSV)..."));
     editor_->setAccessibleName(QStringLiteral("Klistra in data (TSV eller CSV)"));
@@ -243,11 +154,10 @@ QWidget* BalanceImportView::buildContent() {
     column->addStretch();
 
     connect(editor_, &QPlainTextEdit::textChanged, this, &BalanceImportView::parse);
-    choicesBox_ = nullptr;
+    typeChoices_ = nullptr;
     table_.reset();
     preview_.reset();
     error_.clear();
-    choices_.clear();
     showResult();
     return content;
 }
@@ -293,11 +203,8 @@ void BalanceImportView::parse() {
     error_ = qs(result.error);
     if (table_) {
         preview_ = previewImport(*table_, data_);
-        // Every change of the text starts the choices afresh.
-        choices_ = defaultTypeChoices(*preview_);
     } else {
         preview_.reset();
-        choices_.clear();
     }
     showResult();
 }
@@ -344,26 +251,20 @@ void BalanceImportView::showResult() {
 
     const std::vector<std::string> names =
         showPreview ? newAccountNames() : std::vector<std::string>{};
-    if (choicesBox_ && names == choiceNames_) {
+    if (typeChoices_ && names == typeChoices_->names()) {
         // Same names as before (the usual case while typing): only the
         // choices start afresh, without building a line per name again.
-        for (const ChoiceWidgets& w : choiceWidgets_) {
-            w.asset->setChecked(true);
-            w.cash->setChecked(true);
-            w.subtypeRow->setVisible(true);
-        }
+        typeChoices_->reset();
     } else {
-        if (choicesBox_) {
-            choicesSlot_->removeWidget(choicesBox_);
-            choicesBox_->hide();
-            choicesBox_->deleteLater();
-            choicesBox_ = nullptr;
+        if (typeChoices_) {
+            choicesSlot_->removeWidget(typeChoices_);
+            typeChoices_->hide();
+            typeChoices_->deleteLater();
+            typeChoices_ = nullptr;
         }
-        choiceWidgets_.clear();
-        choiceNames_ = names;
         if (!names.empty()) {
-            choicesBox_ = typeChoices(names);
-            choicesSlot_->addWidget(choicesBox_);
+            typeChoices_ = new TypeChoicePanel(names);
+            choicesSlot_->addWidget(typeChoices_);
         }
     }
 
@@ -380,65 +281,11 @@ std::vector<std::string> BalanceImportView::newAccountNames() const {
     return names;
 }
 
-QWidget* BalanceImportView::typeChoices(const std::vector<std::string>& names) {
-    auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("typeChoices"));
-    auto* body = new QVBoxLayout(frame);
-    body->setContentsMargins(16, 12, 16, 14);
-    body->setSpacing(8);
-    body->addWidget(makeLabel(QStringLiteral("Välj kontotyp för nya konton:"), Role::SectionTitle));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(6);
-    int row = 0;
-    for (const std::string& name : names) {
-        const QString label = qs(name);
-        grid->addWidget(makeLabel(label + QLatin1Char(':'), Role::Body, frame), row, 0);
-
-        auto* type = new QButtonGroup(frame);
-        const auto [asset, liability] =
-            choicePair(type, frame, {QStringLiteral("Tillgång"), QStringLiteral("Skuld")},
-                       {QStringLiteral("choiceAsset:"), QStringLiteral("choiceLiability:")}, label);
-
-        auto* subtypeRow = new QWidget(frame);
-        auto* subtypeLayout = new QHBoxLayout(subtypeRow);
-        subtypeLayout->setContentsMargins(0, 0, 0, 0);
-        subtypeLayout->setSpacing(12);
-        auto* subtype = new QButtonGroup(subtypeRow);
-        const auto [cash, equity] = choicePair(
-            subtype, subtypeRow, {QStringLiteral("Kontanter"), QStringLiteral("Värdepapper")},
-            {QStringLiteral("choiceCash:"), QStringLiteral("choiceEquity:")}, label);
-        subtypeLayout->addWidget(cash);
-        subtypeLayout->addWidget(equity);
-
-        const AccountTypeChoice& choice = choices_[name];
-        (choice.type == "liability" ? liability : asset)->setChecked(true);
-        (choice.subtype == "equity" ? equity : cash)->setChecked(true);
-        subtypeRow->setVisible(choice.type != "liability");
-
-        connect(type, &QButtonGroup::idToggled, this, [this, name, subtypeRow](int id, bool on) {
-            if (!on) return;
-            choices_[name].type = id == kLiability ? "liability" : "asset";
-            subtypeRow->setVisible(id != kLiability);
-        });
-        connect(subtype, &QButtonGroup::idToggled, this, [this, name](int id, bool on) {
-            if (on) choices_[name].subtype = id == kEquity ? "equity" : "cash";
-        });
-
-        choiceWidgets_.push_back({asset, cash, subtypeRow});
-        grid->addWidget(asset, row, 1);
-        grid->addWidget(liability, row, 2);
-        grid->addWidget(subtypeRow, row, 3);
-        ++row;
-    }
-    grid->setColumnStretch(4, 1);
-    body->addLayout(grid);
-    return frame;
-}
-
 void BalanceImportView::import() {
     if (!table_ || !preview_ || !error_.isEmpty()) return;
-    const Status imported = importBalances(ctx_.store(), *table_, choices_);
+    // Every change of the text starts the choices afresh (TypeChoicePanel::reset).
+    const Status imported = importBalances(
+        ctx_.store(), *table_, typeChoices_ ? typeChoices_->choices() : AccountTypeChoices{});
     if (!imported) {
         logFailure("Failed to import:", imported.error());
         ctx_.dialogs.notify(this, QStringLiteral("Kunde inte importera data"));

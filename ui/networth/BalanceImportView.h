@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +8,6 @@
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 
-class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -18,24 +16,8 @@ class QVBoxLayout;
 
 namespace saldovyn {
 
-// The first rows of a parsed paste as the preview shows them; a last line
-// across all columns says how many rows are left out.
-class ImportPreviewModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setTable(ImportPreviewTable table);
-    bool hasMoreRowsLine() const { return !table_.moreRowsText.empty(); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    ImportPreviewTable table_;
-};
+class ImportPreviewModel;
+class TypeChoicePanel;
 
 // "Importera från kalkylblad": a balance history pasted from a spreadsheet is
 // parsed on every change, previewed against the document read on opening, and
@@ -53,7 +35,6 @@ protected:
 
 private:
     QWidget* instructions();
-    QWidget* typeChoices(const std::vector<std::string>& names);
     // The distinct new names, in header order.
     std::vector<std::string> newAccountNames() const;
     void parse();
@@ -65,7 +46,6 @@ private:
     std::optional<ImportTable> table_;
     std::optional<ImportPreview> preview_;
     QString error_;
-    AccountTypeChoices choices_;
 
     QPlainTextEdit* editor_ = nullptr;
     QLabel* errorBox_ = nullptr;
@@ -74,15 +54,7 @@ private:
     QTableView* previewTable_ = nullptr;
     QLabel* summary_ = nullptr;
     QVBoxLayout* choicesSlot_ = nullptr;
-    QWidget* choicesBox_ = nullptr;
-    std::vector<std::string> choiceNames_;  // the names choicesBox_ was built for
-    // Per name: the "Tillgång" and "Kontanter" buttons and the subtype row.
-    struct ChoiceWidgets {
-        QAbstractButton* asset;
-        QAbstractButton* cash;
-        QWidget* subtypeRow;
-    };
-    std::vector<ChoiceWidgets> choiceWidgets_;
+    TypeChoicePanel* typeChoices_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "widgets/Console.h"
 #include "widgets/GroupedHeaderView.h"
 #include "widgets/Palette.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 
@@ -37,9 +38,7 @@ GroupLook groupLook(const std::string& label) {
 }
 
 QFont makeMonoFont(bool italic, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    QFont font = monospaceFont(13);
     font.setItalic(italic);
     if (bold) font.setWeight(QFont::DemiBold);
     return font;

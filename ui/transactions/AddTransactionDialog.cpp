@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "transactions/transaction_figures.h"
+#include "transactions/manual_transaction.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/NumberValidator.h"

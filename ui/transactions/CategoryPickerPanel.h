@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "transactions/transaction_figures.h"
+#include "transactions/category_picker.h"
 #include "widgets/Theme.h"
 
 class QPushButton;

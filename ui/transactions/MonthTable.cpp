@@ -8,6 +8,7 @@
 #include "text/money.h"
 #include "widgets/Console.h"
 #include "widgets/Palette.h"
+#include "widgets/Widgets.h"
 
 namespace saldovyn {
 
@@ -23,8 +24,7 @@ QString sortArrow(SortState sort, SortColumn column) {
 }
 
 QFont monoFont(const QFont& base) {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
+    QFont font = monospaceFont();
     font.setPointSizeF(base.pointSizeF());
     return font;
 }

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "finance/finance_data.h"
+#include "transactions/category_picker.h"
+#include "transactions/month_list.h"
 #include "transactions/transaction_data.h"
-#include "transactions/transaction_figures.h"
 
 namespace saldovyn {
 

@@ -73,9 +73,7 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     paste_->setLineWrapMode(QPlainTextEdit::NoWrap);
     theme::setRole(paste_, Role::Paste);
     {
-        QFont mono(QStringLiteral("DejaVu Sans Mono"));
-        mono.setStyleHint(QFont::Monospace);
-        mono.setPixelSize(12);
+        const QFont mono = monospaceFont(12);
         paste_->setFont(mono);
         const int lines = 8;
         paste_->setFixedHeight(QFontMetrics(mono).lineSpacing() * lines + 14);
@@ -516,8 +514,7 @@ void StatementImportDialog::showPreview() {
         previewSummary_->setText(qs(importSummaryText(preview_)));
         previewModel_->setHorizontalHeaderLabels(
             {QStringLiteral("Datum"), QStringLiteral("Beskrivning"), QStringLiteral("Belopp")});
-        QFont mono(QStringLiteral("DejaVu Sans Mono"));
-        mono.setStyleHint(QFont::Monospace);
+        const QFont mono = monospaceFont();
         const size_t shown = std::min(rows.size(), kPreviewRowLimit);
         for (size_t i = 0; i < shown; ++i) {
             const Transaction& t = rows[i];

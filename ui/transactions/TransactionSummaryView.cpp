@@ -13,7 +13,9 @@
 #include <cmath>
 
 #include "text/money.h"
-#include "transactions/transaction_figures.h"
+#include "transactions/months.h"
+#include "transactions/summary_figures.h"
+#include "transactions/transaction_wording.h"
 #include "widgets/ChartStyle.h"
 #include "widgets/Console.h"
 #include "widgets/LineChart.h"
@@ -86,14 +88,15 @@ private:
     QList<QGraphicsSimpleTextItem*> labels_;
 };
 
-QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, const QString& name) {
+QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, theme::Series colours,
+                  const QString& name) {
     auto* panel = new Panel(title);
     panel->setObjectName(name);
     auto* series = new QPieSeries;
     QStringList described;
-    for (const PieSlice& s : slices) {
-        auto* slice = series->append(qs(pieSliceLabel(s, slices)), s.value);
-        slice->setColor(QColor(QString::fromLatin1(s.color.c_str())));
+    for (size_t i = 0; i < slices.size(); ++i) {
+        auto* slice = series->append(qs(pieSliceLabel(slices[i], slices)), slices[i].value);
+        slice->setColor(theme::colour(theme::seriesColour(colours, i)));
         slice->setBorderColor(Qt::white);
         described << slice->label();
     }
@@ -135,7 +138,7 @@ QWidget* trendPanel(const Trend& trend) {
     for (size_t c = 0; c < trend.categories.size(); ++c) {
         ChartLine line;
         line.name = qs(trend.categories[c].name);
-        line.color = QColor(QString::fromLatin1(trend.categories[c].color.c_str()));
+        line.colour = theme::colour(theme::seriesColour(theme::Series::Trend, c));
         for (const TrendPoint& p : trend.points) line.values.push_back(p.values[c]);
         options.lines.push_back(std::move(line));
     }
@@ -212,12 +215,14 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
             auto* pies = new QHBoxLayout;
             pies->setSpacing(16);
             if (!expense.empty()) {
-                pies->addWidget(
-                    piePanel(QStringLiteral("Utgifter per kategori"), expense, "expensePie"), 1);
+                pies->addWidget(piePanel(QStringLiteral("Utgifter per kategori"), expense,
+                                         theme::Series::Expense, "expensePie"),
+                                1);
             }
             if (!income.empty()) {
-                pies->addWidget(
-                    piePanel(QStringLiteral("Inkomster per kategori"), income, "incomePie"), 1);
+                pies->addWidget(piePanel(QStringLiteral("Inkomster per kategori"), income,
+                                         theme::Series::Income, "incomePie"),
+                                1);
             }
             column->addLayout(pies);
         }

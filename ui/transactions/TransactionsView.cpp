@@ -1,21 +1,25 @@
 #include "transactions/TransactionsView.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "crypto/uuid.h"
+#include "transactions/AccountFilterBar.h"
+#include "transactions/CategoryManager.h"
 #include "transactions/CategoryPickerPanel.h"
 #include "transactions/MonthTable.h"
 #include "transactions/StatementImportDialog.h"
 #include "transactions/TransactionSummaryView.h"
+#include "transactions/category_lookup.h"
+#include "transactions/category_picker.h"
 #include "transactions/category_suggestions.h"
+#include "transactions/months.h"
+#include "transactions/transaction_wording.h"
 #include "widgets/Console.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/TabList.h"
@@ -23,29 +27,6 @@
 #include "widgets/Widgets.h"
 
 namespace saldovyn {
-
-namespace {
-
-QHBoxLayout* row(QWidget* parent = nullptr, int spacing = 8) {
-    auto* layout = parent ? new QHBoxLayout(parent) : new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-void setPillActive(QPushButton* pill, bool active) {
-    theme::setRole(pill, active ? Role::PillActive : Role::Pill);
-    pill->setChecked(active);
-}
-
-QPushButton* pill(const QString& text, const QString& name) {
-    auto* button = makeButton(text, Role::Pill);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    return button;
-}
-
-}  // namespace
 
 TransactionsView::TransactionsView(const ViewContext& ctx, QWidget* parent,
                                    std::optional<std::chrono::year_month_day> today)
@@ -72,11 +53,10 @@ void TransactionsView::reload() {
     std::string failure;
     data_ = loadTransactionData(ctx_.store(), &failure);
     if (!failure.empty()) logFailure("Failed to load transaction data:", failure);
-    if (selected_.empty()) {
-        for (const Account& a : data_.accounts) selected_.insert(a.id);
-    }
     suggestions_ = suggestCategories(data_.transactions);
     summaryStale_ = true;
+    if (accountFilter_) accountFilter_->setAccounts(data_.accounts);
+    if (categoryManager_) categoryManager_->setCategories(data_.categories);
     if (table_) refresh();
     if (import_) import_->setAccounts(data_.accounts);
 }
@@ -87,7 +67,7 @@ QWidget* TransactionsView::buildContent() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    QHBoxLayout* header = row();
+    QHBoxLayout* header = makeRow();
     header->addWidget(makeHeading(QStringLiteral("Transaktioner")));
     header->addStretch();
     auto* categories = makeButton(QStringLiteral("Kategorier"), Role::Outline);
@@ -100,7 +80,7 @@ QWidget* TransactionsView::buildContent() {
     for (QPushButton* b : {categories, add, import}) header->addWidget(b);
     column->addLayout(header);
 
-    QHBoxLayout* months = row(nullptr, 12);
+    QHBoxLayout* months = makeRow(nullptr, 12);
     auto* previous = makeButton(QStringLiteral("←"), Role::Small);
     previous->setObjectName(QStringLiteral("previousMonth"));
     previous->setAccessibleName(QStringLiteral("Föregående månad"));
@@ -118,9 +98,9 @@ QWidget* TransactionsView::buildContent() {
     months->addStretch();
     column->addLayout(months);
 
-    QHBoxLayout* tabs = row();
-    tabTransactions_ = pill(QStringLiteral("Transaktioner"), QStringLiteral("tabTransactions"));
-    tabSummary_ = pill(QStringLiteral("Sammanfattning"), QStringLiteral("tabSummary"));
+    QHBoxLayout* tabs = makeRow();
+    tabTransactions_ = makePill(QStringLiteral("Transaktioner"), QStringLiteral("tabTransactions"));
+    tabSummary_ = makePill(QStringLiteral("Sammanfattning"), QStringLiteral("tabSummary"));
     tabs->addWidget(makeTabList(QStringLiteral("Visning"), {tabTransactions_, tabSummary_}));
     tabs->addStretch();
     column->addLayout(tabs);
@@ -130,22 +110,18 @@ QWidget* TransactionsView::buildContent() {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(12);
 
-    filterRow_ = new QWidget;
-    filterRow_->setObjectName(QStringLiteral("accountFilter"));
-    filterPills_ = row(filterRow_);
-    list->addWidget(filterRow_);
+    accountFilter_ = new AccountFilterBar;
+    accountFilter_->setAccounts(data_.accounts);
+    list->addWidget(accountFilter_);
 
     onlyUncategorisedBox_ = new QCheckBox(QStringLiteral("Visa endast okategoriserade"));
     onlyUncategorisedBox_->setObjectName(QStringLiteral("onlyUncategorised"));
     theme::setRole(onlyUncategorisedBox_, Role::Switch);
     list->addWidget(onlyUncategorisedBox_);
 
-    manager_ = new Panel(QStringLiteral("Kategorier"));
-    manager_->setObjectName(QStringLiteral("categoryManager"));
-    managerLayout_ = new QVBoxLayout;
-    static_cast<Panel*>(manager_)->body()->addLayout(managerLayout_);
-    manager_->hide();
-    list->addWidget(manager_);
+    categoryManager_ = new CategoryManager;
+    categoryManager_->setCategories(data_.categories);
+    list->addWidget(categoryManager_);
 
     emptyMonth_ = new QWidget;
     auto* emptyLines = new QVBoxLayout(emptyMonth_);
@@ -173,11 +149,13 @@ QWidget* TransactionsView::buildContent() {
     column->addStretch();
 
     connect(categories, &QPushButton::clicked, this, [this, categories] {
-        managerOpen_ = !managerOpen_;
-        categories->setChecked(managerOpen_);
-        if (managerOpen_) managerShows_.clear();
-        rebuildManager();
+        categoryManager_->setOpen(!categoryManager_->isOpen());
+        categories->setChecked(categoryManager_->isOpen());
     });
+    connect(categoryManager_, &CategoryManager::addRequested, this, &TransactionsView::addCategory);
+    connect(categoryManager_, &CategoryManager::removeRequested, this,
+            &TransactionsView::removeCategory);
+    connect(accountFilter_, &AccountFilterBar::selectionChanged, this, &TransactionsView::refresh);
     connect(add, &QPushButton::clicked, this, &TransactionsView::openAddDialog);
     connect(import, &QPushButton::clicked, this, &TransactionsView::openImportDialog);
     connect(previous, &QPushButton::clicked, this, [this] { moveMonth(-1); });
@@ -201,11 +179,9 @@ QWidget* TransactionsView::buildContent() {
 
 void TransactionsView::refresh() {
     monthLabel_->setText(qs(formatMonthTitle(month_)));
-    updateAccountFilter();
-    if (managerOpen_) rebuildManager();
-
-    monthList_ = buildMonthList(data_.transactions,
-                                MonthListFilter{month_, selected_, onlyUncategorised_, sort_});
+    monthList_ = buildMonthList(
+        data_.transactions,
+        MonthListFilter{month_, accountFilter_->selection(), onlyUncategorised_, sort_});
     // Keep the keyboard on the same transaction and column across the reload.
     const QModelIndex current = table_->currentIndex();
     const std::string currentId =
@@ -241,124 +217,6 @@ void TransactionsView::showTab(bool summary) {
     transactionsPage_->setVisible(!summary);
     summaryPage_->setVisible(summary);
     if (summary) updateSummary();
-}
-
-void TransactionsView::updateAccountFilter() {
-    const bool show = data_.accounts.size() > 1;
-    filterRow_->setVisible(show);
-    if (!show) return;
-    bool same = accountPills_.size() == data_.accounts.size();
-    for (const Account& a : data_.accounts) same = same && accountPills_.contains(a.id);
-    if (!same) {
-        while (QLayoutItem* item = filterPills_->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
-        accountPills_.clear();
-        auto* label = makeLabel(QStringLiteral("Konton:"), Role::Muted);
-        label->setWordWrap(false);
-        filterPills_->addWidget(label);
-        for (const Account& a : data_.accounts) {
-            QPushButton* button = pill(qs(a.name), QStringLiteral("accountPill:") + qs(a.id));
-            const std::string id = a.id;
-            connect(button, &QPushButton::clicked, this, [this, id] {
-                if (!selected_.erase(id)) selected_.insert(id);
-                refresh();
-            });
-            filterPills_->addWidget(button);
-            accountPills_.emplace(a.id, button);
-        }
-        allAccounts_ = makeButton(QStringLiteral("Alla"), Role::Small);
-        allAccounts_->setObjectName(QStringLiteral("allAccounts"));
-        noAccounts_ = makeButton(QStringLiteral("Inga"), Role::Small);
-        noAccounts_->setObjectName(QStringLiteral("noAccounts"));
-        connect(allAccounts_, &QPushButton::clicked, this, [this] {
-            for (const Account& a : data_.accounts) selected_.insert(a.id);
-            refresh();
-        });
-        connect(noAccounts_, &QPushButton::clicked, this, [this] {
-            selected_.clear();
-            refresh();
-        });
-        filterPills_->addSpacing(8);
-        filterPills_->addWidget(allAccounts_);
-        filterPills_->addWidget(noAccounts_);
-        filterPills_->addStretch();
-    }
-    for (auto& [id, button] : accountPills_) setPillActive(button, selected_.contains(id));
-    allAccounts_->setEnabled(selected_.size() != data_.accounts.size());
-    noAccounts_->setEnabled(!selected_.empty());
-}
-
-void TransactionsView::rebuildManager() {
-    manager_->setVisible(managerOpen_);
-    if (!managerOpen_ || managerShows_ == data_.categories) return;
-    managerShows_ = data_.categories;
-    QString typed;
-    if (auto* field = manager_->findChild<QLineEdit*>(QStringLiteral("newCategoryName"))) {
-        typed = field->text();
-    }
-    while (QLayoutItem* item = managerLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-
-    auto* sections = new QWidget;
-    QHBoxLayout* sideBySide = row(sections, 24);
-    for (const auto& [label, type] : {std::pair{QStringLiteral("Inkomstkategorier"), kIncome},
-                                      std::pair{QStringLiteral("Utgiftskategorier"), kExpense}}) {
-        auto* section = new QVBoxLayout;
-        section->setSpacing(4);
-        section->addWidget(makeLabel(label, Role::SectionLabel));
-        for (const Category& c : data_.categories) {
-            if (c.type != type) continue;
-            QHBoxLayout* line = row(nullptr, 4);
-            auto* name = makeLabel(qs(c.name), Role::Body);
-            line->addWidget(name, 1);
-            auto* remove = makeButton(QStringLiteral("×"), Role::Cross);
-            remove->setObjectName(QStringLiteral("deleteCategory:") + qs(c.id));
-            remove->setToolTip(QStringLiteral("Ta bort"));
-            remove->setAccessibleName(QStringLiteral("Ta bort ") + qs(c.name));
-            const Category copy = c;
-            connect(remove, &QPushButton::clicked, this, [this, copy] { removeCategory(copy); });
-            line->addWidget(remove);
-            section->addLayout(line);
-        }
-        section->addStretch();
-        sideBySide->addLayout(section, 1);
-    }
-    managerLayout_->addWidget(sections);
-
-    auto* form = new QWidget;
-    QHBoxLayout* formRow = row(form);
-    auto* field = makeField(QStringLiteral("Ny kategori..."), false);
-    field->setObjectName(QStringLiteral("newCategoryName"));
-    field->setAccessibleName(QStringLiteral("Ny kategori"));
-    field->setText(typed);
-    auto* type = new QComboBox;
-    type->setObjectName(QStringLiteral("newCategoryType"));
-    type->setAccessibleName(QStringLiteral("Kategorityp"));
-    theme::setRole(type, Role::Field);
-    type->addItem(QStringLiteral("Inkomst"), QStringLiteral("income"));
-    type->addItem(QStringLiteral("Utgift"), QStringLiteral("expense"));
-    type->setCurrentIndex(newCategoryType_ == kIncome ? 0 : 1);
-    auto* add = makeButton(QStringLiteral("Lägg till"), Role::Primary);
-    add->setObjectName(QStringLiteral("addCategoryButton"));
-    add->setEnabled(!typed.trimmed().isEmpty());
-    formRow->addWidget(field, 1);
-    formRow->addWidget(type);
-    formRow->addWidget(add);
-    managerLayout_->addWidget(form);
-
-    connect(field, &QLineEdit::textChanged, add,
-            [add](const QString& text) { add->setEnabled(!text.trimmed().isEmpty()); });
-    connect(field, &QLineEdit::returnPressed, this, &TransactionsView::addCategory);
-    connect(add, &QPushButton::clicked, this, &TransactionsView::addCategory);
-    connect(type, &QComboBox::currentIndexChanged, this,
-            [this, type] { newCategoryType_ = ss(type->currentData().toString()); });
 }
 
 void TransactionsView::moveMonth(int delta) {
@@ -435,21 +293,15 @@ void TransactionsView::confirmDelete(int row) {
     dialog->open(remove);
 }
 
-void TransactionsView::addCategory() {
-    auto* field = manager_->findChild<QLineEdit*>(QStringLiteral("newCategoryName"));
-    if (!field) return;
-    const QString name = field->text().trimmed();
-    if (name.isEmpty()) return;
-    const Category c{new_uuid(), ss(name), newCategoryType_};
+void TransactionsView::addCategory(const QString& name, const QString& type) {
+    const Category c{new_uuid(), ss(name), ss(type)};
     if (Status s = saveCategory(ctx_.store(), c); !s) {
         logFailure("Failed to add category:", s.error());
         return;
     }
-    field->clear();
+    categoryManager_->clearName();
     reload();
-    if (auto* again = manager_->findChild<QLineEdit*>(QStringLiteral("newCategoryName"))) {
-        again->setFocus();
-    }
+    categoryManager_->focusName();
 }
 
 void TransactionsView::removeCategory(const Category& c) {

@@ -1,28 +1,24 @@
 #pragma once
 
 #include <QPointer>
-#include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "client/TransactionStore.h"
 #include "transactions/AddTransactionDialog.h"
-#include "transactions/transaction_figures.h"
+#include "transactions/month_list.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 
 class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 namespace saldovyn {
 
+class AccountFilterBar;
+class CategoryManager;
 class CategoryPickerPanel;
 class MonthTableView;
 class StatementImportDialog;
@@ -55,8 +51,6 @@ private:
     void reload();
     void refresh();
     void showTab(bool summary);
-    void updateAccountFilter();
-    void rebuildManager();
     void updateSummary();
 
     void moveMonth(int delta);
@@ -64,7 +58,7 @@ private:
     void assign(const Transaction& t, std::optional<std::string> categoryId);
     void saveChange(const Transaction& changed);
     void confirmDelete(int row);
-    void addCategory();
+    void addCategory(const QString& name, const QString& type);
     void removeCategory(const Category& c);
     void openAddDialog();
     void openImportDialog();
@@ -76,11 +70,8 @@ private:
     std::vector<Transaction> monthList_;
     std::string month_;
     bool summaryTab_ = false;
-    std::set<std::string> selected_;
     SortState sort_;
     bool onlyUncategorised_ = false;
-    bool managerOpen_ = false;
-    std::string newCategoryType_ = "expense";
     NewTransactionFields newTransaction_;
     bool summaryStale_ = true;
 
@@ -89,15 +80,9 @@ private:
     QPushButton* tabSummary_ = nullptr;
     QWidget* transactionsPage_ = nullptr;
     TransactionSummaryView* summaryPage_ = nullptr;
-    QWidget* filterRow_ = nullptr;
-    QHBoxLayout* filterPills_ = nullptr;
-    std::map<std::string, QPushButton*> accountPills_;
-    QPushButton* allAccounts_ = nullptr;
-    QPushButton* noAccounts_ = nullptr;
+    AccountFilterBar* accountFilter_ = nullptr;
     QCheckBox* onlyUncategorisedBox_ = nullptr;
-    QWidget* manager_ = nullptr;
-    QVBoxLayout* managerLayout_ = nullptr;
-    std::vector<Category> managerShows_;
+    CategoryManager* categoryManager_ = nullptr;
     QWidget* emptyMonth_ = nullptr;
     QLabel* emptyMonthText_ = nullptr;
     MonthTableView* table_ = nullptr;

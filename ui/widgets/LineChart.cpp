@@ -168,16 +168,16 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         upper->setParent(area);
         lower->setParent(area);
         area->setName(band.name);
-        area->setColor(band.color);
-        area->setBorderColor(band.color);
+        area->setColor(band.colour);
+        area->setBorderColor(band.colour);
         area->setPen(Qt::NoPen);
         add(area, true);
         // The legend would draw the area's marker with a default outline.
-        QColor edge = band.color;
-        edge.setAlpha(std::min(255, band.color.alpha() * 3));
+        QColor edge = band.colour;
+        edge.setAlpha(std::min(255, band.colour.alpha() * 3));
         for (QLegendMarker* marker : c->legend()->markers(area)) {
             marker->setShape(QLegend::MarkerShapeRectangle);
-            marker->setBrush(band.color);
+            marker->setBrush(band.colour);
             marker->setPen(QPen(edge, 1));
         }
     }
@@ -192,7 +192,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
 
         auto* curve = new QLineSeries;
         curve->setName(line.name);
-        QPen pen(line.color, options_.lineWidth);
+        QPen pen(line.colour, options_.lineWidth);
         pen.setStyle(line.style);
         pen.setCapStyle(line.style == Qt::SolidLine ? Qt::RoundCap : Qt::FlatCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -209,8 +209,8 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
             auto* dots = new QScatterSeries;
             dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
             dots->setMarkerSize(6);  // radius 3
-            dots->setColor(line.color);
-            dots->setBorderColor(line.color);
+            dots->setColor(line.colour);
+            dots->setBorderColor(line.colour);
             QList<QPointF> dotPoints;
             for (const CurvePoint& p : points) dotPoints.append(QPointF(p.x, p.y));
             dots->replace(dotPoints);
@@ -220,7 +220,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         auto* hover = new QScatterSeries;
         hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         hover->setMarkerSize(10);  // radius 5
-        hover->setColor(line.color);
+        hover->setColor(line.colour);
         hover->setBorderColor(Qt::white);
         add(hover, false);
         curves_.append(curve);

@@ -73,6 +73,28 @@ enum class Colour {
     SlateLight,
     Accent,
     Content,
+    // Only in charts: shades of red and green for the pies (from light 100 to
+    // dark 950, the danger and asset rows between them) and more hues for
+    // the lines of the category trend.
+    Red100,
+    Red200,
+    Red300,
+    Red400,
+    Red800,
+    Red900,
+    Red950,
+    Green100,
+    Green200,
+    Green300,
+    Green400,
+    Green800,
+    Green900,
+    Green950,
+    Cyan,
+    Purple,
+    Pink,
+    Orange,
+    Teal,
     Count  // not a colour: the number of entries
 };
 
@@ -138,6 +160,25 @@ inline constexpr std::array kColours{
     ColourEntry{Colour::SlateLight, "slateLight", 0x34495e},
     ColourEntry{Colour::Accent, "accent", 0x3498db},
     ColourEntry{Colour::Content, "content", 0xf6f6f6},
+    ColourEntry{Colour::Red100, "red100", 0xffd5dd},
+    ColourEntry{Colour::Red200, "red200", 0xf8adb7},
+    ColourEntry{Colour::Red300, "red300", 0xf08591},
+    ColourEntry{Colour::Red400, "red400", 0xe85d6b},
+    ColourEntry{Colour::Red800, "red800", 0x861520},
+    ColourEntry{Colour::Red900, "red900", 0x650e17},
+    ColourEntry{Colour::Red950, "red950", 0x44070e},
+    ColourEntry{Colour::Green100, "green100", 0xb8f7cd},
+    ColourEntry{Colour::Green200, "green200", 0x94e3ab},
+    ColourEntry{Colour::Green300, "green300", 0x70cf89},
+    ColourEntry{Colour::Green400, "green400", 0x4cbb67},
+    ColourEntry{Colour::Green800, "green800", 0x0e3d19},
+    ColourEntry{Colour::Green900, "green900", 0x07240e},
+    ColourEntry{Colour::Green950, "green950", 0x000b03},
+    ColourEntry{Colour::Cyan, "cyan", 0x17a2b8},
+    ColourEntry{Colour::Purple, "purple", 0x6f42c1},
+    ColourEntry{Colour::Pink, "pink", 0xe83e8c},
+    ColourEntry{Colour::Orange, "orange", 0xfd7e14},
+    ColourEntry{Colour::Teal, "teal", 0x20c997},
 };
 
 // Lookups index the table by the enum, so its rows must follow the enum.
@@ -157,5 +198,33 @@ inline QColor colour(Colour which) { return QColor(colourEntry(which).rgb); }
 
 // "#rrggbb", for rich text.
 inline QString colourName(Colour which) { return colour(which).name(); }
+
+// The charts whose series take their colours in turn from a list of their
+// own: the slices of the summary's two pies and the lines of its trend.
+enum class Series { Expense, Income, Trend };
+
+inline constexpr std::array kExpenseSeries{
+    Colour::Danger,      Colour::Red400,     Colour::Red300, Colour::Red200, Colour::Red100,
+    Colour::DangerHover, Colour::DangerDark, Colour::Red800, Colour::Red900, Colour::Red950};
+inline constexpr std::array kIncomeSeries{
+    Colour::Asset,     Colour::Green400, Colour::Green300, Colour::Green200, Colour::Green100,
+    Colour::AssetDark, Colour::AssetInk, Colour::Green800, Colour::Green900, Colour::Green950};
+inline constexpr std::array kTrendSeries{
+    Colour::Primary, Colour::Danger, Colour::Asset,  Colour::Warning, Colour::Cyan,
+    Colour::Purple,  Colour::Pink,   Colour::Orange, Colour::Teal,    Colour::Muted};
+
+// The colour of a chart's series at `position` (0 first); after the list's
+// last entry the list starts again.
+constexpr Colour seriesColour(Series series, std::size_t position) {
+    switch (series) {
+        case Series::Expense:
+            return kExpenseSeries[position % kExpenseSeries.size()];
+        case Series::Income:
+            return kIncomeSeries[position % kIncomeSeries.size()];
+        case Series::Trend:
+            break;
+    }
+    return kTrendSeries[position % kTrendSeries.size()];
+}
 
 }  // namespace saldovyn::theme

@@ -91,10 +91,36 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role
     return button;
 }
 
+QFont monospaceFont(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    return font;
+}
+
 void setLetterSpacing(QLabel* label, qreal pixels) {
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
     label->setFont(font);
+}
+
+QPushButton* makePill(const QString& text, const QString& name) {
+    auto* button = makeButton(text, Role::Pill);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    return button;
+}
+
+void setPillActive(QPushButton* pill, bool active) {
+    theme::setRole(pill, active ? Role::PillActive : Role::Pill);
+    pill->setChecked(active);
+}
+
+QHBoxLayout* makeRow(QWidget* parent, int spacing) {
+    auto* layout = parent ? new QHBoxLayout(parent) : new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 QWidget* makeCentredColumn(QVBoxLayout*& column, int maxWidth) {

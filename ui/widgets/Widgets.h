@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "widgets/Theme.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -40,10 +42,20 @@ QIcon emojiIcon(const QString& emoji, int size);
 // button's "emoji" property for tests; its accessible name is the text alone.
 QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role, int iconSize = 18,
                             QWidget* parent = nullptr);
+// The fixed-width font of pasted text and amounts in tables; a size of 0
+// keeps the default size.
+QFont monospaceFont(int pixelSize = 0);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
 // A soft shadow under a raised panel or card.
 void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha);
+
+// A checkable pill named `name`; setPillActive fills it blue and checks it.
+QPushButton* makePill(const QString& text, const QString& name);
+void setPillActive(QPushButton* pill, bool active);
+
+// A row without margins, `spacing` pixels between its items.
+QHBoxLayout* makeRow(QWidget* parent = nullptr, int spacing = 8);
 
 // A column at most `maxWidth` wide, centred in the returned wrapper; `column`
 // receives the layout to fill.

@@ -47,5 +47,27 @@ TEST(Theme, SheetsHaveEveryColourFilledIn) {
     EXPECT_TRUE(styleSheet(Sheet::Window).contains(colourName(Colour::Primary)));
 }
 
+// The pies and the trend keep the colours they have always had, and a chart
+// with more series than its list has colours starts the list again.
+TEST(Theme, ChartSeriesTakeTheirListsColoursInTurn) {
+    struct Case {
+        Series series;
+        std::size_t position;
+        QRgb rgb;
+    };
+    const Case cases[] = {
+        {Series::Expense, 0, 0xdc3545},  {Series::Expense, 2, 0xf08591},
+        {Series::Expense, 9, 0x44070e},  {Series::Expense, 10, 0xdc3545},
+        {Series::Expense, 11, 0xe85d6b}, {Series::Income, 0, 0x28a745},
+        {Series::Income, 6, 0x155724},   {Series::Income, 9, 0x000b03},
+        {Series::Trend, 1, 0xdc3545},    {Series::Trend, 9, 0x6c757d},
+        {Series::Trend, 10, 0x007bff},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(colourEntry(seriesColour(c.series, c.position)).rgb, c.rgb)
+            << static_cast<int>(c.series) << " at " << c.position;
+    }
+}
+
 }  // namespace
 }  // namespace saldovyn::theme
