@@ -14,8 +14,8 @@ namespace {
 // a header further down than this is not looked for.
 constexpr int kHeaderSearchLines = 30;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool allAsciiDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiDigit); }
 bool contains(std::string_view h, std::string_view part) { return h.find(part) != h.npos; }
 
 bool isDateHeader(std::string_view h) {
@@ -114,8 +114,8 @@ int columnNamed(const std::vector<std::string>& header, std::string_view name) {
 }
 
 bool isSlashedIsoDate(std::string_view s) {
-    return s.size() == 10 && s[4] == '/' && s[7] == '/' && allDigits(s.substr(0, 4)) &&
-           allDigits(s.substr(5, 2)) && allDigits(s.substr(8, 2));
+    return s.size() == 10 && s[4] == '/' && s[7] == '/' && allAsciiDigits(s.substr(0, 4)) &&
+           allAsciiDigits(s.substr(5, 2)) && allAsciiDigits(s.substr(8, 2));
 }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -131,7 +131,7 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     for (size_t k = 0; k < rows.size(); ++k) {
         uint32_t key = 0;
         for (char c : rows[k].date) {
-            if (isDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
+            if (isAsciiDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
         }
         order.emplace_back(key, static_cast<uint32_t>(k));
     }
