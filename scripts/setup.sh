@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the application
 # (`setup.sh run`) or runs the whole test suite (`setup.sh test`): in build/
-# and again built with AddressSanitizer + UndefinedBehaviorSanitizer in
+# and again built with AddressSanitizer + UndefinedBehaviorSanitizer (clang) in
 # build-sanitize/. `setup.sh sanitize` runs only the second half.
 set -euo pipefail
 
@@ -37,21 +37,25 @@ build_in() {
     cmake_args+=(-DSALDOVYN_WERROR=ON)
   fi
   cmake_args+=("$@")
-  cmake "${cmake_args[@]}"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake "${cmake_args[@]}" && cmake --build "$dir" -j "$(nproc)"
 }
 
-# The suite once more with AddressSanitizer + UndefinedBehaviorSanitizer, in
-# its own build folder; any report ends its process with an error, so the test
-# that caused it fails.
-sanitized_suite() {
-  local dir="$root/build-sanitize"
-  # Warnings are the normal build's business: under the sanitizers GCC reports
-  # uninitialised values inside the standard library that are not there.
-  build_in "$dir" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF -DSALDOVYN_WERROR=OFF
+# The second build: AddressSanitizer + UndefinedBehaviorSanitizer, in its own
+# folder. clang at -O1 with line tables only compiles it in about a third of the
+# time GCC takes at -O2 with full debug information; reports still name file
+# and line. Warnings are the normal build's business (GCC, -Werror in CI).
+sanitized_build() {
+  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF \
+    -DSALDOVYN_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+}
+
+# The suite once more under the sanitizers; any report ends its process with
+# an error, so the test that caused it fails.
+sanitized_tests() {
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
 }
 
 case "$mode" in
@@ -63,13 +67,26 @@ case "$mode" in
     exec "$build/saldovyn"
     ;;
   test)
-    # The whole suite: the normal build, then the same tests under sanitizers.
+    # The whole suite: the normal build's tests run while the sanitized build
+    # compiles (their output follows once it is done), then the same tests
+    # under the sanitizers.
     build_in "$build"
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-    sanitized_suite
+    log="$build/Testing/suite.log"
+    mkdir -p "$build/Testing"
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1 &
+    normal=$!
+    sanitized=0
+    sanitized_build || sanitized=$?
+    status=0
+    wait "$normal" || status=$?
+    cat "$log"
+    [ "$sanitized" -eq 0 ] || exit "$sanitized"
+    sanitized_tests || status=$?
+    exit "$status"
     ;;
   sanitize)
-    sanitized_suite
+    sanitized_build
+    sanitized_tests
     ;;
   *)
     echo "usage: scripts/setup.sh [run|test|sanitize]" >&2
