@@ -1,7 +1,7 @@
 // The overview on a long history (30 years × 60 accounts): opening it until the
-// table is laid out, switching to the charts, and one cell edit through the
-// view (save, read again, table and cards updated), on an open and on a
-// password-protected profile.
+// table is laid out, switching to the charts and to the forecast, and one cell
+// edit through the view (save, read again, table and cards updated), on an
+// open and on a password-protected profile.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,20 +11,22 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
 #include "client/Session.h"
+#include "doubles/sample_finance_data.h"
+#include "doubles/scripted_dialogs.h"
 #include "networth/DiagramView.h"
+#include "networth/ForecastView.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewView.h"
-#include "doubles/sample_finance_data.h"
 #include "shell/NewUserDialog.h"
 #include "widget_bench_main.h"
 #include "widgets/FrozenTableView.h"
-#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 
@@ -90,25 +92,40 @@ void BM_OpenOverview(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOverview)->Unit(benchmark::kMillisecond);
 
-void BM_SwitchToDiagram(benchmark::State& state) {
+// Times switching from the table to the tab named `tabName` (which reads the
+// document afresh and draws), checking with `drawn` that it did.
+void switchToTab(benchmark::State& state, const char* tabName,
+                 const std::function<bool(const OverviewView&)>& drawn) {
     Profile profile("");
     if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
     auto view = openOverview(profile);
-    auto* diagramTab = view->findChild<QPushButton*>(QStringLiteral("diagramTab"));
+    auto* tab = view->findChild<QPushButton*>(QString::fromLatin1(tabName));
     auto* tableTab = view->findChild<QPushButton*>(QStringLiteral("tableTab"));
     for (auto _ : state) {
-        diagramTab->click();
+        tab->click();
         settle();
-        if (!view->diagram() || view->diagram()->charts().size() != 3) {
-            return state.SkipWithError("the charts were not drawn");
-        }
+        if (!drawn(*view)) return state.SkipWithError("the tab was not drawn");
         state.PauseTiming();
         tableTab->click();
         settle();
         state.ResumeTiming();
     }
 }
+
+void BM_SwitchToDiagram(benchmark::State& state) {
+    switchToTab(state, "diagramTab", [](const OverviewView& view) {
+        return view.diagram() && view.diagram()->charts().size() == 3;
+    });
+}
 BENCHMARK(BM_SwitchToDiagram)->Unit(benchmark::kMillisecond);
+
+// The "Prognos" tab: the forecast, its cards and the chart of five years ahead.
+void BM_SwitchToForecast(benchmark::State& state) {
+    switchToTab(state, "forecastTab", [](const OverviewView& view) {
+        return view.forecast() && view.forecast()->chart();
+    });
+}
+BENCHMARK(BM_SwitchToForecast)->Unit(benchmark::kMillisecond);
 
 // Arg 0: open profile; 1: protected (every read and write derives a key).
 void BM_CellEdit(benchmark::State& state) {

@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
+#include "statements/statement_file.h"
 #include "support/xlsx_writer.h"
-#include "transactions/StatementFile.h"
 
 using namespace saldovyn;
 
@@ -50,6 +50,27 @@ std::string nordeaFile(int lines) {
     return text;
 }
 
+// A savings bank's export without a header row: text; booking day; value
+// day; amount; running balance. The columns are found from the content.
+std::string headerlessFile(int lines) {
+    std::mt19937 rng(8);
+    std::string text;
+    long long balanceOre = 100000000;
+    for (int i = 0; i < lines; ++i) {
+        char date[32];
+        std::snprintf(date, sizeof date, "2025-%02d-%02d", 12 - (i * 12 / lines),
+                      28 - static_cast<int>(rng() % 28));
+        const long long amountOre = -static_cast<long long>(rng() % 500000);
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %u;%s;%s;-%lld,%02lld;%lld,%02lld\r\n",
+                      kTexts[rng() % 8], static_cast<unsigned>(rng() % 1000), date, date,
+                      -amountOre / 100, -amountOre % 100, balanceOre / 100, balanceOre % 100);
+        text += line;
+        balanceOre -= amountOre;
+    }
+    return text;
+}
+
 std::string handelsbankenWorkbook(int rows) {
     using namespace test;
     std::mt19937 rng(7);
@@ -76,12 +97,17 @@ std::string handelsbankenWorkbook(int rows) {
 
 // What the import dialog does between choosing a file and showing its preview.
 void openAndPreview(benchmark::State& state, const std::string& bytes) {
+    size_t rows = 0;
     for (auto _ : state) {
         auto content = openStatement(bytes);
         const StatementReading reading = readStatement(*content);
-        benchmark::DoNotOptimize(
-            buildImportPreview(reading, "acc", [] { return std::vector<Transaction>{}; }));
+        const StatementPreview preview =
+            buildImportPreview(reading, "acc", [] { return std::vector<Transaction>{}; });
+        benchmark::DoNotOptimize(preview);
+        rows = preview.rows.size();
     }
+    // The rows previewed, so a file that stopped reading shows here.
+    state.counters["rows"] = static_cast<double>(rows);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
 }
@@ -95,6 +121,11 @@ void BM_OpenAndPreviewNordeaCsv(benchmark::State& state) {
     openAndPreview(state, nordeaFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_OpenAndPreviewNordeaCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndPreviewHeaderlessCsv(benchmark::State& state) {
+    openAndPreview(state, headerlessFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OpenAndPreviewHeaderlessCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndPreviewWorkbook(benchmark::State& state) {
     openAndPreview(state, handelsbankenWorkbook(static_cast<int>(state.range(0))));

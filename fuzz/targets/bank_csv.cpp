@@ -2,19 +2,37 @@
 
 #include "fuzz_target.h"
 #include "statements/bank_statement.h"
+#include "statements/statement_file.h"
 
 using namespace saldovyn;
 
-// Every row read has a date in the stored form and a finite amount; the
-// helpers agree with themselves on their own output.
-SALDOVYN_FUZZ_TARGET(bank_csv) {
-    const BankCsvResult result = parseBankCsv(input);
-    for (const ParsedRow& row : result.transactions) {
+namespace {
+
+// Every row read has a date in the stored form and a finite amount, newest first.
+void checkRows(const std::vector<ParsedRow>& rows) {
+    for (const ParsedRow& row : rows) {
         FUZZ_CHECK(parseCsvDate(row.date) == row.date);
         FUZZ_CHECK(std::isfinite(row.amount));
     }
-    for (std::size_t i = 1; i < result.transactions.size(); ++i)
-        FUZZ_CHECK(result.transactions[i - 1].date >= result.transactions[i].date);
+    for (std::size_t i = 1; i < rows.size(); ++i) FUZZ_CHECK(rows[i - 1].date >= rows[i].date);
+}
+
+}  // namespace
+
+// The plain rules and the bank rules (header search, columns guessed from the
+// content, rows not booked left out) on any text, and a file's bytes as a
+// workbook, an HTML table or text; the helpers agree with themselves on their
+// own output.
+SALDOVYN_FUZZ_TARGET(bank_csv) {
+    checkRows(parseBankCsv(input).transactions);
+    const StatementReading reading = readStatementText(input);
+    checkRows(reading.result.transactions);
+    if (reading.columns) {
+        const auto width = static_cast<int>(reading.header.size());
+        FUZZ_CHECK(reading.columns->date < width && reading.columns->amount < width &&
+                   reading.columns->description < width);
+    }
+    if (auto content = openStatement(input)) checkRows(readStatement(*content).result.transactions);
 
     const std::string_view line = input.substr(0, input.find('\n'));
     for (const char separator : {';', ','}) FUZZ_CHECK(!splitCsvLine(line, separator).empty());

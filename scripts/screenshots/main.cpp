@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,10 +20,11 @@
 #include "client/BackendClient.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
+#include "doubles/sample_finance_data.h"
+#include "doubles/scripted_dialogs.h"
 #include "finance/finance_data.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
-#include "doubles/sample_finance_data.h"
 #include "shell/AppWindow.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
@@ -30,7 +32,6 @@
 #include "transactions/TransactionsView.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
-#include "doubles/scripted_dialogs.h"
 
 using namespace saldovyn;
 
@@ -145,7 +146,7 @@ QString statement(int rows, const std::string& month, const Transaction& known) 
 
 // The transactions view of the demo profile, with a few rows added this month
 // so that suggestions, a transfer and an uncategorised row show.
-void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs) {
+void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs& dialogs) {
     must(client.callVoid("set_show_transactions", {{"enabled", true}}));
     must(client.callVoid("load_demo_user"));
     session.setCurrentUser("demo");
@@ -208,6 +209,23 @@ void shootTransactions(BackendClient& client, Session& session, Dialogs& dialogs
     find<QPlainTextEdit>("importPaste")->setPlainText(statement(27, month, known));
     click("previewButton");
     shoot("56-import-preview.png");
+
+    // A savings bank's file without a header row: the columns are guessed.
+    const QString headerless = QDir::home().filePath(QStringLiteral("sparbanken.csv"));
+    {
+        QFile file(headerless);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            "ICA NARA SODERMALM;2025-09-30;2025-09-30;-245,90;12 345,67\r\n"
+            "Reserverat belopp;-;-;-150,00;-\r\n"
+            "L\xC3\xB6n;2025-09-25;2025-09-25;25 000,00;12 591,57\r\n"
+            "Hyra september;2025-09-24;2025-09-24;-8 000,00;-12 408,43\r\n"
+            "Anna \xC3\x85"
+            "berg;2025-09-20;2025-09-20;-150,00;-4 408,43\r\n");
+    }
+    dialogs.openPaths << headerless;
+    click("openFileButton");
+    shoot("56b-import-guessed-columns.png");
     click("cancelButton");
 
     click("tabSummary");
@@ -326,12 +344,39 @@ int main(int argc, char** argv) {
     shootView("35-overview-diagram.png");
     find<LineChart>("netChart")->setHoveredIndex(12);
     shoot("35-overview-diagram-hover.png");
+    click("forecastTab");
+    shootView("40-overview-forecast.png");
+    auto* forecast = find<LineChart>("forecastChart");
+    forecast->setHoveredIndex(forecast->pointCount() - 22);
+    shoot("41-forecast-hover.png");
+    click("horizon120");
+    // As after Tab: the focus frame on the chosen horizon.
+    gWindow->activateWindow();
+    QApplication::setActiveWindow(gWindow);
+    find<QWidget>("horizon120")->setFocus(Qt::TabFocusReason);
+    shootView("42-forecast-ten-years.png");
 
     click("logoutButton");
     click("profile:Bo");
     shoot("36-overview-no-accounts.png");
     click("diagramTab");
     shoot("37-diagram-no-records.png");
+
+    // Two records: too few for a forecast.
+    FinanceData twoMonths;
+    twoMonths.accounts = {Account{"konto", "Sparkonto", "asset", "cash", {}, 1.0, {}}};
+    for (const char* date : {"2025-02-05", "2025-01-05"}) {
+        twoMonths.snapshots.push_back(Snapshot{date, date, {{"konto", 25000, {}}}, {}});
+    }
+    must(createProfile(client, "Ny"));
+    must(client.callVoid(
+        "write_finance_data",
+        {{"userName", "Ny"}, {"data", financeDataToText(twoMonths)}, {"password", nullptr}}));
+    click("logoutButton");
+    window.root()->reloadProfiles();
+    click("profile:Ny");
+    click("forecastTab");
+    shoot("43-forecast-too-few-records.png");
 
     must(createProfile(client, "Stor"));
     must(client.callVoid("write_finance_data",

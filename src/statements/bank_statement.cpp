@@ -1,25 +1,15 @@
 #include "statements/bank_statement.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <unordered_set>
 
 #include "crypto/uuid.h"
 #include "finance/finance_data.h"
 #include "statements/statement_reader.h"
+#include "text/date_text.h"
+#include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
-
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
-
-}  // namespace
 
 std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
     std::vector<std::string> fields;
@@ -28,79 +18,14 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
 }
 
 std::optional<std::string> parseCsvDate(std::string_view text) {
+    // YYYY/MM/DD is read only in a file that writes every date so (the
+    // statement reader decides); alone it is no date form of these files.
     const std::string_view s = text::trim(text);
-    if (s.size() == 10 && s[4] == '-' && s[7] == '-' && allDigits(s.substr(0, 4)) &&
-        allDigits(s.substr(5, 2)) && allDigits(s.substr(8, 2))) {
-        return std::string(s);
-    }
-    if (s.size() == 10 && s[2] == '/' && s[5] == '/' && allDigits(s.substr(0, 2)) &&
-        allDigits(s.substr(3, 2)) && allDigits(s.substr(6, 4))) {
-        return std::string(s.substr(6, 4)) + "-" + std::string(s.substr(3, 2)) + "-" +
-               std::string(s.substr(0, 2));
-    }
-    if (s.size() == 8 && allDigits(s)) {
-        return std::string(s.substr(0, 4)) + "-" + std::string(s.substr(4, 2)) + "-" +
-               std::string(s.substr(6, 2));
-    }
-    return std::nullopt;
+    if (s.size() >= 5 && s[4] == '/') return std::nullopt;
+    return parseBankDate(s);
 }
 
-std::optional<double> parseCsvAmount(std::string_view text) {
-    std::string_view s = text::trim(text);
-    bool negative = false;
-    if (s.ends_with('-')) {
-        negative = true;
-        s.remove_suffix(1);
-    }
-    if (s.starts_with('-')) {
-        negative = true;
-        s.remove_prefix(1);
-    } else if (s.starts_with("\u2212") || s.starts_with("\u2013")) {
-        // The minus sign and the en dash some exports write; dropping them
-        // with the other non-digits would turn the amount positive.
-        negative = true;
-        s.remove_prefix(3);
-    }
-    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-        negative = true;
-        s = s.substr(1, s.size() - 2);
-    }
-    // White space, "kr", "SEK" and ":-" are removed before everything but
-    // digits and points is, so one pass keeping digits and points, with the
-    // first comma read as a point, gives the same text.
-    std::string t;
-    t.reserve(s.size());
-    bool commaSeen = false;
-    for (char c : s) {
-        if (isDigit(c) || c == '.') {
-            t.push_back(c);
-        } else if (c == ',' && !commaSeen) {
-            commaSeen = true;
-            t.push_back('.');
-        }
-    }
-
-    // Digits, optionally a point and digits, or a point and digits; a second
-    // point ends the number.
-    size_t end = 0;
-    while (end < t.size() && isDigit(t[end])) ++end;
-    const size_t intDigits = end;
-    if (end < t.size() && t[end] == '.') {
-        size_t frac = end + 1;
-        while (frac < t.size() && isDigit(t[frac])) ++frac;
-        if (frac > end + 1) {
-            end = frac;
-        } else if (intDigits == 0) {
-            return std::nullopt;
-        }
-    }
-    if (end == 0) return std::nullopt;
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + end, value);
-    // An amount too large to hold would be stored as nothing readable.
-    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
-}
+std::optional<double> parseCsvAmount(std::string_view text) { return parseSwedishNumber(text); }
 
 BankCsvResult parseBankCsv(std::string_view text) {
     return readStatementText(text, StatementOptions{.bankRules = false, .columns = std::nullopt})
@@ -180,24 +105,33 @@ StatementPreview buildImportPreview(const StatementReading& reading, const std::
         preview.messages = parsed.errors;
         return preview;
     }
-    std::vector<Transaction> fresh = toTransactions(parsed.transactions, accountId);
-    if (fresh.empty()) {
+    const std::vector<ParsedRow>& rows = parsed.transactions;
+    if (rows.empty()) {
         preview.messages = {"Inga transaktioner hittades i CSV-datan"};
         return preview;
     }
     const std::vector<Transaction> existing = loadExisting();
     std::unordered_set<DuplicateKey, DuplicateKeyHash> known;
     for (const auto& e : existing) known.insert({e.date, e.amount, e.description});
+    // The rows become transactions as toTransactions makes them, straight into
+    // the preview: a long statement is not copied twice.
+    std::vector<std::string> ids = new_uuids(rows.size());
     int duplicates = 0;
-    preview.rows.reserve(fresh.size());
-    for (auto& t : fresh) {
-        if (known.contains({t.date, t.amount, t.description})) {
+    preview.rows.reserve(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const ParsedRow& row = rows[k];
+        if (!known.empty() && known.contains({row.date, row.amount, row.description})) {
             ++duplicates;
             continue;
         }
-        if (t.amount > 0) ++preview.incomeCount;
-        if (t.amount < 0) ++preview.expenseCount;
-        preview.rows.push_back(std::move(t));
+        if (row.amount > 0) ++preview.incomeCount;
+        if (row.amount < 0) ++preview.expenseCount;
+        Transaction& t = preview.rows.emplace_back();
+        t.id = std::move(ids[k]);
+        t.date = row.date;
+        t.amount = row.amount;
+        t.description = row.description;
+        t.accountId = accountId;
     }
     preview.duplicateCount = duplicates;
     preview.messages = parsed.errors;

@@ -35,10 +35,14 @@ BankCsvResult parseBankCsv(std::string_view text);
 // empty last field.
 std::vector<std::string> splitCsvLine(std::string_view line, char separator);
 
-// YYYY-MM-DD, DD/MM/YYYY or YYYYMMDD (the whole text) to YYYY-MM-DD.
+// YYYY-MM-DD, DD/MM/YYYY or YYYYMMDD (the whole text, white space around it
+// ignored) to YYYY-MM-DD, when it names a day of the calendar; an ISO date
+// with a time of day keeps only the date.
 std::optional<std::string> parseCsvDate(std::string_view text);
 
-// Swedish amount texts: "1 234,50", "-1 234,50 kr", "(200)", "200-", ...
+// A Swedish amount text, read whole ("1 234,50", "-1 234,50 kr", "(200)",
+// "200-", "3.000,00"); a lone mark before three digits ("1.234") is a decimal
+// mark. The statement reader settles that from the rest of the column.
 std::optional<double> parseCsvAmount(std::string_view text);
 
 // New transactions of the account, each with a fresh id, uncategorised.

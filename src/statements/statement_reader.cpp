@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 
+#include "statements/column_content.h"
+#include "statements/header_names.h"
+#include "text/date_text.h"
+#include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
@@ -13,105 +18,11 @@ namespace {
 // Banks put their export's title, period and account lines above the header;
 // a header further down than this is not looked for.
 constexpr int kHeaderSearchLines = 30;
+// The data rows whose content is looked at to tell the columns apart.
+constexpr size_t kSampleRows = 200;
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool allAsciiDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiDigit); }
-bool contains(std::string_view h, std::string_view part) { return h.find(part) != h.npos; }
-
-bool isDateHeader(std::string_view h) {
-    return contains(h, "bokföringsdag") || contains(h, "bokforingsdatum") || contains(h, "datum") ||
-           h == "date";
-}
-bool isAmountHeader(std::string_view h) {
-    return contains(h, "belopp") || h == "amount" || h == "summa";
-}
-bool isTextHeader(std::string_view h) {
-    return contains(h, "text") || contains(h, "mottagare") || contains(h, "beskrivning") ||
-           h == "description";
-}
-
-// Names other Swedish banks use, tried only where the names above find no
-// column of the kind.
-bool isFurtherDateHeader(std::string_view h) {
-    return contains(h, "bokfdag") || contains(h, "bokförd");
-}
-bool isFurtherAmountHeader(std::string_view h) {
-    return contains(h, "insättningar/uttag") || contains(h, "insättning/uttag");
-}
-bool isFurtherTextHeader(std::string_view h) {
-    // Whole names only: "transaktion" must not take "Transaktionsdag".
-    static constexpr std::array<std::string_view, 6> names = {
-        "rubrik", "meddelande", "transaktion", "referens", "namn", "ytterligare detaljer"};
-    return std::find(names.begin(), names.end(), h) != names.end();
-}
-bool isTextLikeHeader(std::string_view h) { return isTextHeader(h) || isFurtherTextHeader(h); }
-
-int findColumn(const std::vector<std::string>& header, bool (*matches)(std::string_view)) {
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (matches(header[i])) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int findColumn(const std::vector<std::string>& header, bool (*basic)(std::string_view),
-               bool (*further)(std::string_view), bool bankRules) {
-    const int col = findColumn(header, basic);
-    return col >= 0 || !bankRules ? col : findColumn(header, further);
-}
-
-StatementColumns findColumns(const std::vector<std::string>& header, bool bankRules) {
-    return {findColumn(header, isDateHeader, isFurtherDateHeader, bankRules),
-            findColumn(header, isAmountHeader, isFurtherAmountHeader, bankRules),
-            findColumn(header, isTextHeader, isFurtherTextHeader, bankRules)};
-}
-
-bool complete(const StatementColumns& c) {
-    return c.date >= 0 && c.amount >= 0 && c.description >= 0;
-}
-
-// An export recognised by its column names (lower case, whole fields).
-struct BankLayout {
-    std::string_view bank;
-    std::vector<std::string_view> fields;       // every one is in the header
-    std::vector<std::string_view> description;  // the first of these present is the description
-    std::string_view descriptionWhenEmpty;      // for a row whose description is empty
-};
-
-const std::vector<BankLayout>& bankLayouts() {
-    // The basic names would take Nordea's "Mottagare" (an account number) and
-    // Swedbank's "Beskrivning" (only the kind of transaction) as the text.
-    static const std::vector<BankLayout> layouts = {
-        {"Nordea",
-         {"belopp", "avsändare", "mottagare", "namn"},
-         {"rubrik", "namn", "ytterligare detaljer"},
-         {}},
-        {"Swedbank", {"radnummer", "clearingnummer", "referens", "beskrivning"}, {"referens"}, {}},
-        {"SEB", {"bokföringsdatum", "valutadatum", "verifikationsnummer", "text"}, {}, {}},
-        {"ICA Banken", {"datum", "text", "typ", "budgetgrupp", "belopp"}, {}, {}},
-        {"Handelsbanken", {"reskontradatum", "transaktionsdatum", "text", "belopp"}, {}, {}},
-        {"Avanza",
-         {"typ av transaktion", "värdepapper/beskrivning", "belopp"},
-         {"värdepapper/beskrivning"},
-         "typ av transaktion"},
-    };
-    return layouts;
-}
-
-const BankLayout* recogniseLayout(const std::vector<std::string>& header) {
-    for (const auto& layout : bankLayouts()) {
-        const bool all = std::all_of(layout.fields.begin(), layout.fields.end(), [&](auto f) {
-            return std::find(header.begin(), header.end(), f) != header.end();
-        });
-        if (all) return &layout;
-    }
-    return nullptr;
-}
-
-int columnNamed(const std::vector<std::string>& header, std::string_view name) {
-    if (name.empty()) return -1;
-    auto it = std::find(header.begin(), header.end(), name);
-    return it == header.end() ? -1 : static_cast<int>(it - header.begin());
-}
 
 bool isSlashedIsoDate(std::string_view s) {
     return s.size() == 10 && s[4] == '/' && s[7] == '/' && allAsciiDigits(s.substr(0, 4)) &&
@@ -137,17 +48,21 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<ParsedRow> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& k : order) sorted.push_back(std::move(rows[k.second]));
-    rows = std::move(sorted);
-}
-
-std::vector<std::string> normalised(const std::vector<std::string>& fields) {
-    std::vector<std::string> out;
-    out.reserve(fields.size());
-    for (const auto& f : fields) out.emplace_back(text::trim(text::toLower(f)));
-    return out;
+    // Position j takes the row now at order[j].second; each cycle of moves is
+    // followed once, so no second list of rows is made.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (order[i].second == i) continue;
+        ParsedRow held = std::move(rows[i]);
+        size_t j = i;
+        while (order[j].second != i) {
+            const size_t from = order[j].second;
+            rows[j] = std::move(rows[from]);
+            order[j].second = static_cast<uint32_t>(j);
+            j = from;
+        }
+        rows[j] = std::move(held);
+        order[j].second = static_cast<uint32_t>(j);
+    }
 }
 
 std::vector<std::string> trimmed(std::vector<std::string> fields) {
@@ -163,10 +78,54 @@ struct Source {
 constexpr Source kCsv{"CSV-filen verkar vara tom eller saknar data", "i CSV-filen"};
 constexpr Source kWorkbook{"Arbetsboken verkar vara tom eller saknar data", "i arbetsboken"};
 
+// Why a row is not read as a transaction of the account. The order is the
+// order of their counts among the warnings.
+enum class RowState { Booked, Reserved, Pending, Reverted, Declined, Failed };
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLeftOutWords = {{
+    {"reserverad", "reserverade"},
+    {"väntande", "väntande"},
+    {"återförd", "återförda"},
+    {"nekad", "nekade"},
+    {"misslyckad", "misslyckade"},
+}};
+
+// What a state or status column says of a row; anything else is booked.
+RowState stateNamed(std::string_view status) {
+    const std::string s = text::toLower(text::trim(status));
+    static const std::map<std::string_view, RowState> states = {
+        {"pending", RowState::Pending},     {"väntande", RowState::Pending},
+        {"reserverad", RowState::Reserved}, {"reserved", RowState::Reserved},
+        {"reverted", RowState::Reverted},   {"återförd", RowState::Reverted},
+        {"declined", RowState::Declined},   {"nekad", RowState::Declined},
+        {"failed", RowState::Failed},       {"misslyckad", RowState::Failed},
+    };
+    const auto it = states.find(s);
+    return it == states.end() ? RowState::Booked : it->second;
+}
+
+// Older netbank exports list the card purchases not yet booked first, as
+// "Reservation Kortköp …".
+bool isReservationText(std::string_view description) {
+    const std::string_view word = "reservation";
+    if (description.size() < word.size()) return false;
+    const std::string head = text::toLower(description.substr(0, word.size()));
+    return head == word && (description.size() == word.size() || description[word.size()] == ' ');
+}
+
+// The columns a reading uses beyond the three.
+struct RowColumns {
+    StatementColumns cols;
+    int emptyFallback = -1;  // the description of a row whose own is empty
+    int balance = -1;
+    int status = -1;
+    bool bankRules = false;
+};
+
 // The fields of one data row that the reading needs.
 struct RawRow {
     int line = 0;
     bool tooShort = false;
+    RowState state = RowState::Booked;
     std::string date;
     std::string amount;
     std::string description;
@@ -178,11 +137,24 @@ struct Collected {
     std::vector<bool> textContent;  // per column: text-like and with content in some row
 };
 
+RowState stateOf(const RowColumns& rc, const std::vector<std::string>& fields, size_t count,
+                 std::string_view date, std::string_view description) {
+    if (!rc.bankRules) return RowState::Booked;
+    if (rc.status >= 0 && static_cast<size_t>(rc.status) < count) {
+        if (const RowState s = stateNamed(fields[rc.status]); s != RowState::Booked) return s;
+    }
+    const bool noBalance = rc.balance >= 0 && static_cast<size_t>(rc.balance) < count &&
+                           text::trim(fields[rc.balance]) == "-";
+    if (date == "-" || noBalance || isReservationText(description)) return RowState::Reserved;
+    return RowState::Booked;
+}
+
 // One pass over the data rows, keeping only what is read from them, so a
 // long file is never held as a table of every cell.
 template <class ForEachRow>
-Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const StatementColumns& cols,
-                  int emptyFallback, const std::vector<bool>& textLike) {
+Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const RowColumns& rc,
+                  const std::vector<bool>& textLike) {
+    const StatementColumns& cols = rc.cols;
     Collected c;
     c.rows.reserve(rowCountHint);
     c.textContent.assign(textLike.size(), false);
@@ -199,10 +171,11 @@ Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const State
         std::string_view description = text::trim(fields[cols.description]);
         if (!description.empty()) {
             c.descriptionSeen = true;
-        } else if (emptyFallback >= 0 && static_cast<size_t>(emptyFallback) < count) {
-            description = text::trim(fields[emptyFallback]);
+        } else if (rc.emptyFallback >= 0 && static_cast<size_t>(rc.emptyFallback) < count) {
+            description = text::trim(fields[rc.emptyFallback]);
         }
         row.description = description;
+        row.state = stateOf(rc, fields, count, row.date, row.description);
         for (size_t k = 0; k < textLike.size() && k < count; ++k) {
             if (textLike[k] && !c.textContent[k] && !text::trim(fields[k]).empty()) {
                 c.textContent[k] = true;
@@ -212,108 +185,34 @@ Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const State
     return c;
 }
 
-// True when every date written in the rows is YYYY/MM/DD.
+bool readsAsBooked(const RawRow& row) { return !row.tooShort && row.state == RowState::Booked; }
+
+// True when every date written in the booked rows is YYYY/MM/DD.
 bool datesSlashedThroughout(const std::vector<RawRow>& rows) {
     bool any = false;
     for (const auto& row : rows) {
-        if (row.tooShort || row.date.empty()) continue;
+        if (!readsAsBooked(row) || row.date.empty()) continue;
         if (!isSlashedIsoDate(row.date)) return false;
         any = true;
     }
     return any;
 }
 
-// Reads the data rows under the header found at `reading.header`;
-// `forEachRow(fn)` calls fn(line, fields, field count) for every row that is
-// not empty, and may be called more than once.
-template <class ForEachRow>
-void readRows(StatementReading& reading, const ForEachRow& forEachRow, size_t rowCountHint,
-              const StatementOptions& options, const Source& source) {
-    auto& result = reading.result;
-    const std::vector<std::string> header = normalised(reading.header);
-    const int width = static_cast<int>(header.size());
-
-    const BankLayout* layout = options.bankRules ? recogniseLayout(header) : nullptr;
-    if (layout) reading.bank = std::string(layout->bank);
-
-    StatementColumns cols = findColumns(header, options.bankRules);
-    int emptyFallback = -1;
-    std::vector<bool> textLike;
-    const auto& chosen = options.columns;
-    if (chosen && chosen->date >= 0 && chosen->date < width && chosen->amount >= 0 &&
-        chosen->amount < width && chosen->description >= 0 && chosen->description < width) {
-        cols = *chosen;
-        reading.columnsChosen = true;
-    } else {
-        if (cols.date < 0) {
-            result.errors.push_back("Kunde inte hitta datumkolumn " + std::string(source.where));
-            return;
-        }
-        if (cols.amount < 0) {
-            result.errors.push_back("Kunde inte hitta beloppskolumn " + std::string(source.where));
-            return;
-        }
-        if (cols.description < 0) {
-            result.errors.push_back("Kunde inte hitta textkolumn " + std::string(source.where));
-            return;
-        }
-        if (layout) {
-            for (auto name : layout->description) {
-                if (const int c = columnNamed(header, name); c >= 0) {
-                    cols.description = c;
-                    break;
-                }
-            }
-            emptyFallback = columnNamed(header, layout->descriptionWhenEmpty);
-        }
-        if (options.bankRules) {
-            for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
+// "2 väntande rader togs inte med", one line for each reason that left rows out.
+void countLeftOut(const std::vector<RawRow>& rows, std::vector<std::string>& warnings) {
+    std::array<int, kLeftOutWords.size()> counts{};
+    for (const auto& row : rows) {
+        if (!row.tooShort && row.state != RowState::Booked) {
+            ++counts[static_cast<size_t>(row.state) - 1];
         }
     }
-
-    Collected collected = collect(forEachRow, rowCountHint, cols, emptyFallback, textLike);
-    // A description column that is empty in every row yields to the next
-    // text-like column that has content.
-    if (!textLike.empty() && !collected.descriptionSeen) {
-        for (int k = 1; k < width; ++k) {
-            const int c = (cols.description + k) % width;
-            if (collected.textContent[c]) {
-                cols.description = c;
-                collected = collect(forEachRow, rowCountHint, cols, emptyFallback, {});
-                break;
-            }
-        }
+    for (size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        const bool one = counts[k] == 1;
+        warnings.push_back(std::to_string(counts[k]) + " " +
+                           std::string(one ? kLeftOutWords[k].first : kLeftOutWords[k].second) +
+                           (one ? " rad" : " rader") + " togs inte med");
     }
-    reading.columns = cols;
-    reading.slashedDates = options.bankRules && datesSlashedThroughout(collected.rows);
-
-    result.transactions.reserve(collected.rows.size());
-    for (auto& row : collected.rows) {
-        auto rowLabel = [&row] { return "Rad " + std::to_string(row.line) + ": "; };
-        if (row.tooShort) {
-            result.errors.push_back(rowLabel() + "För få kolumner");
-            continue;
-        }
-        std::optional<std::string> date;
-        if (reading.slashedDates && isSlashedIsoDate(row.date)) {
-            date = std::move(row.date);
-            (*date)[4] = (*date)[7] = '-';
-        } else {
-            date = parseCsvDate(row.date);
-        }
-        if (!date) {
-            result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + inQuotes(row.date));
-            continue;
-        }
-        auto amount = parseCsvAmount(row.amount);
-        if (!amount) {
-            result.errors.push_back(rowLabel() + "Ogiltigt belopp " + inQuotes(row.amount));
-            continue;
-        }
-        result.transactions.push_back(
-            ParsedRow{std::move(*date), *amount, std::move(row.description)});
-    }
-    sortNewestFirst(result.transactions);
 }
 
 // The lines of a text: CR LF, a lone CR and LF all end one.
@@ -333,14 +232,335 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 char separatorOf(std::string_view line) { return line.find(';') != line.npos ? ';' : ','; }
 
-// The first of the candidate lines whose fields give all three columns; the
-// first line when none does (its missing column is then reported).
-template <class FieldsOf>
-size_t findHeader(size_t candidates, FieldsOf fieldsOf) {
-    for (size_t i = 0; i < candidates; ++i) {
-        if (complete(findColumns(normalised(fieldsOf(i)), true))) return i;
+// One row of the sample: its position and its fields, trimmed.
+struct SampleRow {
+    size_t index = 0;
+    std::vector<std::string> fields;
+};
+
+// The lines of a pasted text or decoded file as rows of fields.
+class TextRows {
+public:
+    explicit TextRows(std::string_view text) : lines_(splitLines(text)) {}
+
+    size_t size() const { return lines_.size(); }
+    int line(size_t i) const { return static_cast<int>(i) + 1; }
+    // Rows that may be the header: the first and the 30 after it.
+    size_t headerCandidates() const { return std::min(size(), size_t{kHeaderSearchLines} + 1); }
+    // A candidate for the header is split at its own separator.
+    std::vector<std::string> candidateFields(size_t i) const {
+        return splitCsvLine(lines_[i], separatorOf(lines_[i]));
     }
-    return 0;
+    void useSeparatorOf(size_t i) { separator_ = separatorOf(lines_[i]); }
+    // A file without a header: ";" when the opening lines hold one.
+    void guessSeparator() {
+        separator_ = ',';
+        for (size_t i = 0; i < headerCandidates(); ++i) {
+            if (lines_[i].find(';') != std::string_view::npos) separator_ = ';';
+        }
+    }
+    std::vector<std::string> headerFields(size_t i) const {
+        return trimmed(splitCsvLine(lines_[i], separator_));
+    }
+    std::vector<SampleRow> sample(size_t from, size_t count) const {
+        std::vector<SampleRow> rows;
+        for (size_t i = from; i < size() && rows.size() < count; ++i) {
+            const std::string_view line = text::trim(lines_[i]);
+            if (!line.empty()) rows.push_back({i, trimmed(splitCsvLine(line, separator_))});
+        }
+        return rows;
+    }
+    size_t rowCountHint(size_t from) const { return size() - from; }
+    // fn(line number, fields, field count) for every row from `from` that is
+    // not empty.
+    template <class Fn>
+    void forEachRow(size_t from, size_t width, Fn&& fn) const {
+        std::vector<std::string> fields;
+        fields.reserve(width);
+        for (size_t i = from; i < size(); ++i) {
+            const std::string_view text = text::trim(lines_[i]);
+            if (text.empty()) continue;
+            const size_t count = splitCsvLineInto(text, separator_, fields);
+            fn(line(i), fields, count);
+        }
+    }
+
+private:
+    std::vector<std::string_view> lines_;
+    char separator_ = ',';
+};
+
+bool blankCells(const std::vector<std::string>& cells) {
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const std::string& c) { return text::trim(c).empty(); });
+}
+
+// The rows of a worksheet or an HTML table.
+class TableRows {
+public:
+    explicit TableRows(const CellTable& table) : table_(table) {}
+
+    size_t size() const { return table_.size(); }
+    int line(size_t i) const { return table_[i].line; }
+    size_t headerCandidates() const {
+        const int lastCandidate = table_.front().line + kHeaderSearchLines;
+        size_t candidates = 0;
+        while (candidates < size() && table_[candidates].line <= lastCandidate) ++candidates;
+        return candidates;
+    }
+    std::vector<std::string> candidateFields(size_t i) const { return table_[i].cells; }
+    void useSeparatorOf(size_t) {}
+    void guessSeparator() {}
+    std::vector<std::string> headerFields(size_t i) const { return trimmed(table_[i].cells); }
+    std::vector<SampleRow> sample(size_t from, size_t count) const {
+        std::vector<SampleRow> rows;
+        for (size_t i = from; i < size() && rows.size() < count; ++i) {
+            if (blankCells(table_[i].cells)) continue;
+            std::vector<std::string> cells = trimmed(table_[i].cells);
+            // Empty cells at the end are left out of the rows of a sheet.
+            while (!cells.empty() && cells.back().empty()) cells.pop_back();
+            rows.push_back({i, std::move(cells)});
+        }
+        return rows;
+    }
+    size_t rowCountHint(size_t from) const { return size() - from; }
+    template <class Fn>
+    void forEachRow(size_t from, size_t width, Fn&& fn) const {
+        // A worksheet leaves trailing empty cells out; they are empty, not missing.
+        std::vector<std::string> padded;
+        for (size_t i = from; i < size(); ++i) {
+            const auto& cells = table_[i].cells;
+            if (blankCells(cells)) continue;
+            if (cells.size() >= width) {
+                fn(table_[i].line, cells, cells.size());
+            } else {
+                padded = cells;
+                padded.resize(width);
+                fn(table_[i].line, padded, width);
+            }
+        }
+    }
+
+private:
+    const CellTable& table_;
+};
+
+// Where the header and the data are, and the columns when they were guessed.
+struct Found {
+    std::optional<size_t> header;  // none: the file has no header row
+    size_t firstData = 0;
+    std::optional<GuessedColumns> guess;
+    size_t width = 0;  // of the rows the guess was made from
+};
+
+// The first candidate row whose names give all three columns.
+template <class Rows>
+std::optional<size_t> headerByNames(const Rows& rows) {
+    for (size_t i = 0; i < rows.headerCandidates(); ++i) {
+        if (complete(findColumns(normalisedHeader(rows.candidateFields(i), true), true))) return i;
+    }
+    return std::nullopt;
+}
+
+// The columns from the content of a file whose names settle nothing: the data
+// start at the first row with a date among the opening ones; the row just
+// above it is the header when it has as many fields and no date.
+template <class Rows>
+std::optional<Found> guessFromContent(Rows& rows) {
+    rows.guessSeparator();
+    const std::vector<SampleRow> sample = rows.sample(0, rows.headerCandidates() + kSampleRows);
+    const auto hasDate = [](const SampleRow& row) {
+        return std::any_of(row.fields.begin(), row.fields.end(),
+                           [](const std::string& f) { return isDateCell(f); });
+    };
+    size_t start = 0;
+    while (start < sample.size() && sample[start].index < rows.headerCandidates() &&
+           !hasDate(sample[start])) {
+        ++start;
+    }
+    if (start == sample.size() || sample[start].index >= rows.headerCandidates()) {
+        return std::nullopt;
+    }
+    // The width most data rows have.
+    std::map<size_t, int> widths;
+    SampleRows data;
+    for (size_t k = start; k < sample.size(); ++k) {
+        data.push_back(sample[k].fields);
+        ++widths[sample[k].fields.size()];
+    }
+    const auto widest = std::max_element(widths.begin(), widths.end(), [](auto& a, auto& b) {
+        return a.second < b.second || (a.second == b.second && a.first < b.first);
+    });
+    const size_t width = widest->first;
+    const auto guess = guessColumns(data, width);
+    if (!guess) return std::nullopt;
+
+    Found found;
+    found.guess = guess;
+    found.firstData = sample[start].index;
+    found.width = width;
+    if (start > 0 && sample[start - 1].fields.size() == width && !hasDate(sample[start - 1]) &&
+        !parseSwedishNumber(sample[start - 1].fields[static_cast<size_t>(guess->amount)])) {
+        found.header = sample[start - 1].index;
+    }
+    return found;
+}
+
+template <class Rows>
+Found locate(Rows& rows, const StatementOptions& options) {
+    // Without the bank rules, or when nothing fits, the first row is the
+    // header (and its missing column is reported).
+    const Found first{0, 1, std::nullopt, 0};
+    if (!options.bankRules) return first;
+    if (const auto header = headerByNames(rows))
+        return Found{*header, *header + 1, std::nullopt, 0};
+    if (auto guessed = guessFromContent(rows)) return *guessed;
+    return first;
+}
+
+// A column of the data rows that holds only kind words yields to the
+// free-text column, whatever the names say.
+template <class Rows>
+int descriptionByContent(const Rows& rows, size_t firstData, size_t width, const RowColumns& rc) {
+    std::vector<SampleRow> sample = rows.sample(firstData, kSampleRows);
+    SampleRows data;
+    data.reserve(sample.size());
+    // Only the header's columns can be chosen.
+    for (auto& row : sample) {
+        if (row.fields.size() > width) row.fields.resize(width);
+        data.push_back(std::move(row.fields));
+    }
+    if (!holdsOnlyKindWords(data, rc.cols.description)) return rc.cols.description;
+    const int free = freeTextColumn(data, {rc.cols.date, rc.cols.amount, rc.balance, rc.status});
+    // A column that varies less than the kinds (a currency) is no free text.
+    const bool better = free >= 0 && !holdsOnlyKindWords(data, free) &&
+                        distinctValues(data, free) >= distinctValues(data, rc.cols.description);
+    return better ? free : rc.cols.description;
+}
+
+// Reads the data rows below the header (or from the first data row).
+template <class Rows>
+void readRows(StatementReading& reading, const Rows& rows, const Found& found,
+              const StatementOptions& options, const Source& source) {
+    auto& result = reading.result;
+    const bool bankRules = options.bankRules;
+    const std::vector<std::string> header = normalisedHeader(reading.header, bankRules);
+    const int width = static_cast<int>(header.size());
+
+    const BankLayout* layout = bankRules && found.header ? recogniseLayout(header) : nullptr;
+    if (layout) reading.bank = std::string(layout->bank);
+
+    RowColumns rc;
+    rc.bankRules = bankRules;
+    if (found.guess) {
+        rc.cols = {found.guess->date, found.guess->amount, found.guess->description};
+        rc.balance = found.guess->balance;
+    } else {
+        rc.cols = findColumns(header, bankRules);
+        if (bankRules) rc.balance = balanceColumn(header);
+    }
+    if (bankRules && found.header) rc.status = statusColumn(header);
+
+    std::vector<bool> textLike;
+    const auto& chosen = options.columns;
+    if (chosen && chosen->date >= 0 && chosen->date < width && chosen->amount >= 0 &&
+        chosen->amount < width && chosen->description >= 0 && chosen->description < width) {
+        rc.cols = *chosen;
+        reading.columnsChosen = true;
+    } else {
+        if (rc.cols.date < 0) {
+            result.errors.push_back("Kunde inte hitta datumkolumn " + std::string(source.where));
+            return;
+        }
+        if (rc.cols.amount < 0) {
+            result.errors.push_back("Kunde inte hitta beloppskolumn " + std::string(source.where));
+            return;
+        }
+        if (rc.cols.description < 0) {
+            result.errors.push_back("Kunde inte hitta textkolumn " + std::string(source.where));
+            return;
+        }
+        reading.columnsGuessed = found.guess.has_value();
+        if (layout) {
+            for (auto name : layout->description) {
+                if (const int c = columnNamed(header, name); c >= 0) {
+                    rc.cols.description = c;
+                    break;
+                }
+            }
+            rc.emptyFallback = columnNamed(header, layout->descriptionWhenEmpty);
+        }
+        if (bankRules && !found.guess) {
+            rc.cols.description = descriptionByContent(rows, found.firstData, header.size(), rc);
+            for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
+        }
+    }
+
+    const auto forEachRow = [&](auto&& fn) { rows.forEachRow(found.firstData, header.size(), fn); };
+    const size_t hint = rows.rowCountHint(found.firstData);
+    Collected collected = collect(forEachRow, hint, rc, textLike);
+    // A description column that is empty in every row yields to the next
+    // text-like column that has content.
+    if (!textLike.empty() && !collected.descriptionSeen) {
+        for (int k = 1; k < width; ++k) {
+            const int c = (rc.cols.description + k) % width;
+            if (collected.textContent[c]) {
+                rc.cols.description = c;
+                collected = collect(forEachRow, hint, rc, {});
+                break;
+            }
+        }
+    }
+    reading.columns = rc.cols;
+    reading.slashedDates = bankRules && datesSlashedThroughout(collected.rows);
+
+    // A lone "1.234" is read as the rest of the column writes its amounts.
+    NumberMarks marks;
+    for (const auto& row : collected.rows) {
+        if (readsAsBooked(row)) learnMarks(marks, row.amount);
+    }
+    result.transactions.reserve(collected.rows.size());
+    for (auto& row : collected.rows) {
+        auto rowLabel = [&row] { return "Rad " + std::to_string(row.line) + ": "; };
+        if (row.tooShort) {
+            result.errors.push_back(rowLabel() + "För få kolumner");
+            continue;
+        }
+        if (row.state != RowState::Booked) continue;
+        std::optional<std::string> date = reading.slashedDates && isSlashedIsoDate(row.date)
+                                              ? parseBankDate(row.date)
+                                              : parseCsvDate(row.date);
+        if (!date) {
+            result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + inQuotes(row.date));
+            continue;
+        }
+        auto amount = parseSwedishNumber(row.amount, marks);
+        if (!amount) {
+            result.errors.push_back(rowLabel() + "Ogiltigt belopp " + inQuotes(row.amount));
+            continue;
+        }
+        result.transactions.push_back(
+            ParsedRow{std::move(*date), *amount, std::move(row.description)});
+    }
+    countLeftOut(collected.rows, result.errors);
+    sortNewestFirst(result.transactions);
+}
+
+template <class Rows>
+StatementReading readWith(Rows& rows, const StatementOptions& options, const Source& source) {
+    StatementReading reading;
+    const Found found = locate(rows, options);
+    if (found.header) {
+        rows.useSeparatorOf(*found.header);
+        reading.header = rows.headerFields(*found.header);
+        reading.headerLine = rows.line(*found.header);
+        reading.skippedLines = reading.headerLine - 1;
+    } else {
+        reading.header.assign(found.width, std::string());
+        reading.skippedLines = rows.line(found.firstData) - 1;
+    }
+    readRows(reading, rows, found, options, source);
+    return reading;
 }
 
 }  // namespace
@@ -374,7 +594,8 @@ size_t splitCsvLineInto(std::string_view line, char separator, std::vector<std::
 }
 
 std::string StatementReading::headerKey() const {
-    std::vector<std::string> fields = normalised(header);
+    if (headerLine == 0) return std::to_string(header.size()) + " kolumner utan rubrikrad";
+    std::vector<std::string> fields = normalisedHeader(header, false);
     while (!fields.empty() && fields.back().empty()) fields.pop_back();
     std::string key;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -385,79 +606,32 @@ std::string StatementReading::headerKey() const {
 }
 
 StatementReading readStatementText(std::string_view text, const StatementOptions& options) {
-    StatementReading reading;
     if (options.bankRules && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::vector<std::string_view> lines = splitLines(text);
-    if (lines.size() < 2) {
+    TextRows rows(text);
+    if (rows.size() < 2) {
+        StatementReading reading;
         reading.result.errors.emplace_back(kCsv.emptyMessage);
         return reading;
     }
-    const size_t headerIndex =
-        options.bankRules
-            ? findHeader(std::min(lines.size(), size_t{kHeaderSearchLines} + 1),
-                         [&](size_t i) { return splitCsvLine(lines[i], separatorOf(lines[i])); })
-            : 0;
-    const char separator = separatorOf(lines[headerIndex]);
-    reading.header = trimmed(splitCsvLine(lines[headerIndex], separator));
-    reading.headerLine = static_cast<int>(headerIndex) + 1;
-    reading.skippedLines = static_cast<int>(headerIndex);
-
-    const auto forEachRow = [&](auto&& fn) {
-        std::vector<std::string> fields;
-        fields.reserve(reading.header.size());
-        for (size_t i = headerIndex + 1; i < lines.size(); ++i) {
-            const std::string_view line = text::trim(lines[i]);
-            if (line.empty()) continue;
-            const size_t count = splitCsvLineInto(line, separator, fields);
-            fn(static_cast<int>(i) + 1, fields, count);
-        }
-    };
-    readRows(reading, forEachRow, lines.size() - headerIndex - 1, options, kCsv);
-    return reading;
+    return readWith(rows, options, kCsv);
 }
 
 StatementReading readStatementTable(const CellTable& table, const StatementOptions& options) {
-    StatementReading reading;
     if (table.size() < 2) {
+        StatementReading reading;
         reading.result.errors.emplace_back(kWorkbook.emptyMessage);
         return reading;
     }
-    const int lastCandidate = table.front().line + kHeaderSearchLines;
-    size_t candidates = 0;
-    while (candidates < table.size() && table[candidates].line <= lastCandidate) ++candidates;
-    const size_t headerIndex =
-        options.bankRules ? findHeader(candidates, [&](size_t i) { return table[i].cells; }) : 0;
-    reading.header = trimmed(table[headerIndex].cells);
-    reading.headerLine = table[headerIndex].line;
-    reading.skippedLines = table[headerIndex].line - 1;
-
-    // A worksheet leaves trailing empty cells out; they are empty, not missing.
-    const size_t width = reading.header.size();
-    const auto forEachRow = [&](auto&& fn) {
-        std::vector<std::string> padded;
-        for (size_t i = headerIndex + 1; i < table.size(); ++i) {
-            const auto& cells = table[i].cells;
-            if (std::all_of(cells.begin(), cells.end(),
-                            [](const std::string& c) { return text::trim(c).empty(); })) {
-                continue;
-            }
-            if (cells.size() >= width) {
-                fn(table[i].line, cells, cells.size());
-            } else {
-                padded = cells;
-                padded.resize(width);
-                fn(table[i].line, padded, width);
-            }
-        }
-    };
-    readRows(reading, forEachRow, table.size() - headerIndex - 1, options, kWorkbook);
-    return reading;
+    TableRows rows(table);
+    return readWith(rows, options, kWorkbook);
 }
 
 std::optional<std::string> skippedLinesText(const StatementReading& reading) {
     if (reading.skippedLines <= 0) return std::nullopt;
     const int n = reading.skippedLines;
-    return std::to_string(n) + (n == 1 ? " rad" : " rader") + " före rubrikraden hoppades över";
+    return std::to_string(n) + (n == 1 ? " rad" : " rader") +
+           (reading.headerLine == 0 ? " före transaktionerna" : " före rubrikraden") +
+           " hoppades över";
 }
 
 }  // namespace saldovyn

@@ -31,8 +31,11 @@ struct StatementColumns {
 struct StatementOptions {
     // Off: only the plain CSV rules (first line is the header, the basic
     // column names, the three date forms). On: the header is searched for,
-    // further column names and known bank layouts are used, and a file
-    // written with YYYY/MM/DD dates throughout is read.
+    // further column names and known bank layouts are used, a file written
+    // with YYYY/MM/DD dates throughout is read, a file whose names settle
+    // nothing has its columns found from their content, and rows that are
+    // not booked (pending, reserved, reverted, declined, failed) are left out
+    // and counted.
     bool bankRules = true;
     // The user's choice of columns; ignored when it does not fit the header.
     std::optional<StatementColumns> columns;
@@ -41,16 +44,20 @@ struct StatementOptions {
 // What was understood of a statement, beside the rows and warnings.
 struct StatementReading {
     BankCsvResult result;
-    std::vector<std::string> header;          // the header's fields as written, trimmed
-    int headerLine = 0;                       // its line number; 0 when none was found
-    int skippedLines = 0;                     // lines above the header
+    // The header's fields as written, trimmed; empty names when the file has
+    // no header row and its columns were guessed.
+    std::vector<std::string> header;
+    int headerLine = 0;                       // its line number; 0 when there is none
+    int skippedLines = 0;                     // lines above the header or the first row
     std::optional<StatementColumns> columns;  // the columns used, when all three were found
     bool columnsChosen = false;               // the user's choice was used
+    bool columnsGuessed = false;              // found from the content, not the names
     std::string bank;                         // the bank whose layout was recognised, or ""
     bool slashedDates = false;                // dates read as YYYY/MM/DD
 
     // Lower-case trimmed header fields joined by ";", trailing empty ones
-    // left out: the same export layout gives the same key.
+    // left out: the same export layout gives the same key. A file without a
+    // header row is known by its number of columns.
     std::string headerKey() const;
 };
 

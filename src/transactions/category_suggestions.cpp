@@ -304,7 +304,9 @@ std::unordered_map<std::string, std::string> suggestCategories(
                 bag.words.size() + groups[g].distinctWords - static_cast<size_t>(sharedWords[g]);
             if (ratio(static_cast<size_t>(sharedCount[g]), distinctUnion) >= kSuggestionThreshold) {
                 candidates += groups[g].size;
-                for (auto [cat, n] : groups[g].categoryCounts) {
+                for (const auto& [category, n] : groups[g].categoryCounts) {
+                    // A named copy: clang cannot capture a structured binding.
+                    const auto cat = category;
                     auto c = std::find_if(counts.begin(), counts.end(),
                                           [&](const auto& e) { return e.first == cat; });
                     if (c == counts.end()) {

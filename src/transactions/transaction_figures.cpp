@@ -15,18 +15,13 @@
 #include "finance/finance_data.h"
 #include "text/date_text.h"
 #include "text/money.h"
+#include "text/month_text.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "januari", "februari", "mars",      "april",   "maj",      "juni",
-    "juli",    "augusti",  "september", "oktober", "november", "december"};
-constexpr std::array<const char*, 12> kShortMonthNames = {"jan", "feb", "mar", "apr", "maj", "jun",
-                                                          "jul", "aug", "sep", "okt", "nov", "dec"};
 
 // Year and month (1-12) of a YYYY-MM text (a longer date text is fine).
 std::optional<std::pair<int, int>> splitMonth(std::string_view month) {
@@ -84,7 +79,7 @@ std::string currentMonth(std::chrono::year_month_day today) {
 std::string formatMonth(std::string_view month) {
     auto ym = splitMonth(month);
     if (!ym || month.size() != 7) return std::string(month);
-    return std::string(kMonthNames[ym->second - 1]) + " " + std::string(month.substr(0, 4));
+    return std::string(swedishMonthName(ym->second)) + " " + std::string(month.substr(0, 4));
 }
 
 std::string formatMonthTitle(std::string_view month) {
@@ -104,7 +99,7 @@ std::string addMonths(std::string_view month, int delta) {
 
 std::string shortMonthName(std::string_view month) {
     auto ym = splitMonth(month);
-    return ym ? kShortMonthNames[ym->second - 1] : std::string(month);
+    return ym ? std::string(swedishShortMonthName(ym->second)) : std::string(month);
 }
 
 SortState toggleSort(SortState current, SortColumn clicked) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "statements/bank_statement.h"
+#include "support/date_text_cases.h"
+#include "support/swedish_number_cases.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
@@ -30,39 +32,46 @@ TEST(ParseCsvAmount, SwedishForms) {
         {"-1 234,50 kr", -1234.5},
         {"(200)", -200},
         {"200-", -200},
-        {"1.234,50", 1.234},  // reading stops at the second point
+        {"1.234,50", 1234.5},  // point thousands, comma decimals
         {"kr", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"1\u00a0234,5\u00a0SEK", 1234.5},
-        {"  -99:-  ", -99},
-        {"12.", 12},
-        {",5", 0.5},
-        {"-(200)", -200},
-        {"1,234,567", 1.234567},  // only the first comma is a decimal sign
-        {"abc", std::nullopt},
-        {huge.c_str(), std::nullopt},  // would not be a finite number
+        {"1,234,567", 1234567},
+        {"500 kr extra", std::nullopt},  // the whole field or nothing
+        {huge.c_str(), std::nullopt},    // would not be a finite number
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseCsvAmount(c.text), c.expected) << '"' << c.text << '"';
     }
+    for (const auto& c : test::kSwedishNumberCases) {
+        EXPECT_EQ(parseCsvAmount(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
-TEST(ParseCsvDate, ThreeFormsWholeText) {
-    struct Case {
-        const char* text;
-        std::optional<std::string> expected;
-    };
-    const Case cases[] = {
-        {"2024-03-15", "2024-03-15"}, {" 2024-03-15 ", "2024-03-15"},
-        {"15/03/2024", "2024-03-15"}, {"20240315", "2024-03-15"},
-        {"2024-13-45", "2024-13-45"},  // not checked against the calendar
-        {"2024-3-15", std::nullopt},  {"2024-03-15x", std::nullopt},
-        {"15.03.2024", std::nullopt}, {"202403150", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(parseCsvDate(c.text), c.expected) << '"' << c.text << '"';
+// The amount column of a file settles a lone mark before three digits.
+TEST(ParseCsvAmount, TheColumnSettlesALoneMark) {
+    for (const auto& c : test::kColumnCases) {
+        std::string text = "Datum;Text;Belopp\n";
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            // The last cell gets the newest date, so it comes first.
+            text += (i + 1 == c.cells.size() ? "2025-01-31" : "2025-01-01");
+            text += ";Rad;" + std::string(c.cells[i]) + "\n";
+        }
+        const auto r = parseBankCsv(text);
+        ASSERT_FALSE(r.transactions.empty()) << text;
+        EXPECT_EQ(r.transactions.front().date, "2025-01-31") << text;
+        EXPECT_EQ(r.transactions.front().amount, c.last) << text;
+    }
+}
+
+TEST(ParseCsvDate, FormsOfBankFilesOnTheCalendar) {
+    for (const auto& c : test::kDateCases) {
+        // YYYY/MM/DD counts only where a whole file writes its dates so.
+        const std::string_view t = text::trim(c.text);
+        const bool yearSlashed = t.size() >= 5 && t[4] == '/';
+        if (yearSlashed) {
+            EXPECT_EQ(parseCsvDate(c.text), std::nullopt) << '"' << c.text << '"';
+        } else {
+            EXPECT_EQ(parseCsvDate(c.text), c.bank) << '"' << c.text << '"';
+        }
     }
 }
 

@@ -78,11 +78,13 @@ QWidget* OverviewView::buildContent() {
     table_ = new MonthlyTableView(ctx_);
     connect(table_, &MonthlyTableView::changed, this, &OverviewView::reload);
     stack_->addWidget(table_);
-    auto* diagramHost = new QWidget;
-    diagramHost->setObjectName(QStringLiteral("diagramHost"));
-    auto* diagramLayout = new QVBoxLayout(diagramHost);
-    diagramLayout->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(diagramHost);
+    for (const char* name : {"diagramHost", "forecastHost"}) {
+        auto* host = new QWidget;
+        host->setObjectName(QString::fromLatin1(name));
+        auto* hostLayout = new QVBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        stack_->addWidget(host);
+    }
     column->addWidget(stack_);
     column->addStretch();
 
@@ -164,11 +166,14 @@ QWidget* OverviewView::buildTabRow() {
     tableTab_->setObjectName(QStringLiteral("tableTab"));
     diagramTab_ = makeButton(QStringLiteral("Diagram"), Role::Tab);
     diagramTab_->setObjectName(QStringLiteral("diagramTab"));
-    for (QPushButton* tab : {tableTab_, diagramTab_}) tab->setCheckable(true);
+    forecastTab_ = makeButton(QStringLiteral("Prognos"), Role::Tab);
+    forecastTab_->setObjectName(QStringLiteral("forecastTab"));
+    for (QPushButton* tab : {tableTab_, diagramTab_, forecastTab_}) tab->setCheckable(true);
     tableTab_->setChecked(true);
-    row->addWidget(makeTabList(QStringLiteral("Visning"), {tableTab_, diagramTab_}));
+    row->addWidget(makeTabList(QStringLiteral("Visning"), {tableTab_, diagramTab_, forecastTab_}));
     connect(tableTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Table); });
     connect(diagramTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Diagram); });
+    connect(forecastTab_, &QPushButton::clicked, this, [this] { showTab(Tab::Forecast); });
     row->addStretch();
 
     auto* addAccount = toolbarButton(QStringLiteral("+ Lägg till konto"),
@@ -219,20 +224,31 @@ void OverviewView::showTab(Tab tab) {
     tab_ = tab;
     tableTab_->setChecked(tab == Tab::Table);
     diagramTab_->setChecked(tab == Tab::Diagram);
-    if (tab == Tab::Table) {
-        stack_->setCurrentIndex(0);
-        return;
+    forecastTab_->setChecked(tab == Tab::Forecast);
+    switch (tab) {
+        case Tab::Table:
+            stack_->setCurrentIndex(0);
+            break;
+        case Tab::Diagram:
+            showFresh(diagram_, 1);
+            break;
+        case Tab::Forecast:
+            showFresh(forecast_, 2);
+            break;
     }
-    // The Diagram reads afresh each time it is shown.
-    QWidget* host = stack_->widget(1);
-    if (diagram_) {
-        host->layout()->removeWidget(diagram_);
-        diagram_->hide();
-        diagram_->deleteLater();
+}
+
+template <class View>
+void OverviewView::showFresh(QPointer<View>& view, int index) {
+    QWidget* host = stack_->widget(index);
+    if (view) {
+        host->layout()->removeWidget(view);
+        view->hide();
+        view->deleteLater();
     }
-    diagram_ = new DiagramView(ctx_);
-    host->layout()->addWidget(diagram_);
-    stack_->setCurrentIndex(1);
+    view = new View(ctx_);
+    host->layout()->addWidget(view);
+    stack_->setCurrentIndex(index);
 }
 
 bool OverviewView::exportMenuOpen() const { return exportMenu_ && exportMenu_->isVisible(); }

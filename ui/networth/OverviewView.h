@@ -4,6 +4,7 @@
 
 #include "finance/finance_data.h"
 #include "networth/DiagramView.h"
+#include "networth/ForecastView.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 
@@ -23,7 +24,7 @@ class OverviewView : public LoadingView {
 public:
     explicit OverviewView(const ViewContext& ctx, QWidget* parent = nullptr);
 
-    enum class Tab { Table, Diagram };
+    enum class Tab { Table, Diagram, Forecast };
     void showTab(Tab tab);
     Tab tab() const { return tab_; }
     void setExportMenuOpen(bool open);
@@ -31,6 +32,7 @@ public:
 
     MonthlyTableView* table() const { return table_; }
     DiagramView* diagram() const { return diagram_; }
+    ForecastView* forecast() const { return forecast_; }
 
     void exportJson();
     void exportCsv();
@@ -50,6 +52,10 @@ private:
     QWidget* buildNoAccountsBox();
     QWidget* buildTabRow();
     void placeExportMenu();
+    // Shows a fresh view of the kind on the stack's page `index`, in place of
+    // the one shown there before (the charts read each time they are shown).
+    template <class View>
+    void showFresh(QPointer<View>& view, int index);
 
     ViewContext ctx_;
     FinanceData data_;
@@ -61,11 +67,13 @@ private:
     QWidget* noAccountsBox_ = nullptr;
     QPushButton* tableTab_ = nullptr;
     QPushButton* diagramTab_ = nullptr;
+    QPushButton* forecastTab_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     QPushButton* addRowButton_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     MonthlyTableView* table_ = nullptr;
     QPointer<DiagramView> diagram_;
+    QPointer<ForecastView> forecast_;
 };
 
 }  // namespace saldovyn

@@ -60,16 +60,17 @@ void FileHandOverServer::accept() {
             const QByteArray line = socket->readLine(kMaxMessage).trimmed();
             socket->write(kTaken);
             socket->disconnectFromServer();
+            emit startHandedOver();
             if (!line.isEmpty()) emit fileRequested(QString::fromUtf8(line));
         });
     }
 }
 
-bool handOverFile(const QString& socketPath, const QString& path, int timeoutMs) {
+bool handOverStart(const QString& socketPath, const std::optional<QString>& file, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(path.toUtf8() + '\n');
+    socket.write(file.value_or(QString()).toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs)) return false;

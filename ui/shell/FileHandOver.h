@@ -10,7 +10,8 @@ class QLocalServer;
 namespace saldovyn {
 
 // The local socket beside the instance lock in the data directory, through
-// which a second start hands the file it was given to the running window.
+// which a second start hands itself over to the running window: that window
+// comes to the front and opens the file the start was given, if any.
 QString handOverSocketPath(const QString& dataDirectory);
 
 // The file named on the command line (`saldovyn PATH`, or a file:// address
@@ -18,7 +19,7 @@ QString handOverSocketPath(const QString& dataDirectory);
 // out of `arguments` already.
 std::optional<QString> fileArgument(const QStringList& arguments);
 
-// Listens on the socket in the running instance and reports each path handed
+// Listens on the socket in the running instance and reports each start handed
 // over. Only the user's own processes can connect.
 class FileHandOverServer : public QObject {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     bool listen(const QString& socketPath);
 
 signals:
+    // Every start handed over: the window should come to the front.
+    void startHandedOver();
+    // After startHandedOver, when the start was given a file.
     void fileRequested(const QString& path);
 
 private:
@@ -35,8 +39,10 @@ private:
     QLocalServer* server_;
 };
 
-// Hands the path to the instance listening on the socket and waits for its
-// answer; false when none took it. Blocks for at most `timeoutMs` per step.
-bool handOverFile(const QString& socketPath, const QString& path, int timeoutMs = 3000);
+// Hands this start, with its file if it has one, to the instance listening on
+// the socket and waits for its answer; false when none took it. Blocks for at
+// most `timeoutMs` per step. The message is one line: the path, or nothing.
+bool handOverStart(const QString& socketPath, const std::optional<QString>& file,
+                   int timeoutMs = 3000);
 
 }  // namespace saldovyn

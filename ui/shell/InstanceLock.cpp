@@ -36,8 +36,13 @@ InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
     }
 }
 
+void InstanceLock::showNotice(const QString& text) {
+    QMessageBox::information(nullptr, QStringLiteral("Saldovyn"), text);
+}
+
 std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(
-    const AppConfig& config, const std::function<bool()>& handOver) {
+    const AppConfig& config, const std::function<bool()>& handOver,
+    const std::function<void(const QString&)>& notify) {
     auto dir = config.expanded_data_dir();
     if (!dir) {
         logFailure("Failed to lock the data directory:", dir.error());
@@ -49,7 +54,7 @@ std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(
             return std::move(attempt.lock);
         case Outcome::HeldByOther:
             if (handOver && handOver()) return std::nullopt;
-            QMessageBox::information(nullptr, QStringLiteral("Saldovyn"), runningNotice());
+            if (notify) notify(runningNotice());
             return std::nullopt;
         case Outcome::Failed:
             break;

@@ -34,14 +34,19 @@ public:
 
     // The window shell's start-up step, after the QApplication exists: none when
     // another instance runs on the configured data directory (end with status
-    // 0: `handOver` gave it what this start was for, or the notice has been
-    // shown); otherwise the lock to keep while the window runs (null when no
-    // lock could be made, which is logged and does not stop the start).
+    // 0: `handOver` gave the running window this start, or, when it could not
+    // reach that window, `notify` has shown runningNotice()); otherwise the
+    // lock to keep while the window runs (null when no lock could be made,
+    // which is logged and does not stop the start).
     static std::optional<std::unique_ptr<InstanceLock>> claim(
-        const AppConfig& config, const std::function<bool()>& handOver = {});
+        const AppConfig& config, const std::function<bool()>& handOver,
+        const std::function<void(const QString&)>& notify = &showNotice);
 
-    // The notice shown to the user when another instance holds the lock.
+    // The notice shown to the user when another instance holds the lock and
+    // cannot be reached.
     static QString runningNotice() { return QStringLiteral("Saldovyn körs redan."); }
+    // A message box with the text and an OK button.
+    static void showNotice(const QString& text);
 
 private:
     explicit InstanceLock(std::unique_ptr<QLockFile> file);

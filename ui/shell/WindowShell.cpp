@@ -1,5 +1,7 @@
 #include "shell/WindowShell.h"
 
+#include <spdlog/spdlog.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -8,7 +10,6 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-#include <spdlog/spdlog.h>
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
@@ -96,15 +97,15 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setWindowIcon(applicationIcon());
     installSwedishTranslations(app);
 
-    // One window per data directory; a second start hands its file to the
-    // running window, or shows a notice, and ends.
+    // One window per data directory; a second start hands itself (and its
+    // file) to the running window, which comes to the front, and ends; only
+    // when that window cannot be reached does it show a notice.
     const std::optional<QString> file = fileArgument(QCoreApplication::arguments());
     const auto dataDir = get_config().expanded_data_dir();
     const QString socketPath =
         dataDir ? handOverSocketPath(QString::fromStdString(dataDir->string())) : QString();
-    auto instanceLock = InstanceLock::claim(get_config(), [&] {
-        return file && !socketPath.isEmpty() && handOverFile(socketPath, *file);
-    });
+    auto instanceLock = InstanceLock::claim(
+        get_config(), [&] { return !socketPath.isEmpty() && handOverStart(socketPath, file); });
     if (!instanceLock) return 0;
 
     QSettings settings;
@@ -115,13 +116,13 @@ int runWindowShell(int argc, char** argv) {
     if (*instanceLock && !socketPath.isEmpty() && !handOver.listen(socketPath)) {
         logFailure("Failed to listen for files from other starts:", socketPath.toStdString());
     }
-    QObject::connect(
-        &handOver, &FileHandOverServer::fileRequested, &window, [&window](const QString& path) {
-            window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-            window.raise();
-            window.activateWindow();
-            window.openStatementFile(path);
-        });
+    QObject::connect(&handOver, &FileHandOverServer::startHandedOver, &window, [&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&handOver, &FileHandOverServer::fileRequested, &window,
+                     [&window](const QString& path) { window.openStatementFile(path); });
     window.show();
     if (file) window.openStatementFile(*file);
     const int status = QApplication::exec();

@@ -103,7 +103,8 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     openFileButton_ = makeButton(QStringLiteral("Öppna fil…"), Role::Outline);
     openFileButton_->setObjectName(QStringLiteral("openFileButton"));
     openFileButton_->setAccessibleName(QStringLiteral("Öppna fil"));
-    openFileButton_->setToolTip(QStringLiteral("Öppna en exporterad fil (.csv, .txt eller .xlsx)"));
+    openFileButton_->setToolTip(
+        QStringLiteral("Öppna en exporterad fil (.csv, .txt, .xls eller .xlsx)"));
     auto* previewRow = new QHBoxLayout;
     previewRow->addWidget(previewButton_);
     previewRow->addWidget(openFileButton_);
@@ -486,14 +487,18 @@ void StatementImportDialog::showPreview() {
     constexpr size_t kShownWarnings = 100;
     QStringList items;
     for (size_t i = 0; i < preview_.messages.size() && i < kShownWarnings; ++i) {
-        items << qs(preview_.messages[i]).toHtmlEscaped();
+        items << qs(preview_.messages[i]);
     }
     if (preview_.messages.size() > kShownWarnings) {
         items << QStringLiteral("... och %1 till").arg(preview_.messages.size() - kShownWarnings);
     }
-    warningsText_->setText(items.isEmpty() ? QString()
-                                           : QStringLiteral("&bull; ") +
-                                                 items.join(QStringLiteral("<br>&bull; ")));
+    // The label shows a bulleted list; a screen reader gets the same lines as
+    // plain text, without the escapes the list needs.
+    QStringList escaped;
+    for (const QString& item : items) escaped << item.toHtmlEscaped();
+    warningsText_->setText(escaped.isEmpty() ? QString()
+                                             : QStringLiteral("&bull; ") +
+                                                   escaped.join(QStringLiteral("<br>&bull; ")));
     warningsText_->setAccessibleName(items.join(QLatin1Char('\n')));
     warnings_->setVisible(!items.isEmpty());
 

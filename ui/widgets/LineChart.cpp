@@ -1,6 +1,8 @@
 #include "widgets/LineChart.h"
 
+#include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "widgets/ChartStyle.h"
 #include "widgets/MonotoneCurve.h"
@@ -41,8 +44,7 @@ double nextNiceStep(double step) {
 
 }  // namespace
 
-std::vector<double> axisTicks(double min, double max,
-                              const std::function<QString(double)>& text) {
+std::vector<double> axisTicks(double min, double max, const std::function<QString(double)>& text) {
     if (!std::isfinite(min) || !std::isfinite(max)) return {0.0, 1.0};
     if (min > max) std::swap(min, max);
     if (max - min < 1e-9) {
@@ -79,6 +81,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);
+    setFocusPolicy(options_.keyboard ? Qt::StrongFocus : Qt::NoFocus);
 
     auto* c = new QChart;
     chart::styleChart(c);
@@ -88,12 +91,17 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
     double low = 0.0;
     double high = 0.0;
     bool any = false;
-    for (const ChartLine& line : options_.lines) {
-        for (double v : line.values) {
-            low = any ? std::min(low, v) : v;
-            high = any ? std::max(high, v) : v;
-            any = true;
-        }
+    auto cover = [&](double v) {
+        if (!std::isfinite(v)) return;
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+    };
+    for (const ChartLine& line : options_.lines)
+        for (double v : line.values) cover(v);
+    for (const ChartBand& band : options_.bands) {
+        for (double v : band.low) cover(v);
+        for (double v : band.high) cover(v);
     }
     if (options_.fromZero) {
         low = std::min(low, 0.0);
@@ -106,21 +114,21 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
     chart::styleAxis(xAxis);
     if (count > 1) {
         // A little room at both ends so the first and last dots are whole.
-        const double pad = 0.02 * static_cast<double>(count - 1);
-        xAxis->setRange(-pad, static_cast<double>(count - 1) + pad);
-        xAxis->setStartValue(-pad);
+        const double pad = 0.02 * (xAt(count - 1) - xAt(0));
+        xAxis->setRange(xAt(0) - pad, xAt(count - 1) + pad);
+        xAxis->setStartValue(xAt(0) - pad);
     } else {
         xAxis->setRange(-1, 1);
         xAxis->setStartValue(-1);
     }
-    const int every = static_cast<int>(
-        std::max<qsizetype>(1, (count + options_.maxXLabels - 1) / std::max(1, options_.maxXLabels)));
+    const int every = static_cast<int>(std::max<qsizetype>(
+        1, (count + options_.maxXLabels - 1) / std::max(1, options_.maxXLabels)));
     QSet<QString> used;
     for (qsizetype i = 0; i < count; i += every) {
         // Category labels must be unique; a repeated date keeps its first label.
         if (used.contains(options_.xLabels[i])) continue;
         used.insert(options_.xLabels[i]);
-        xAxis->append(options_.xLabels[i], static_cast<double>(i));
+        xAxis->append(options_.xLabels[i], xAt(i));
     }
 
     auto* yAxis = new QCategoryAxis;
@@ -135,58 +143,97 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
 
     c->addAxis(xAxis, Qt::AlignBottom);
     c->addAxis(yAxis, Qt::AlignLeft);
+    auto add = [&](QAbstractSeries* series, bool inLegend) {
+        c->addSeries(series);
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+        if (!inLegend)
+            for (QLegendMarker* marker : c->legend()->markers(series)) marker->setVisible(false);
+    };
+
+    // Bands first, so that the lines are drawn over them.
+    for (const ChartBand& band : options_.bands) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (qsizetype i = 0; i < count; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (at >= band.low.size() || at >= band.high.size() || !std::isfinite(band.low[at]) ||
+                !std::isfinite(band.high[at]))
+                continue;
+            upper->append(xAt(i), band.high[at]);
+            lower->append(xAt(i), band.low[at]);
+        }
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(band.name);
+        area->setColor(band.color);
+        area->setBorderColor(band.color);
+        area->setPen(Qt::NoPen);
+        add(area, true);
+        // The legend would draw the area's marker with a default outline.
+        QColor edge = band.color;
+        edge.setAlpha(std::min(255, band.color.alpha() * 3));
+        for (QLegendMarker* marker : c->legend()->markers(area)) {
+            marker->setShape(QLegend::MarkerShapeRectangle);
+            marker->setBrush(band.color);
+            marker->setPen(QPen(edge, 1));
+        }
+    }
 
     for (const ChartLine& line : options_.lines) {
         std::vector<CurvePoint> points;
         points.reserve(line.values.size());
-        for (std::size_t i = 0; i < line.values.size(); ++i) {
-            points.push_back({static_cast<double>(i), line.values[i]});
+        for (std::size_t i = 0; i < line.values.size() && i < std::size_t(count); ++i) {
+            if (std::isfinite(line.values[i]))
+                points.push_back({xAt(qsizetype(i)), line.values[i]});
         }
 
         auto* curve = new QLineSeries;
         curve->setName(line.name);
         QPen pen(line.color, options_.lineWidth);
-        pen.setCapStyle(Qt::RoundCap);
+        pen.setStyle(line.style);
+        pen.setCapStyle(line.style == Qt::SolidLine ? Qt::RoundCap : Qt::FlatCap);
         pen.setJoinStyle(Qt::RoundJoin);
         curve->setPen(pen);
         QList<QPointF> samples;
-        for (const CurvePoint& p : sampleMonotoneCurve(points, stepsPerSegment(count))) {
+        for (const CurvePoint& p :
+             sampleMonotoneCurve(points, stepsPerSegment(qsizetype(points.size())))) {
             samples.append(QPointF(p.x, p.y));
         }
         curve->replace(samples);
+        add(curve, true);
 
-        auto* dots = new QScatterSeries;
-        dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        dots->setMarkerSize(6);  // radius 3
-        dots->setColor(line.color);
-        dots->setBorderColor(line.color);
-        QList<QPointF> dotPoints;
-        for (const CurvePoint& p : points) dotPoints.append(QPointF(p.x, p.y));
-        dots->replace(dotPoints);
+        if (line.dots) {
+            auto* dots = new QScatterSeries;
+            dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            dots->setMarkerSize(6);  // radius 3
+            dots->setColor(line.color);
+            dots->setBorderColor(line.color);
+            QList<QPointF> dotPoints;
+            for (const CurvePoint& p : points) dotPoints.append(QPointF(p.x, p.y));
+            dots->replace(dotPoints);
+            add(dots, false);
+        }
 
         auto* hover = new QScatterSeries;
         hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         hover->setMarkerSize(10);  // radius 5
         hover->setColor(line.color);
         hover->setBorderColor(Qt::white);
-
-        for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(curve),
-                                        static_cast<QAbstractSeries*>(dots),
-                                        static_cast<QAbstractSeries*>(hover)}) {
-            c->addSeries(series);
-            series->attachAxis(xAxis);
-            series->attachAxis(yAxis);
-        }
-        for (QLegendMarker* marker : c->legend()->markers(dots)) marker->setVisible(false);
-        for (QLegendMarker* marker : c->legend()->markers(hover)) marker->setVisible(false);
+        add(hover, false);
         curves_.append(curve);
         hoverDots_.append(hover);
     }
 
     QStringList names;
     for (const ChartLine& line : options_.lines) names << line.name;
+    for (const ChartBand& band : options_.bands) names << band.name;
     setAccessibleName(names.join(QStringLiteral(", ")));
     tooltip_ = new chart::Tooltip(this);
+}
+
+double LineChart::xAt(qsizetype index) const {
+    const auto at = static_cast<std::size_t>(index);
+    return at < options_.xPositions.size() ? options_.xPositions[at] : static_cast<double>(index);
 }
 
 int LineChart::indexAt(QPointF widgetPos) const {
@@ -194,40 +241,59 @@ int LineChart::indexAt(QPointF widgetPos) const {
     const QPointF inChart = chart()->mapFromScene(mapToScene(widgetPos.toPoint()));
     const QRectF plot = chart()->plotArea().adjusted(-6, -6, 6, 6);
     if (!plot.contains(inChart)) return -1;
-    const QPointF value = chart()->mapToValue(inChart, curves_.front());
-    const auto index = static_cast<qsizetype>(std::lround(value.x()));
-    return std::clamp<qsizetype>(index, 0, options_.xLabels.size() - 1);
+    const double x = chart()->mapToValue(inChart, curves_.front()).x();
+    // The nearest point: the first at or after x, or the one before it.
+    int lo = 0;
+    int hi = pointCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (xAt(mid) < x) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo > 0 && x - xAt(lo - 1) < xAt(lo) - x) --lo;
+    return lo;
 }
 
 void LineChart::setHoveredIndex(int index) {
-    if (index >= options_.xLabels.size()) index = -1;
+    if (index >= pointCount()) index = -1;
     if (index == hovered_) return;
     hovered_ = index;
+    std::optional<double> anchorY;
     for (qsizetype i = 0; i < hoverDots_.size(); ++i) {
         const std::vector<double>& values = options_.lines[static_cast<std::size_t>(i)].values;
-        if (index >= 0 && static_cast<std::size_t>(index) < values.size()) {
-            hoverDots_[i]->replace(QList<QPointF>{QPointF(index, values[index])});
+        const auto at = static_cast<std::size_t>(index);
+        if (index >= 0 && at < values.size() && std::isfinite(values[at])) {
+            hoverDots_[i]->replace(QList<QPointF>{QPointF(xAt(index), values[at])});
+            if (!anchorY) anchorY = values[at];
         } else {
             hoverDots_[i]->clear();
         }
+    }
+    if (options_.keyboard) {
+        if (!description_) description_ = accessibleDescription();
+        setAccessibleDescription(index < 0 ? *description_ : tooltipText());
     }
     if (index < 0 || curves_.isEmpty()) {
         tooltip_->hide();
         return;
     }
-    const std::vector<double>& first = options_.lines.front().values;
-    const double y = static_cast<std::size_t>(index) < first.size() ? first[index] : 0.0;
-    const QPointF scenePos = chart()->mapToScene(chart()->mapToPosition(QPointF(index, y), curves_.front()));
+    const QPointF scenePos = chart()->mapToScene(
+        chart()->mapToPosition(QPointF(xAt(index), anchorY.value_or(0.0)), curves_.front()));
     tooltip_->showAt(tooltipText(), mapFromScene(scenePos));
 }
 
 QString LineChart::tooltipText() const {
     if (hovered_ < 0) return {};
+    if (hovered_ < options_.hoverTexts.size()) return options_.hoverTexts[hovered_];
     QStringList lines{hovered_ < options_.hoverLabels.size() ? options_.hoverLabels[hovered_]
                                                              : options_.xLabels[hovered_]};
     for (const ChartLine& line : options_.lines) {
         if (static_cast<std::size_t>(hovered_) >= line.values.size()) continue;
         const double v = line.values[hovered_];
+        if (!std::isfinite(v)) continue;
         const QString value = options_.valueText ? options_.valueText(v) : QString::number(v);
         lines << (options_.lines.size() == 1 ? value : line.name + QStringLiteral(": ") + value);
     }
@@ -242,6 +308,35 @@ void LineChart::mouseMoveEvent(QMouseEvent* event) {
 void LineChart::leaveEvent(QEvent* event) {
     setHoveredIndex(-1);
     QChartView::leaveEvent(event);
+}
+
+void LineChart::keyPressEvent(QKeyEvent* event) {
+    const int last = pointCount() - 1;
+    if (!options_.keyboard || last < 0) return QChartView::keyPressEvent(event);
+    // Without a hovered point the keys start at the latest one.
+    const int from = hovered_ < 0 ? last : hovered_;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            setHoveredIndex(hovered_ < 0 ? last : std::max(0, from - 1));
+            break;
+        case Qt::Key_Right:
+            setHoveredIndex(hovered_ < 0 ? last : std::min(last, from + 1));
+            break;
+        case Qt::Key_Home:
+            setHoveredIndex(0);
+            break;
+        case Qt::Key_End:
+            setHoveredIndex(last);
+            break;
+        default:
+            return QChartView::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void LineChart::focusOutEvent(QFocusEvent* event) {
+    setHoveredIndex(-1);
+    QChartView::focusOutEvent(event);
 }
 
 }  // namespace saldovyn

@@ -280,6 +280,16 @@ QPushButton[role="menuItem"] { text-align: left; background: white; color: @ink;
                                font-size: 14px; }
 QPushButton[role="menuItem"]:hover, QPushButton[role="menuItem"]:focus {
     background: @primaryTint; color: @primaryDark; }
+
+QGroupBox#horizonChoice { border: none; margin: 0px; padding: 0px; }
+QRadioButton[role="segment"] { background: white; color: @inkHeader; border: 1px solid @grey300;
+                               border-radius: 6px; padding: 5px 14px; font-size: 13px;
+                               font-weight: 600; spacing: 0px; }
+QRadioButton[role="segment"]::indicator { width: 0px; height: 0px; }
+QRadioButton[role="segment"]:hover { background: @grey150; }
+QRadioButton[role="segment"]:checked { background: @primary; color: white; border-color: @primary; }
+QRadioButton[role="segment"]:focus { border: 2px solid @primaryInk; }
+#forecastChart:focus { border: 2px solid @focus; border-radius: 4px; }
 )"};
 
 // The accounts list: its rows, type badges and row buttons.

@@ -84,6 +84,7 @@ enum class Role {
     DuplicatesBox,
     Paste,
     DialogSection,
+    Segment,
     Count  // not a role: the number of roles
 };
 
@@ -162,6 +163,7 @@ inline constexpr std::array kRoles{
     RoleEntry{Role::DuplicatesBox, "duplicatesBox"},
     RoleEntry{Role::Paste, "paste"},
     RoleEntry{Role::DialogSection, "dialogSection"},
+    RoleEntry{Role::Segment, "segment"},
 };
 
 constexpr bool roleTableInOrder() {

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "shell/FileHandOver.h"
+#include "shell/InstanceLock.h"
 #include "shell_fixture.h"
 
 namespace saldovyn::test {
@@ -30,7 +31,7 @@ TEST(FileArgument, ThePathAfterTheOptions) {
 TEST(FileHandOver, ThePathReachesTheRunningInstance) {
     QTemporaryDir dir;
     const QString socket = handOverSocketPath(dir.path());
-    EXPECT_FALSE(handOverFile(socket, "/tmp/a.csv", 500));  // nobody listens
+    EXPECT_FALSE(handOverStart(socket, QString("/tmp/a.csv"), 500));  // nobody listens
 
     // A socket file left by an instance that ended without cleaning up.
     QFile stale(socket);
@@ -40,8 +41,9 @@ TEST(FileHandOver, ThePathReachesTheRunningInstance) {
     FileHandOverServer server;
     ASSERT_TRUE(server.listen(socket));
     QSignalSpy requested(&server, &FileHandOverServer::fileRequested);
-    auto delivered = std::async(std::launch::async,
-                                [&] { return handOverFile(socket, "/tmp/Kontoutdrag å.csv"); });
+    auto delivered = std::async(std::launch::async, [&] {
+        return handOverStart(socket, QString("/tmp/Kontoutdrag å.csv"));
+    });
     ASSERT_TRUE(requested.wait(10000));
     EXPECT_EQ(requested.at(0).at(0).toString(), "/tmp/Kontoutdrag å.csv");
     // The server answers from this thread's event loop.
@@ -49,6 +51,49 @@ TEST(FileHandOver, ThePathReachesTheRunningInstance) {
         [&] { return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
         "the sender has its answer"));
     EXPECT_TRUE(delivered.get());
+}
+
+// A second start while a window runs on the data directory: with or without a
+// file it hands itself over and ends, and the running window is told to come
+// to the front; the notice is only for a window that cannot be reached.
+TEST(SecondStart, HandsOverToTheRunningWindowInsteadOfANotice) {
+    TempHome home;
+    const QString dataDir = QString::fromStdString(home.data_dir().string());
+    auto running = InstanceLock::acquire(dataDir);
+    ASSERT_EQ(running.outcome, InstanceLock::Outcome::Acquired);
+    const QString socket = handOverSocketPath(dataDir);
+
+    QStringList notices;
+    auto secondStart = [&](const std::optional<QString>& file) {
+        return InstanceLock::claim(
+            home.config(), [&] { return handOverStart(socket, file, 2000); },
+            [&](const QString& text) { notices << text; });
+    };
+
+    // Nobody listens: the only case left for the notice.
+    EXPECT_FALSE(secondStart(std::nullopt).has_value());
+    EXPECT_EQ(notices, QStringList{InstanceLock::runningNotice()});
+    notices.clear();
+
+    FileHandOverServer server;
+    ASSERT_TRUE(server.listen(socket));
+    const std::optional<QString> files[] = {std::nullopt, QString("/tmp/utdrag.csv")};
+    for (const auto& file : files) {
+        QSignalSpy forward(&server, &FileHandOverServer::startHandedOver);
+        QSignalSpy opened(&server, &FileHandOverServer::fileRequested);
+        auto start = std::async(std::launch::async, [&] { return secondStart(file); });
+        ASSERT_TRUE(forward.wait(10000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            "the second start has ended"));
+        EXPECT_FALSE(start.get().has_value());  // it ends: no window of its own
+        EXPECT_EQ(forward.size(), 1);
+        EXPECT_EQ(opened.size(), file ? 1 : 0);
+        if (file && opened.size() == 1) {
+            EXPECT_EQ(opened.at(0).at(0).toString(), *file);
+        }
+        EXPECT_TRUE(notices.isEmpty());
+    }
 }
 
 using OpenFileTest = ShellTest;

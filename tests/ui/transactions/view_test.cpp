@@ -387,6 +387,17 @@ TEST_F(TransactionsViewTest, ImportPreviewsWarningsDuplicatesAndTheFirstTwentyRo
 
     EXPECT_TRUE(
         find<QLabel>("importWarningsList")->text().contains("Rad 28: Ogiltigt datumformat"));
+    // A screen reader reads the warnings as written, not as the list's markup.
+    QAccessibleInterface* warnings =
+        QAccessible::queryAccessibleInterface(find<QLabel>("importWarningsList"));
+    ASSERT_NE(warnings, nullptr);
+    EXPECT_EQ(warnings->text(QAccessible::Name).toStdString(),
+              "Rad 28: Ogiltigt datumformat \"2024-3-15\"");
+    for (const auto role : {QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        const QString text = warnings->text(role);
+        EXPECT_FALSE(text.contains("&quot;") || text.contains("&bull;") || text.contains("<br>"))
+            << text.toStdString();
+    }
     EXPECT_EQ(find<QLabel>("importDuplicates")->accessibleName(),
               "1 dubbletter hittades och kommer inte importeras.");
     EXPECT_EQ(text("importSummary"), "25 transaktioner att importera (0 inkomster,25 utgifter)");
@@ -450,7 +461,8 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     find<QComboBox>("importAccount")->setCurrentIndex(1);
     dialogs_.openPaths << path;
     click("openFileButton");
-    EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions, (QStringList{"csv", "txt", "xlsx"}));
+    EXPECT_EQ(dialogs_.openRequests.at(0).at(0).extensions,
+              (QStringList{"csv", "txt", "xls", "xlsx"}));
     EXPECT_EQ(text("importFileName"), "Fil: swedbank.csv");
     EXPECT_EQ(text("importUnderstoodText"), "Bank: Swedbank\n1 rad före rubrikraden hoppades över");
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Referens");
@@ -482,6 +494,42 @@ TEST_F(TransactionsViewTest, ImportOpensAFileAndItsColumnsCanBeChangedAndAreReme
     EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Beskrivning");
     click("importButton");
     EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(TransactionsViewTest, ImportGuessesTheColumnsOfAFileWithoutAHeaderAndTheyCanBeChanged) {
+    account("a1", "Lön");
+    seed({});
+    test::spit(ui_.home.path() / "sparbank.csv",
+               "ICA NARA;2024-03-12;2024-03-12;-245,90;1 000,00\r\n"
+               "Reserverat;-;-;-99,00;-\r\n"
+               "Anna;2024-03-10;2024-03-11;-150,00;1 245,90\r\n");
+    open();
+    click("importOpenButton");
+    find<QComboBox>("importAccount")->setCurrentIndex(1);
+    dialogs_.openPaths << QString::fromStdString((ui_.home.path() / "sparbank.csv").string());
+    click("openFileButton");
+    EXPECT_EQ(text("importUnderstoodText"),
+              "Ingen rubrikrad: kolumnerna gissades utifrån innehållet. Kontrollera dem nedan.");
+    EXPECT_EQ(find<QComboBox>("dateColumn")->currentText(), "Kolumn 2");
+    EXPECT_EQ(find<QComboBox>("amountColumn")->currentText(), "Kolumn 4");
+    EXPECT_EQ(find<QComboBox>("descriptionColumn")->currentText(), "Kolumn 1");
+    EXPECT_EQ(text("importSummary"), "2 transaktioner att importera (0 inkomster,2 utgifter)");
+    EXPECT_EQ(text("importWarningsList"), "&bull; 1 reserverad rad togs inte med");
+
+    // The value day instead of the booking day.
+    auto* date = find<QComboBox>("dateColumn");
+    date->setCurrentIndex(2);
+    emit date->activated(2);
+    waitForViews();
+    EXPECT_EQ(text("importUnderstoodText"), "Ingen rubrikrad");
+    EXPECT_EQ(find<QTableView>("previewTable")->model()->index(1, 0).data().toString(),
+              "2024-03-11");
+    click("importButton");
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const Transaction& t) {
+        return t.date == "2024-03-11" && t.description == "Anna" && t.amount == -150;
+    }));
 }
 
 TEST_F(TransactionsViewTest, AFileThatCannotBeReadImportsNothing) {

@@ -1,0 +1,209 @@
+#include "finance/forecast.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "finance/account_list.h"
+#include "text/date_text.h"
+#include "text/money.h"
+#include "text/month_text.h"
+
+namespace saldovyn {
+
+namespace {
+
+constexpr double kDaysPerMonth = 365.2425 / 12;
+
+int digits(const std::string& text, std::size_t at, std::size_t count) {
+    int value = 0;
+    std::from_chars(text.data() + at, text.data() + at + count, value);
+    return value;
+}
+
+// Days since 1970-01-01 of a calendar date text.
+long long dayNumber(const std::string& date) {
+    using namespace std::chrono;
+    const year_month_day ymd{year{digits(date, 0, 4)},
+                             month{static_cast<unsigned>(digits(date, 5, 2))},
+                             day{static_cast<unsigned>(digits(date, 8, 2))}};
+    return sys_days{ymd}.time_since_epoch().count();
+}
+
+// Year and month counted in months from year 0, so that h can be added (the
+// years of a calendar date are 1 to 9999, so the count is never negative).
+long long monthIndex(const std::string& date) {
+    return static_cast<long long>(digits(date, 0, 4)) * 12 + digits(date, 5, 2) - 1;
+}
+
+std::string monthOf(long long index, bool shortForm) {
+    const long long year = index / 12;
+    const int month = static_cast<int>(index - year * 12) + 1;
+    if (!shortForm) return monthYearText(year, month);
+    return std::string(swedishShortMonthName(month)) + " " + std::to_string(year);
+}
+
+// The records taken, oldest first.
+std::vector<const Snapshot*> recordsTaken(const std::vector<Snapshot>& snapshots) {
+    std::vector<const Snapshot*> sorted;
+    sorted.reserve(snapshots.size());
+    for (const Snapshot& s : snapshots)
+        if (isIsoCalendarDate(s.date)) sorted.push_back(&s);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Snapshot* a, const Snapshot* b) { return a->date > b->date; });
+    std::vector<const Snapshot*> taken;
+    for (const Snapshot* s : sorted) {
+        if (taken.size() == kForecastMaxRecords) break;
+        if (!taken.empty() && taken.back()->date == s->date) continue;
+        taken.push_back(s);
+    }
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+// The first whole month h ≥ 0 at which start + pace·h has reached the target
+// side of 0 (`rising`: ≥ 0, else ≤ 0); none beyond the milestone horizon.
+std::optional<long long> firstMonthReaching(double start, double pace, bool rising) {
+    auto reached = [&](long long h) {
+        const double v = start + pace * static_cast<double>(h);
+        return rising ? v >= 0 : v <= 0;
+    };
+    if (reached(0)) return 0;
+    const double rough = std::ceil(-start / pace);
+    if (!(rough <= static_cast<double>(kForecastMilestoneMonths) + 1)) return std::nullopt;
+    auto h = static_cast<long long>(std::max(rough, 1.0));
+    while (h > 1 && reached(h - 1)) --h;
+    while (!reached(h)) ++h;
+    if (h > kForecastMilestoneMonths) return std::nullopt;
+    return h;
+}
+
+std::vector<std::string> liabilityMilestones(const FinanceData& data,
+                                             const std::vector<const Snapshot*>& taken,
+                                             const Forecast& forecast) {
+    std::vector<std::string> lines;
+    const Snapshot& latest = *taken.back();
+    for (const Account& account : visibleAccountList(data.accounts)) {
+        if (!account.isLiability()) continue;
+        const std::optional<double> amount = latest.amountFor(account.id);
+        if (!amount) continue;
+        std::size_t first = 0;
+        while (!taken[first]->amountFor(account.id)) ++first;
+        const double change = *amount - *taken[first]->amountFor(account.id);
+        if (first + 1 < taken.size() && change < 0) {
+            const double pace = change / forecast.records[first].monthsBeforeLatest;
+            if (auto h = firstMonthReaching(*amount, pace, false))
+                lines.push_back(account.name + ": skuldfri " + forecast.monthText(*h));
+            continue;
+        }
+        lines.push_back(account.name + ": amorteras inte");
+    }
+    return lines;
+}
+
+}  // namespace
+
+ForecastRange Forecast::at(double months) const {
+    const double expected = latestNetWorth + drift * months;
+    const double spread = kForecastZ80 * sigma * std::sqrt(std::max(months, 0.0));
+    return {expected, expected - spread, expected + spread};
+}
+
+std::string Forecast::monthText(long long months) const {
+    if (records.empty()) return {};
+    return monthOf(monthIndex(records.back().date) + months, false);
+}
+
+std::string forecastRangeText(const ForecastRange& range) {
+    return "80 %: " + formatMoney(range.low) + " – " + formatMoney(range.high);
+}
+
+Forecast computeForecast(const FinanceData& data) {
+    Forecast f;
+    const std::vector<const Snapshot*> taken = recordsTaken(data.snapshots);
+    if (taken.size() < kForecastMinRecords) {
+        f.notice = "Prognosen behöver minst tre månadskollar.";
+        return f;
+    }
+    f.enough = true;
+
+    const std::size_t n = taken.size();
+    std::vector<double> netWorth(n);
+    std::vector<double> months(n, 0.0);  // m_i; months[0] unused
+    for (std::size_t i = 0; i < n; ++i) {
+        netWorth[i] = computeTotals(*taken[i], data.accounts).netWorth;
+        if (i > 0)
+            months[i] =
+                static_cast<double>(dayNumber(taken[i]->date) - dayNumber(taken[i - 1]->date)) /
+                kDaysPerMonth;
+    }
+
+    double totalMonths = 0.0;
+    f.records.resize(n);
+    for (std::size_t i = n; i-- > 0;) {
+        f.records[i] = {taken[i]->date, netWorth[i], totalMonths};
+        totalMonths += months[i];
+    }
+    f.latestNetWorth = netWorth.back();
+    f.drift = (f.latestNetWorth - netWorth.front()) / totalMonths;
+
+    std::vector<double> changes;
+    changes.reserve(n - 1);
+    for (std::size_t i = 1; i < n; ++i)
+        changes.push_back((netWorth[i] - netWorth[i - 1]) / months[i]);
+    double mean = 0.0;
+    for (double c : changes) mean += c;
+    mean /= static_cast<double>(changes.size());
+    double squares = 0.0;
+    for (double c : changes) squares += (c - mean) * (c - mean);
+    f.sigma = std::sqrt(squares / static_cast<double>(changes.size() - 1));
+
+    const char* labels[] = {"Om 1 år", "Om 5 år", "Om 10 år"};
+    for (std::size_t i = 0; i < kForecastHorizons.size(); ++i) {
+        const ForecastRange r = f.at(kForecastHorizons[i]);
+        f.cards[i] = {
+            labels[i], formatMoney(r.expected), {forecastRangeText(r)}, OverviewCard::Tone::Accent};
+    }
+    f.basis = "Baserat på " + std::to_string(n) + " månadskollar: i snitt " +
+              (f.drift > 0 ? "+" : "") + formatMoney(f.drift) + " per månad.";
+
+    if (f.latestNetWorth < 0 && f.drift > 0) {
+        if (auto h = firstMonthReaching(f.latestNetWorth, f.drift, true))
+            f.milestones.push_back("Positiv nettoförmögenhet: " + f.monthText(*h));
+    }
+    for (std::string& line : liabilityMilestones(data, taken, f))
+        f.milestones.push_back(std::move(line));
+    return f;
+}
+
+std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int horizonMonths) {
+    std::vector<ForecastChartPoint> points;
+    if (!forecast.enough) return points;
+    points.reserve(forecast.records.size() + static_cast<std::size_t>(std::max(horizonMonths, 0)));
+    const long long latestMonth = monthIndex(forecast.records.back().date);
+    for (const ForecastRecord& r : forecast.records) {
+        ForecastChartPoint p;
+        p.x = -r.monthsBeforeLatest;
+        p.axisLabel = monthOf(monthIndex(r.date), true);
+        p.hoverText = r.date + "\nNettoförmögenhet: " + formatMoney(r.netWorth);
+        p.history = r.netWorth;
+        points.push_back(std::move(p));
+    }
+    points.back().expected = forecast.latestNetWorth;
+    points.back().range = forecast.at(0);
+    for (int h = 1; h <= horizonMonths; ++h) {
+        const ForecastRange r = forecast.at(h);
+        ForecastChartPoint p;
+        p.x = h;
+        p.axisLabel = monthOf(latestMonth + h, true);
+        p.hoverText = forecast.monthText(h) + "\nFörväntat: " + formatMoney(r.expected) + "\n" +
+                      forecastRangeText(r);
+        p.expected = r.expected;
+        p.range = r;
+        points.push_back(std::move(p));
+    }
+    return points;
+}
+
+}  // namespace saldovyn
