@@ -164,6 +164,9 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
             lower->append(xAt(i), band.low[at]);
         }
         auto* area = new QAreaSeries(upper, lower);
+        // An area series does not own its edges; the area takes them, so they go with the chart.
+        upper->setParent(area);
+        lower->setParent(area);
         area->setName(band.name);
         area->setColor(band.color);
         area->setBorderColor(band.color);
