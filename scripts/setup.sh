@@ -69,20 +69,36 @@ case "$mode" in
   test)
     # The whole suite: the normal build's tests run while the sanitized build
     # compiles (their output follows once it is done), then the same tests
-    # under the sanitizers.
+    # under the sanitizers. Any failure in either half fails the command.
     build_in "$build"
     log="$build/Testing/suite.log"
     mkdir -p "$build/Testing"
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1 &
     normal=$!
-    sanitized=0
-    sanitized_build || sanitized=$?
-    status=0
-    wait "$normal" || status=$?
+    san_build_rc=0
+    sanitized_build || san_build_rc=$?
+    normal_rc=0
+    wait "$normal" || normal_rc=$?
+    echo "== Tests of the normal build (build/) =="
     cat "$log"
-    [ "$sanitized" -eq 0 ] || exit "$sanitized"
-    sanitized_tests || status=$?
-    exit "$status"
+    san_tests_rc=0
+    if [ "$san_build_rc" -eq 0 ]; then
+      echo "== Tests of the sanitized build (build-sanitize/) =="
+      sanitized_tests || san_tests_rc=$?
+    fi
+    failed=0
+    if [ "$normal_rc" -ne 0 ]; then
+      echo "FAILED: tests of the normal build (output above, $log)" >&2
+      failed=1
+    fi
+    if [ "$san_build_rc" -ne 0 ]; then
+      echo "FAILED: the sanitized build did not build (output above)" >&2
+      failed=1
+    elif [ "$san_tests_rc" -ne 0 ]; then
+      echo "FAILED: tests of the sanitized build (output above)" >&2
+      failed=1
+    fi
+    exit "$failed"
     ;;
   sanitize)
     sanitized_build
