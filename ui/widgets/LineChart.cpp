@@ -75,17 +75,18 @@ std::vector<double> axisTicks(double min, double max, const std::function<QStrin
     return {min, max};
 }
 
+// The chart is handed to the view's constructor: a view made without one makes
+// a chart of its own, which a later setChart() would leave behind unowned.
 LineChart::LineChart(LineChartOptions options, QWidget* parent)
-    : QChartView(parent), options_(std::move(options)) {
+    : QChartView(new QChart, parent), options_(std::move(options)) {
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);
     setFocusPolicy(options_.keyboard ? Qt::StrongFocus : Qt::NoFocus);
 
-    auto* c = new QChart;
+    QChart* c = chart();
     chart::styleChart(c);
-    setChart(c);
 
     const auto count = options_.xLabels.size();
     double low = 0.0;
