@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the application
 # (`setup.sh run`) or runs the whole test suite (`setup.sh test`): in build/
-# and again built with AddressSanitizer + UndefinedBehaviorSanitizer in
+# and again built with AddressSanitizer + UndefinedBehaviorSanitizer (clang) in
 # build-sanitize/. `setup.sh sanitize` runs only the second half.
 set -euo pipefail
 
@@ -37,21 +37,25 @@ build_in() {
     cmake_args+=(-DSALDOVYN_WERROR=ON)
   fi
   cmake_args+=("$@")
-  cmake "${cmake_args[@]}"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake "${cmake_args[@]}" && cmake --build "$dir" -j "$(nproc)"
 }
 
-# The suite once more with AddressSanitizer + UndefinedBehaviorSanitizer, in
-# its own build folder; any report ends its process with an error, so the test
-# that caused it fails.
-sanitized_suite() {
-  local dir="$root/build-sanitize"
-  # Warnings are the normal build's business: under the sanitizers GCC reports
-  # uninitialised values inside the standard library that are not there.
-  build_in "$dir" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF -DSALDOVYN_WERROR=OFF
+# The second build: AddressSanitizer + UndefinedBehaviorSanitizer, in its own
+# folder. clang at -O1 with line tables only compiles it in about a third of the
+# time GCC takes at -O2 with full debug information; reports still name file
+# and line. Warnings are the normal build's business (GCC, -Werror in CI).
+sanitized_build() {
+  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF \
+    -DSALDOVYN_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+}
+
+# The suite once more under the sanitizers; any report ends its process with
+# an error, so the test that caused it fails.
+sanitized_tests() {
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
 }
 
 case "$mode" in
@@ -63,13 +67,42 @@ case "$mode" in
     exec "$build/saldovyn"
     ;;
   test)
-    # The whole suite: the normal build, then the same tests under sanitizers.
+    # The whole suite: the normal build's tests run while the sanitized build
+    # compiles (their output follows once it is done), then the same tests
+    # under the sanitizers. Any failure in either half fails the command.
     build_in "$build"
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-    sanitized_suite
+    log="$build/Testing/suite.log"
+    mkdir -p "$build/Testing"
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1 &
+    normal=$!
+    san_build_rc=0
+    sanitized_build || san_build_rc=$?
+    normal_rc=0
+    wait "$normal" || normal_rc=$?
+    echo "== Tests of the normal build (build/) =="
+    cat "$log"
+    san_tests_rc=0
+    if [ "$san_build_rc" -eq 0 ]; then
+      echo "== Tests of the sanitized build (build-sanitize/) =="
+      sanitized_tests || san_tests_rc=$?
+    fi
+    failed=0
+    if [ "$normal_rc" -ne 0 ]; then
+      echo "FAILED: tests of the normal build (output above, $log)" >&2
+      failed=1
+    fi
+    if [ "$san_build_rc" -ne 0 ]; then
+      echo "FAILED: the sanitized build did not build (output above)" >&2
+      failed=1
+    elif [ "$san_tests_rc" -ne 0 ]; then
+      echo "FAILED: tests of the sanitized build (output above)" >&2
+      failed=1
+    fi
+    exit "$failed"
     ;;
   sanitize)
-    sanitized_suite
+    sanitized_build
+    sanitized_tests
     ;;
   *)
     echo "usage: scripts/setup.sh [run|test|sanitize]" >&2

@@ -13,7 +13,6 @@ namespace saldovyn {
 
 namespace {
 
-constexpr const char* kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
 // A cell spanning more columns than a sheet has is taken as one.
 constexpr int kMaxSpan = 16384;
 
@@ -88,14 +87,14 @@ bool looksLikeHtmlTable(std::string_view text) {
 }
 
 Result<CellTable> readHtmlTable(std::string_view text) {
-    if (text.size() > static_cast<size_t>(INT_MAX)) return fail(kNotReadable);
+    if (text.size() > static_cast<size_t>(INT_MAX)) return fail(kStatementNotReadable);
     // The page's own charset is not trusted: the text has been decoded already.
     // Nothing is fetched from the network.
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING),
         &xmlFreeDoc);
-    if (!doc) return fail(kNotReadable);
+    if (!doc) return fail(kStatementNotReadable);
     CellTable table;
     collectRows(xmlDocGetRootElement(doc.get()), table);
     return table;

@@ -12,18 +12,16 @@ namespace saldovyn {
 
 namespace {
 
-constexpr const char* kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
-
 Result<std::string> convertToUtf8(std::string_view bytes, const char* charset) {
     if (bytes.empty()) return std::string();
     const auto size = static_cast<int32_t>(bytes.size());
     UErrorCode err = U_ZERO_ERROR;
     const int32_t length = ucnv_convert("UTF-8", charset, nullptr, 0, bytes.data(), size, &err);
-    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return fail(kNotReadable);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return fail(kStatementNotReadable);
     std::string out(static_cast<size_t>(length), '\0');
     err = U_ZERO_ERROR;
     ucnv_convert("UTF-8", charset, out.data(), length, bytes.data(), size, &err);
-    if (U_FAILURE(err)) return fail(kNotReadable);
+    if (U_FAILURE(err)) return fail(kStatementNotReadable);
     return out;
 }
 
@@ -58,7 +56,7 @@ Result<std::string> decodeStatementText(std::string_view bytes) {
                                    : convertToUtf8(body, "windows-1252");
     }
     if (!text) return text;
-    if (!looksLikeText(*text)) return fail(kNotReadable);
+    if (!looksLikeText(*text)) return fail(kStatementNotReadable);
     return text;
 }
 

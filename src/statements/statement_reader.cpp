@@ -21,12 +21,12 @@ constexpr int kHeaderSearchLines = 30;
 // The data rows whose content is looked at to tell the columns apart.
 constexpr size_t kSampleRows = 200;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool allDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isDigit); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool allAsciiDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiDigit); }
 
 bool isSlashedIsoDate(std::string_view s) {
-    return s.size() == 10 && s[4] == '/' && s[7] == '/' && allDigits(s.substr(0, 4)) &&
-           allDigits(s.substr(5, 2)) && allDigits(s.substr(8, 2));
+    return s.size() == 10 && s[4] == '/' && s[7] == '/' && allAsciiDigits(s.substr(0, 4)) &&
+           allAsciiDigits(s.substr(5, 2)) && allAsciiDigits(s.substr(8, 2));
 }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -42,7 +42,7 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     for (size_t k = 0; k < rows.size(); ++k) {
         uint32_t key = 0;
         for (char c : rows[k].date) {
-            if (isDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
+            if (isAsciiDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
         }
         order.emplace_back(key, static_cast<uint32_t>(k));
     }

@@ -19,6 +19,10 @@ struct CellRow {
 };
 using CellTable = std::vector<CellRow>;
 
+// The error for a file that is neither text nor a workbook or table that can be read.
+inline constexpr const char* kStatementNotReadable =
+    "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
+
 // Positions (from 0) in the header of the columns a statement is read from.
 struct StatementColumns {
     int date = -1;

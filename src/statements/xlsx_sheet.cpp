@@ -14,7 +14,6 @@ namespace saldovyn {
 
 namespace {
 
-constexpr const char* kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
 constexpr const char* kNoSheet = "Arbetsboken innehåller inget kalkylblad";
 // An archive member larger than this when unpacked is refused, so a small
 // crafted file cannot make the reader take all memory.
@@ -494,7 +493,7 @@ Result<CellTable> readSheet(std::string_view bytes, const SheetContext& ctx) {
             row = nullptr;
         }
     }
-    if (xml.failed()) return fail(kNotReadable);
+    if (xml.failed()) return fail(kStatementNotReadable);
     return table;
 }
 
@@ -504,10 +503,10 @@ bool looksLikeZip(std::string_view bytes) { return bytes.starts_with("PK\x03\x04
 
 Result<CellTable> readFirstWorksheet(std::string_view bytes) {
     const ZipReader zip(bytes);
-    if (!zip.ok()) return fail(kNotReadable);
+    if (!zip.ok()) return fail(kStatementNotReadable);
     bool failed = false;
     const auto workbookXml = zip.read("xl/workbook.xml", failed);
-    if (!workbookXml) return fail(kNotReadable);
+    if (!workbookXml) return fail(kStatementNotReadable);
     const WorkbookInfo workbook = readWorkbook(*workbookXml);
     if (!workbook.hasSheet) return fail(kNoSheet);
 
@@ -517,11 +516,11 @@ Result<CellTable> readFirstWorksheet(std::string_view bytes) {
     }
     if (sheetPath.empty()) sheetPath = "xl/worksheets/sheet1.xml";
     const auto sheetXml = zip.read(sheetPath, failed);
-    if (!sheetXml) return fail(failed ? kNotReadable : kNoSheet);
+    if (!sheetXml) return fail(failed ? kStatementNotReadable : kNoSheet);
 
     const auto sharedXml = zip.read("xl/sharedStrings.xml", failed);
     const auto stylesXml = zip.read("xl/styles.xml", failed);
-    if (failed) return fail(kNotReadable);
+    if (failed) return fail(kStatementNotReadable);
     const std::vector<std::string> shared =
         sharedXml ? readSharedStrings(*sharedXml) : std::vector<std::string>{};
     const std::vector<bool> dateStyles =

@@ -131,9 +131,12 @@ TEST(SuggestCategories, SameAsTheDefinitionOnGeneratedHistories) {
         auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
         std::vector<Transaction> all;
         for (int i = 0; i < 1500; ++i) {
+            // One draw per statement: the order of operands within an expression
+            // differs between compilers, and so would the history.
             const size_t shop = pick(shops.size());
-            std::string d =
-                shops[shop] + " " + std::to_string(rng() % 10000) + " " + towns[pick(towns.size())];
+            const std::string& town = towns[pick(towns.size())];
+            const unsigned number = rng() % 10000;
+            std::string d = shops[shop] + " " + std::to_string(number) + " " + town;
             if (pick(6) == 0) d += " " + shops[pick(shops.size())];
             const double amount = pick(5) == 0 ? double(pick(3)) : -double(pick(900));
             std::optional<std::string> cat;

@@ -61,7 +61,7 @@ QWidget* DiagramView::buildContent() {
     struct Spec {
         const char* name;
         QString title;
-        QColor color;
+        QColor colour;
         std::vector<double> values;
     };
     const Spec specs[] = {
@@ -77,7 +77,7 @@ QWidget* DiagramView::buildContent() {
     for (const Spec& spec : specs) {
         LineChartOptions options;
         options.xLabels = dates;
-        options.lines.push_back({spec.title, spec.color, spec.values});
+        options.lines.push_back({spec.title, spec.colour, spec.values});
         options.axisText = [](double v) { return qs(formatMoneyShort(v)); };
         options.valueText = [](double v) { return qs(formatMoney(v)); };
         options.lineWidth = 3;

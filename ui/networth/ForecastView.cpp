@@ -24,7 +24,7 @@ using theme::Colour;
 
 namespace {
 
-constexpr int kChartHeight = 300;
+constexpr int kForecastChartHeight = 300;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 const char* const kCardNames[] = {"forecastCard1", "forecastCard5", "forecastCard10"};
@@ -183,7 +183,7 @@ void ForecastView::rebuildChart() {
         QStringLiteral("Historik och förväntad nettoförmögenhet om %1 med 80 %-intervall. "
                        "Piltangenterna visar månad för månad.")
             .arg(horizonText(horizon_)));
-    chart_->setFixedHeight(kChartHeight);
+    chart_->setFixedHeight(kForecastChartHeight);
     chart_->setMinimumWidth(380);
     chartBox_->layout()->addWidget(chart_);
     if (hadFocus) chart_->setFocus(Qt::OtherFocusReason);

@@ -15,7 +15,7 @@ namespace saldovyn {
 namespace {
 
 // The second choice of each pair (see choicePair).
-constexpr int kLiability = 1, kEquity = 1;
+constexpr int kLiabilityChoice = 1, kEquityChoice = 1;
 
 // Two exclusive choices (ids 0 and 1) for the new account `name`, named after it.
 std::pair<QRadioButton*, QRadioButton*> choicePair(QButtonGroup* group, QWidget* parent,
@@ -72,11 +72,11 @@ TypeChoicePanel::TypeChoicePanel(std::vector<std::string> names, QWidget* parent
 
         connect(type, &QButtonGroup::idToggled, this, [this, name, subtypeRow](int id, bool on) {
             if (!on) return;
-            choices_[name].type = id == kLiability ? "liability" : "asset";
-            subtypeRow->setVisible(id != kLiability);
+            choices_[name].type = id == kLiabilityChoice ? "liability" : "asset";
+            subtypeRow->setVisible(id != kLiabilityChoice);
         });
         connect(subtype, &QButtonGroup::idToggled, this, [this, name](int id, bool on) {
-            if (on) choices_[name].subtype = id == kEquity ? "equity" : "cash";
+            if (on) choices_[name].subtype = id == kEquityChoice ? "equity" : "cash";
         });
 
         widgets_.push_back({asset, cash, subtypeRow});

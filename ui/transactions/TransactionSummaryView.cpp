@@ -138,7 +138,7 @@ QWidget* trendPanel(const Trend& trend) {
     for (size_t c = 0; c < trend.categories.size(); ++c) {
         ChartLine line;
         line.name = qs(trend.categories[c].name);
-        line.color = theme::colour(theme::seriesColour(theme::Series::Trend, c));
+        line.colour = theme::colour(theme::seriesColour(theme::Series::Trend, c));
         for (const TrendPoint& p : trend.points) line.values.push_back(p.values[c]);
         options.lines.push_back(std::move(line));
     }

@@ -75,17 +75,18 @@ std::vector<double> axisTicks(double min, double max, const std::function<QStrin
     return {min, max};
 }
 
+// The chart is handed to the view's constructor: a view made without one makes
+// a chart of its own, which a later setChart() would leave behind unowned.
 LineChart::LineChart(LineChartOptions options, QWidget* parent)
-    : QChartView(parent), options_(std::move(options)) {
+    : QChartView(new QChart, parent), options_(std::move(options)) {
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::white);
     setFocusPolicy(options_.keyboard ? Qt::StrongFocus : Qt::NoFocus);
 
-    auto* c = new QChart;
+    QChart* c = chart();
     chart::styleChart(c);
-    setChart(c);
 
     const auto count = options_.xLabels.size();
     double low = 0.0;
@@ -168,16 +169,16 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         upper->setParent(area);
         lower->setParent(area);
         area->setName(band.name);
-        area->setColor(band.color);
-        area->setBorderColor(band.color);
+        area->setColor(band.colour);
+        area->setBorderColor(band.colour);
         area->setPen(Qt::NoPen);
         add(area, true);
         // The legend would draw the area's marker with a default outline.
-        QColor edge = band.color;
-        edge.setAlpha(std::min(255, band.color.alpha() * 3));
+        QColor edge = band.colour;
+        edge.setAlpha(std::min(255, band.colour.alpha() * 3));
         for (QLegendMarker* marker : c->legend()->markers(area)) {
             marker->setShape(QLegend::MarkerShapeRectangle);
-            marker->setBrush(band.color);
+            marker->setBrush(band.colour);
             marker->setPen(QPen(edge, 1));
         }
     }
@@ -192,7 +193,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
 
         auto* curve = new QLineSeries;
         curve->setName(line.name);
-        QPen pen(line.color, options_.lineWidth);
+        QPen pen(line.colour, options_.lineWidth);
         pen.setStyle(line.style);
         pen.setCapStyle(line.style == Qt::SolidLine ? Qt::RoundCap : Qt::FlatCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -209,8 +210,8 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
             auto* dots = new QScatterSeries;
             dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
             dots->setMarkerSize(6);  // radius 3
-            dots->setColor(line.color);
-            dots->setBorderColor(line.color);
+            dots->setColor(line.colour);
+            dots->setBorderColor(line.colour);
             QList<QPointF> dotPoints;
             for (const CurvePoint& p : points) dotPoints.append(QPointF(p.x, p.y));
             dots->replace(dotPoints);
@@ -220,7 +221,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         auto* hover = new QScatterSeries;
         hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         hover->setMarkerSize(10);  // radius 5
-        hover->setColor(line.color);
+        hover->setColor(line.colour);
         hover->setBorderColor(Qt::white);
         add(hover, false);
         curves_.append(curve);

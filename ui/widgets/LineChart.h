@@ -23,7 +23,7 @@ class Tooltip;
 // the line has no value (it is drawn through the others).
 struct ChartLine {
     QString name;  // shown in the legend and, with several lines, in the tooltip
-    QColor color;
+    QColor colour;
     std::vector<double> values;
     Qt::PenStyle style = Qt::SolidLine;
     bool dots = true;  // a dot at every value (the hovered one gets a dot anyway)
@@ -33,7 +33,7 @@ struct ChartLine {
 // under the lines and named in the legend.
 struct ChartBand {
     QString name;
-    QColor color;
+    QColor colour;
     std::vector<double> low;
     std::vector<double> high;
 };

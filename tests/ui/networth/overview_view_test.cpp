@@ -210,6 +210,9 @@ TEST_F(OverviewViewTest, RowsAreHeadedByTheirDateForScreenReaders) {
     const auto headers = cellIface->tableCellInterface()->rowHeaderCells();
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers[0]->text(QAccessible::Name), QStringLiteral("2025-02-05"));
+    // Qt makes the header cells afresh for each call and leaves them to the caller;
+    // handing one to the registry is the public way to delete it.
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headers[0]));
 }
 
 TEST_F(OverviewViewTest, TableAndDiagramAreTabsOfATabList) {
