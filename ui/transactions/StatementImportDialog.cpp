@@ -1,19 +1,16 @@
 #include "transactions/StatementImportDialog.h"
 
-#include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
-#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextDocument>
@@ -23,9 +20,10 @@
 #include "client/Session.h"
 #include "client/StoreContext.h"
 #include "client/TransactionStore.h"
-#include "crypto/uuid.h"
 #include "text/money.h"
 #include "text/unicode_text.h"
+#include "transactions/StatementAccountPicker.h"
+#include "transactions/StatementColumnsPanel.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
@@ -57,12 +55,16 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     : OverlayDialog(anchor, QStringLiteral("Importera transaktioner"), 720),
       store_(std::make_unique<Store>(Store{store})),
       dialogs_(dialogs),
-      accounts_(accounts),
-      accountsChanged_(std::move(accountsChanged)),
       save_(std::move(save)) {
     setObjectName(QStringLiteral("importDialog"));
     theme::applyStyle(this, theme::Sheet::Transactions);
-    buildAccountSection();
+    body()->addWidget(sectionHeading(QStringLiteral("Konto")));
+    picker_ = new StatementAccountPicker(store, dialogs, std::move(accountsChanged));
+    body()->addWidget(picker_);
+    connect(picker_, &StatementAccountPicker::accountChanged, this, [this] {
+        accountId_ = picker_->accountId();
+        updateEnabled();
+    });
 
     body()->addSpacing(4);
     body()->addWidget(sectionHeading(QStringLiteral("CSV-data från SEB")));
@@ -109,7 +111,13 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     previewRow->addWidget(openFileButton_);
     previewRow->addStretch();
     body()->addLayout(previewRow);
-    buildUnderstoodSection();
+    understood_ = new StatementColumnsPanel;
+    body()->addWidget(understood_);
+    connect(understood_, &StatementColumnsPanel::columnsChosen, this,
+            [this](const StatementColumns& chosen) {
+                chosenColumns_ = chosen;
+                preview();
+            });
 
     warnings_ = new QFrame;
     warnings_->setObjectName(QStringLiteral("importWarnings"));
@@ -176,158 +184,19 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     connect(openFileButton_, &QPushButton::clicked, this, &StatementImportDialog::chooseFile);
     connect(previewButton_, &QPushButton::clicked, this, &StatementImportDialog::preview);
     connect(importButton_, &QPushButton::clicked, this, &StatementImportDialog::runImport);
-    setAccounts(accounts_);
-    setNewAccountMode(accounts_.empty());
+    setAccounts(accounts);
+    picker_->setNewAccountMode(accounts.empty());
     showPreview();
 }
 
 StatementImportDialog::~StatementImportDialog() = default;
 
-void StatementImportDialog::buildAccountSection() {
-    body()->addWidget(sectionHeading(QStringLiteral("Konto")));
-    accountStack_ = new QStackedWidget;
-
-    auto* choice = new QWidget;
-    auto* choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->setContentsMargins(0, 0, 0, 0);
-    choiceLayout->setSpacing(8);
-    accountChoice_ = new QComboBox;
-    accountChoice_->setObjectName(QStringLiteral("importAccount"));
-    accountChoice_->setAccessibleName(QStringLiteral("Konto"));
-    theme::setRole(accountChoice_, Role::Field);
-    auto* newButton = makeButton(QStringLiteral("+ Nytt konto"), Role::Small);
-    newButton->setObjectName(QStringLiteral("newAccountButton"));
-    auto* newRow = new QHBoxLayout;
-    newRow->setSpacing(8);
-    newRow->addWidget(accountChoice_, 1);
-    newRow->addWidget(newButton);
-    choiceLayout->addLayout(newRow);
-    accountStack_->addWidget(choice);
-
-    auto* create = new QWidget;
-    auto* createLayout = new QHBoxLayout(create);
-    createLayout->setContentsMargins(0, 0, 0, 0);
-    createLayout->setSpacing(8);
-    newAccountName_ = makeField(QStringLiteral("Kontonamn (t.ex. SEB Lön)"), false);
-    newAccountName_->setObjectName(QStringLiteral("newAccountName"));
-    newAccountName_->setAccessibleName(QStringLiteral("Kontonamn"));
-    createLayout->addWidget(newAccountName_, 1);
-    createAccount_ = makeButton(QStringLiteral("Skapa konto"), Role::Primary);
-    createAccount_->setObjectName(QStringLiteral("createAccountButton"));
-    createLayout->addWidget(createAccount_);
-    cancelNewAccount_ = makeButton(QStringLiteral("Avbryt"), Role::Secondary);
-    cancelNewAccount_->setObjectName(QStringLiteral("cancelNewAccountButton"));
-    createLayout->addWidget(cancelNewAccount_);
-    accountStack_->addWidget(create);
-    body()->addWidget(accountStack_);
-
-    connect(accountChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        accountId_ = index > 0 ? ss(accountChoice_->itemData(index).toString()) : std::string();
-        updateEnabled();
-    });
-    connect(newButton, &QPushButton::clicked, this, [this] { setNewAccountMode(true); });
-    connect(cancelNewAccount_, &QPushButton::clicked, this, [this] { setNewAccountMode(false); });
-    connect(createAccount_, &QPushButton::clicked, this, &StatementImportDialog::createAccount);
-    connect(newAccountName_, &QLineEdit::returnPressed, this,
-            &StatementImportDialog::createAccount);
-    connect(newAccountName_, &QLineEdit::textChanged, this, &StatementImportDialog::updateEnabled);
-}
-
 void StatementImportDialog::setAccounts(const std::vector<Account>& accounts,
                                         const std::string& choose) {
-    accounts_ = accounts;
-    const std::string keep = choose.empty() ? accountId_ : choose;
-    QSignalBlocker block(accountChoice_);
-    accountChoice_->clear();
-    accountChoice_->addItem(QStringLiteral("-- Välj konto --"), QString());
-    int current = 0;
-    for (const Account& a : accounts_) {
-        accountChoice_->addItem(qs(a.name), qs(a.id));
-        if (a.id == keep) current = accountChoice_->count() - 1;
-    }
-    accountChoice_->setCurrentIndex(current);
-    accountId_ = current > 0 ? keep : std::string();
-    cancelNewAccount_->setVisible(!accounts_.empty());
-    updateEnabled();
+    picker_->setAccounts(accounts, choose);
 }
 
-QWidget* StatementImportDialog::initialFocus() const {
-    return accountStack_->currentIndex() == 1 ? static_cast<QWidget*>(newAccountName_)
-                                              : accountChoice_;
-}
-
-void StatementImportDialog::setNewAccountMode(bool on) {
-    accountStack_->setCurrentIndex(on ? 1 : 0);
-    // The stacked widget keeps the hidden page's height; only the shown one counts.
-    for (int i = 0; i < accountStack_->count(); ++i) {
-        accountStack_->widget(i)->setSizePolicy(
-            QSizePolicy::Preferred,
-            i == accountStack_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    }
-    if (isVisible()) (on ? static_cast<QWidget*>(newAccountName_) : accountChoice_)->setFocus();
-    updateEnabled();
-}
-
-void StatementImportDialog::createAccount() {
-    const QString name = newAccountName_->text().trimmed();
-    if (name.isEmpty()) return;
-    Account account;
-    account.id = new_uuid();
-    account.name = ss(name);
-    if (Status s = createCashAccount(store_->ctx, account); !s) {
-        logFailure("Failed to create account:", s.error());
-        dialogs_.notify(this, QStringLiteral("Kunde inte skapa konto"));
-        return;
-    }
-    accountId_ = account.id;
-    newAccountName_->clear();
-    accountsChanged_();
-    // The view's reload has handed over the new list; choose the account even
-    // if the reload could not see it yet.
-    if (accountChoice_->findData(qs(account.id)) < 0) {
-        accounts_.push_back(account);
-        setAccounts(accounts_, account.id);
-    } else {
-        setAccounts(accounts_, account.id);
-    }
-    setNewAccountMode(false);
-}
-
-void StatementImportDialog::buildUnderstoodSection() {
-    understood_ = new QWidget;
-    understood_->setObjectName(QStringLiteral("importUnderstood"));
-    auto* layout = new QVBoxLayout(understood_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    understoodText_ = makeLabel(QString(), Role::Muted);
-    understoodText_->setObjectName(QStringLiteral("importUnderstoodText"));
-    layout->addWidget(understoodText_);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(8);
-    const struct {
-        const char* label;
-        const char* name;
-        const char* accessible;
-    } boxes[] = {{"Datum", "dateColumn", "Datumkolumn"},
-                 {"Belopp", "amountColumn", "Beloppskolumn"},
-                 {"Beskrivning", "descriptionColumn", "Beskrivningskolumn"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = makeLabel(QString::fromUtf8(boxes[i].label), Role::Muted);
-        label->setWordWrap(false);
-        columnBoxes_[i] = new QComboBox;
-        columnBoxes_[i]->setObjectName(QString::fromLatin1(boxes[i].name));
-        columnBoxes_[i]->setAccessibleName(QString::fromUtf8(boxes[i].accessible));
-        theme::setRole(columnBoxes_[i], Role::Field);
-        label->setBuddy(columnBoxes_[i]);
-        columns->addWidget(label);
-        columns->addWidget(columnBoxes_[i], 1);
-        connect(columnBoxes_[i], &QComboBox::activated, this,
-                &StatementImportDialog::chooseColumns);
-    }
-    layout->addLayout(columns);
-    understood_->hide();
-    body()->addWidget(understood_);
-}
+QWidget* StatementImportDialog::initialFocus() const { return picker_->initialFocus(); }
 
 void StatementImportDialog::chooseFile() {
     if (auto path = dialogs_.chooseOpenPath(this, statementFileFilters())) openFile(*path);
@@ -397,37 +266,6 @@ void StatementImportDialog::showFileError(const std::string& message) {
     showPreview();
 }
 
-void StatementImportDialog::chooseColumns() {
-    StatementColumns chosen{columnBoxes_[0]->currentIndex(), columnBoxes_[1]->currentIndex(),
-                            columnBoxes_[2]->currentIndex()};
-    if (chosen.date < 0 || chosen.amount < 0 || chosen.description < 0) return;
-    chosenColumns_ = chosen;
-    preview();
-}
-
-void StatementImportDialog::showUnderstood() {
-    if (reading_.header.empty()) {
-        understood_->hide();
-        return;
-    }
-    QStringList lines;
-    for (const auto& line : understoodLines(reading_)) lines << qs(line);
-    understoodText_->setText(lines.join(u'\n'));
-    understoodText_->setVisible(!lines.isEmpty());
-    QStringList names;
-    for (const auto& name : columnChoiceNames(reading_)) names << qs(name);
-    const int chosen[3] = {reading_.columns ? reading_.columns->date : -1,
-                           reading_.columns ? reading_.columns->amount : -1,
-                           reading_.columns ? reading_.columns->description : -1};
-    for (int i = 0; i < 3; ++i) {
-        const QSignalBlocker block(columnBoxes_[i]);
-        columnBoxes_[i]->clear();
-        columnBoxes_[i]->addItems(names);
-        columnBoxes_[i]->setCurrentIndex(chosen[i]);
-    }
-    understood_->show();
-}
-
 void StatementImportDialog::preview() {
     // Only the stored transactions are needed to find duplicates; a failed read
     // shows no duplicates and says why (the import itself reads strictly).
@@ -451,7 +289,7 @@ void StatementImportDialog::preview() {
         preview_ = buildImportPreview(reading_, accountId_, existing);
     }
     if (preview_.duplicateCount) duplicates_ = *preview_.duplicateCount;
-    showUnderstood();
+    understood_->showReading(reading_);
     showPreview();
 }
 
@@ -559,7 +397,6 @@ void StatementImportDialog::updateEnabled() {
     const bool hasText =
         !paste_->document()->isEmpty() && !paste_->document()->find(kVisible).isNull();
     previewButton_->setEnabled((file_ || hasText) && !accountId_.empty());
-    createAccount_->setEnabled(!newAccountName_->text().trimmed().isEmpty());
     importButton_->setEnabled(!preview_.rows.empty());
 }
 

@@ -9,13 +9,10 @@
 #include "transactions/StatementFile.h"
 #include "widgets/OverlayDialog.h"
 
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QVBoxLayout;
@@ -23,6 +20,8 @@ class QVBoxLayout;
 namespace saldovyn {
 
 class Dialogs;
+class StatementAccountPicker;
+class StatementColumnsPanel;
 struct StoreContext;
 
 // "Importera transaktioner": choose or create a cash account, paste a bank
@@ -53,36 +52,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildAccountSection();
-    void setNewAccountMode(bool on);
-    void createAccount();
     void preview();
     void runImport();
     void showPreview();
     void updateEnabled();
-    void buildUnderstoodSection();
     void chooseFile();
     void closeFile();
     void showFileError(const std::string& message);
-    void showUnderstood();
-    void chooseColumns();
 
     struct Store;
     std::unique_ptr<Store> store_;
     Dialogs& dialogs_;
-    std::vector<Account> accounts_;
-    std::function<void()> accountsChanged_;
     Save save_;
 
     std::string accountId_;
     StatementPreview preview_;
     int duplicates_ = 0;
 
-    QStackedWidget* accountStack_;
-    QComboBox* accountChoice_;
-    QLineEdit* newAccountName_;
-    QPushButton* createAccount_;
-    QPushButton* cancelNewAccount_;
+    StatementAccountPicker* picker_;
     QPlainTextEdit* paste_;
     QPushButton* previewButton_;
     QFrame* warnings_;
@@ -100,9 +87,7 @@ private:
     QPushButton* openFileButton_;
     QWidget* fileRow_;
     QLabel* fileLabel_;
-    QWidget* understood_;
-    QLabel* understoodText_;
-    QComboBox* columnBoxes_[3];
+    StatementColumnsPanel* understood_;
 };
 
 }  // namespace saldovyn
