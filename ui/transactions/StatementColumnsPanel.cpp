@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
