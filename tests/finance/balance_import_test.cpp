@@ -6,6 +6,7 @@
 
 #include "finance/overview_figures.h"
 #include "support/date_text_cases.h"
+#include "support/documents.h"
 #include "support/swedish_number_cases.h"
 #include "text/csv_fields.h"
 #include "text/swedish_number.h"
@@ -42,15 +43,6 @@ std::string byNames(const FinanceData& d) {
             out += " " + d.accountById(e.accountId)->name + "=" + std::to_string(e.amount);
     }
     return out;
-}
-
-Account named(std::string id, std::string name) {
-    Account a;
-    a.id = std::move(id);
-    a.name = std::move(name);
-    a.type = "asset";
-    a.subtype = "cash";
-    return a;
 }
 
 }  // namespace
@@ -227,7 +219,8 @@ TEST(ImportMerge, TsvAndCsvExamplesGiveTheSameDocument) {
 
 TEST(ImportMerge, UpdatesByDateAndCreatesNewAccountsWithChosenTypes) {
     FinanceData d;
-    d.accounts = {named("old", "A"), named("a", "A"), named("h", "Dold")};
+    d.accounts = {test::cashAccount("old", "A"), test::cashAccount("a", "A"),
+                  test::cashAccount("h", "Dold")};
     d.accounts[2].hidden = true;
     d.snapshots = {Snapshot{"s1", "2025-01-05", {{"x", 5, {}}, {"a", 1, {}}, {"h", 2, {}}}, {}}};
     const ImportTable t = parsed(
@@ -280,7 +273,7 @@ TEST(ImportMerge, TheCsvExportPastesBackIntoAnEmptyProfile) {
     FinanceData source;
     auto account = [&](std::string id, std::string name, std::string type,
                        std::optional<std::string> subtype = std::nullopt) {
-        Account a = named(std::move(id), std::move(name));
+        Account a = test::cashAccount(std::move(id), std::move(name));
         a.type = std::move(type);
         a.subtype = std::move(subtype);
         source.accounts.push_back(std::move(a));
@@ -336,7 +329,7 @@ TEST(ImportView, PreviewTextsAndMessages) {
     EXPECT_EQ(importPreviewTable(parsed("Datum,A\n2025-01-05,1")).moreRowsText, "");
 
     FinanceData d;
-    d.accounts = {named("b", "B")};
+    d.accounts = {test::cashAccount("b", "B")};
     d.snapshots = {Snapshot{"s", "2025-01-03", {}, {}}};
     const ImportPreview p = previewImport(t, d);
     EXPECT_EQ(importSummaryLines(p),
