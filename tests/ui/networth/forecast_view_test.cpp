@@ -11,7 +11,7 @@
 #include "networth/OverviewView.h"
 #include "view_fixture.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
+#include "widgets/Charts.h"
 
 namespace saldovyn::test {
 namespace {
