@@ -43,6 +43,16 @@ void readText(JsonValue& v, std::string& out, Seen& seen) {
     seen = v.read_text(out) ? Seen::Good : Seen::Bad;
 }
 
+// A member that must be a number.
+void readNumber(JsonValue& v, double& out, Seen& seen) {
+    if (v.kind() == JsonKind::Number) {
+        out = v.number();
+        seen = Seen::Good;
+    } else {
+        seen = Seen::Bad;
+    }
+}
+
 // An optional member: null means absent; a value of another kind is bad.
 template <class T, class Get>
 void readOptional(JsonValue& v, JsonKind kind, std::optional<T>& out, Seen& seen, Get get) {
@@ -129,12 +139,7 @@ BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
         if (key == "accountId") {
             readText(m, e.accountId, id);
         } else if (key == "amount") {
-            if (m.kind() == JsonKind::Number) {
-                e.amount = m.number();
-                amount = Seen::Good;
-            } else {
-                amount = Seen::Bad;
-            }
+            readNumber(m, e.amount, amount);
         } else {
             keepExtra(e.extra, key, m);
         }
@@ -163,12 +168,7 @@ Goal readGoal(JsonValue& v, const Where& where, Shape& shape) {
             readOptional(m, JsonKind::String, g.accountId, accountId,
                          [](JsonValue& t) { return std::string(t.text()); });
         } else if (key == "target") {
-            if (m.kind() == JsonKind::Number) {
-                g.target = m.number();
-                target = Seen::Good;
-            } else {
-                target = Seen::Bad;
-            }
+            readNumber(m, g.target, target);
         } else if (key == "date") {
             readOptional(m, JsonKind::String, g.date, date,
                          [](JsonValue& t) { return std::string(t.text()); });
