@@ -365,6 +365,26 @@ int main(int argc, char** argv) {
     find<QWidget>("horizon120")->setFocus(Qt::TabFocusReason);
     shootView("42-forecast-ten-years.png");
 
+    // Savings goals: the dialog, then three goals read against the forecast.
+    auto addGoal = [](const char* name, int counts, const char* target, int years) {
+        click("addGoalButton");
+        type("goalName", QString::fromUtf8(name));
+        find<QComboBox>("goalCounts")->setCurrentIndex(counts);
+        type("goalTarget", QString::fromUtf8(target));
+        if (years > 0) {
+            type("goalDate",
+                 QDate::currentDate().addYears(years).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    };
+    addGoal("Halva vägen", 0, "−750 000", 3);
+    shoot("44-goal-dialog.png");
+    click("goalSubmit");
+    addGoal("Buffert", 1, "200 000", 5);
+    click("goalSubmit");
+    addGoal("En miljon", 0, "1 000 000", 0);
+    click("goalSubmit");
+    shootView("45-forecast-goals.png");
+
     click("logoutButton");
     click("profile:Bo");
     shoot("36-overview-no-accounts.png");
