@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/WindowShell.h"
 
@@ -43,13 +44,17 @@ TEST_F(MainWindowTest, OpensAt1400By800WhateverTheWindowSectionSays) {
 namespace saldovyn {
 namespace {
 
-TEST(WindowShell, ApplicationIconHasEveryRenderedSize) {
+// The window's icon has the sizes that window lists and switchers draw, and
+// none larger: each one is decoded and sent to the display at every start.
+TEST(WindowShell, ApplicationIconHasTheWindowSizes) {
     const QIcon icon = applicationIcon();
     ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
-        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-    }
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24},  {32, 32},
+                                {48, 48}, {64, 64}, {128, 128}};
+    EXPECT_EQ(sizes, expected);
 }
 
 }  // namespace
