@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -67,9 +68,15 @@ QIcon applicationIcon() {
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
-        icon.addFile(sizes.filePath(size + QStringLiteral("/") +
-                                    QString::fromLatin1(kDesktopFileName) +
-                                    QStringLiteral(".png")));
+        // Read as PNG and nothing else: a reader left to find the format asks
+        // every image plugin first, and loads them (and libjpeg) to do so.
+        QImageReader reader(sizes.filePath(size + QStringLiteral("/") +
+                                           QString::fromLatin1(kDesktopFileName) +
+                                           QStringLiteral(".png")),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
