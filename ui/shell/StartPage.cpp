@@ -9,6 +9,7 @@
 #include "shell/NewUserDialog.h"
 #include "shell/PasswordPrompt.h"
 #include "widgets/Console.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -88,10 +89,8 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
 
 void StartPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, theme::colour(theme::Colour::Slate));
-    gradient.setColorAt(1, theme::colour(theme::Colour::SlateLight));
-    painter.fillRect(rect(), gradient);
+    paintDiagonalGradient(painter, rect(), theme::colour(theme::Colour::Slate),
+                          theme::colour(theme::Colour::SlateLight));
 }
 
 void StartPage::setProfiles(const QStringList& names) {
