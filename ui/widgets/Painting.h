@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QPainter;
+class QWidget;
 
 namespace saldovyn {
 
@@ -15,5 +16,14 @@ namespace saldovyn {
 // are, make a few dozen bands.
 void paintDiagonalGradient(QPainter& painter, const QRect& area, const QColor& from,
                            const QColor& to);
+
+// A soft shadow under a raised panel or card, `offsetY` pixels lower and
+// fading out over about `blurRadius` pixels, black at `alpha` where it is
+// darkest. The parent paints it over its own background and under its
+// children, from a small blurred image that is made once per look; it follows
+// the widget as it moves, resizes, shows, hides and changes parent. (Qt's
+// QGraphicsDropShadowEffect would render the widget with all its children
+// into an image and blur it at every repaint of any of them.)
+void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha);
 
 }  // namespace saldovyn

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+
+#include "support/qt_environment.h"
 
 namespace saldovyn {
 namespace {
@@ -64,6 +70,60 @@ TEST(PaintDiagonalGradient, GivesThePixelsOfTheGradientBrush) {
         }
         EXPECT_LE(worst, 1);
     }
+}
+
+// How much darker than white a pixel of the window is, as the window system
+// has it (not as grab() would paint it afresh): where a stale shadow would
+// stay behind.
+int darkness(QWidget& window, QPoint at) {
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    return 255 - qRed(shown.pixel(at));
+}
+
+// A shadow under a card, below it more than beside it, gone a little past its
+// blur; it goes along when the card moves, hides, comes back under another
+// parent and is deleted, and leaves no shade behind.
+TEST(DropShadow, FollowsItsWidgetAndLeavesNothingBehind) {
+    auto window = std::make_unique<QWidget>();
+    window->setStyleSheet(QStringLiteral("background: white;"));
+    window->resize(600, 400);
+    auto* card = new QFrame(window.get());
+    card->setGeometry(100, 100, 200, 100);
+    addDropShadow(card, 40, 10, 110);
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return window->windowHandle()->isExposed(); },
+                                "the window is exposed"));
+    // card: x 100–299, y 100–199; the shadow reaches 27 px past it, 10 px lower
+    const QPoint below(200, 204);
+    const QPoint beside(303, 150);
+    const QPoint past(200, 245);
+    test::processQueued();
+    EXPECT_GT(darkness(*window, below), 30);
+    EXPECT_GT(darkness(*window, beside), 10);
+    EXPECT_GT(darkness(*window, below), darkness(*window, beside));
+    EXPECT_EQ(darkness(*window, past), 0);
+
+    card->move(300, 200);  // now x 300–499, y 200–299
+    test::processQueued();
+    EXPECT_EQ(darkness(*window, below), 0);
+    EXPECT_GT(darkness(*window, QPoint(400, 304)), 30);
+
+    card->hide();
+    test::processQueued();
+    EXPECT_EQ(darkness(*window, QPoint(400, 304)), 0);
+
+    auto* other = new QWidget(window.get());
+    other->setGeometry(0, 0, 600, 400);
+    other->show();
+    card->setParent(other);
+    card->move(100, 100);
+    card->show();
+    test::processQueued();
+    EXPECT_GT(darkness(*window, below), 30);
+
+    delete card;
+    test::processQueued();
+    EXPECT_EQ(darkness(*window, below), 0);
 }
 
 }  // namespace
