@@ -38,7 +38,12 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     auto* subtitle =
         makeLabel(QStringLiteral("Analys - Prognos - Admin"), Role::StartSubtitle, card);
     auto* heading = makeLabel(QStringLiteral("Välj användare"), Role::StartHeading, card);
-    for (QLabel* label : {brand, title, subtitle, heading}) label->setAlignment(Qt::AlignCenter);
+    // One line each: a label that may wrap is laid out again for every width
+    // the layout tries, which made the texts of this card a tenth of a start.
+    for (QLabel* label : {brand, title, subtitle, heading}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(false);
+    }
     column->addWidget(brand);
     column->addSpacing(6);
     column->addWidget(title);
@@ -119,6 +124,7 @@ void StartPage::rebuildList() {
     if (names_.isEmpty()) {
         auto* empty = makeLabel(QStringLiteral("Inga användare finns ännu."), Role::Muted, list_);
         empty->setObjectName(QStringLiteral("noUsersLabel"));
+        empty->setWordWrap(false);
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 8, 0, 8);
         listLayout_->addWidget(empty);
