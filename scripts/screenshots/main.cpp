@@ -233,6 +233,23 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
     dialogs.openPaths << headerless;
     click("openFileButton");
     shoot("56b-import-guessed-columns.png");
+
+    // An app's export with a fee beside the amount and a row still pending.
+    const QString app = QDir::home().filePath(QStringLiteral("app-export.csv"));
+    {
+        QFile file(app);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            "Type,Started Date,Completed Date,Description,Amount,Fee,Currency,State,Balance\n"
+            "Topup,2025-09-01 07:00:00,2025-09-01 07:00:05,Fr\xC3\xA5n Anna,1000.00,0.00,SEK,"
+            "COMPLETED,1000.00\n"
+            "Card Payment,2025-09-01 08:00:00,2025-09-02 09:14:22,Pressbyr\xC3\xA5n,-45.00,1.50,"
+            "SEK,COMPLETED,953.50\n"
+            "Card Payment,2025-09-03 12:00:00,,Espresso House,-52.00,0.00,SEK,PENDING,\n");
+    }
+    dialogs.openPaths << app;
+    click("openFileButton");
+    shoot("56c-import-fee-column.png");
     click("cancelButton");
 
     click("tabSummary");
