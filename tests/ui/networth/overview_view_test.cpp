@@ -13,6 +13,7 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
+#include "text/calendar.h"
 #include "view_fixture.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
