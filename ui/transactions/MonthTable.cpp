@@ -120,11 +120,11 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
             }
             if (index.column() == DeleteColumn) return theme::colour(Colour::Danger);
             break;
-        case AccountRole:
+        case kAccountRole:
             return r.account;
-        case ButtonKindRole:
+        case kButtonKindRole:
             return int(r.kind);
-        case TransferRole:
+        case kTransferRole:
             return t.isTransfer;
         default:
             break;
@@ -165,7 +165,7 @@ QSize MonthTableDelegate::sizeHint(const QStyleOptionViewItem& option,
 void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     painter->save();
-    const bool transfer = index.data(MonthTableModel::TransferRole).toBool();
+    const bool transfer = index.data(MonthTableModel::kTransferRole).toBool();
     const QVariant background = index.data(Qt::BackgroundRole);
     painter->fillRect(option.rect, background.isValid() ? background.value<QColor>() : Qt::white);
     if (transfer) painter->setOpacity(0.65);
@@ -178,7 +178,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     switch (index.column()) {
         case MonthTableModel::DescriptionColumn: {
-            const QString account = index.data(MonthTableModel::AccountRole).toString();
+            const QString account = index.data(MonthTableModel::kAccountRole).toString();
             painter->setPen(foreground);
             const QFontMetrics fm(font);
             if (account.isEmpty()) {
@@ -207,7 +207,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             break;
         case MonthTableModel::CategoryColumn: {
             const auto kind =
-                CategoryButtonKind(index.data(MonthTableModel::ButtonKindRole).toInt());
+                CategoryButtonKind(index.data(MonthTableModel::kButtonKindRole).toInt());
             QColor border = theme::colour(Colour::Grey300);
             QColor fill = theme::colour(Colour::Grey100);
             QColor ink = theme::colour(Colour::Grey500);
