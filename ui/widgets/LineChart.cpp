@@ -14,6 +14,7 @@
 
 #include "widgets/ChartStyle.h"
 #include "widgets/MonotoneCurve.h"
+#include "widgets/Palette.h"
 
 namespace saldovyn {
 
@@ -82,7 +83,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(Qt::white);
+    setBackgroundBrush(theme::colour(theme::Colour::Surface));
     setFocusPolicy(options_.keyboard ? Qt::StrongFocus : Qt::NoFocus);
 
     QChart* c = chart();
@@ -222,7 +223,7 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
         hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         hover->setMarkerSize(10);  // radius 5
         hover->setColor(line.colour);
-        hover->setBorderColor(Qt::white);
+        hover->setBorderColor(theme::colour(theme::Colour::Surface));
         add(hover, false);
         curves_.append(curve);
         hoverDots_.append(hover);
