@@ -1,7 +1,9 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "widgets/FrozenTableView.h"
 #include "widgets/LineChart.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/Theme.h"
 
 namespace saldovyn::test {
 namespace {
@@ -196,6 +199,18 @@ TEST_F(OverviewViewTest, TheAmountEditorTakesWhatSwedesTypeAndNoLetters) {
     QTest::keyClick(table()->editor(), Qt::Key_Return);
     waitForViews();
     EXPECT_EQ(document().snapshots[1].amountFor("a1"), 12500.5);
+}
+
+// Nothing of the cell's own text (its " kr") shows beside the editor.
+TEST_F(OverviewViewTest, TheEditorCoversItsWholeCell) {
+    open(threeMonths());
+    for (const char* field : {"a1", "date"}) {
+        const QModelIndex index = cell("r1", field);
+        clickCell(index);
+        ASSERT_NE(table()->editor(), nullptr) << field;
+        QTableView* view = table()->table()->viewFor(index.column());
+        EXPECT_EQ(table()->editor()->geometry(), view->visualRect(index)) << field;
+    }
 }
 
 TEST_F(OverviewViewTest, RowsAreHeadedByTheirDateForScreenReaders) {
@@ -452,6 +467,23 @@ TEST_F(OverviewViewTest, DiagramReadsWhenShown) {
     EXPECT_EQ(charts[2]->tooltipText(), QString::fromUtf8("2025-03-05\n1\u00a0000\u00a0kr"));
     click("tableTab");
     EXPECT_EQ(view->tab(), OverviewView::Tab::Table);
+}
+
+// A change of look reaches the charts already drawn: they are built again
+// in the new colours.
+TEST_F(OverviewViewTest, TheDiagramTakesANewLookAtOnce) {
+    auto* view = open(threeMonths());
+    click("diagramTab");
+    for (const theme::Scheme look : {theme::Scheme::Dark, theme::Scheme::Light}) {
+        theme::setScheme(look);
+        waitForViews();
+        ASSERT_EQ(view->diagram()->charts().size(), 3u);
+        const QChart* chart = view->diagram()->charts()[0]->chart();
+        EXPECT_EQ(chart->backgroundBrush().color(), theme::colour(theme::Colour::Surface, look));
+        const auto* line = qobject_cast<const QLineSeries*>(chart->series().constFirst());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->pen().color(), theme::colour(theme::Colour::Primary, look));
+    }
 }
 
 }  // namespace
