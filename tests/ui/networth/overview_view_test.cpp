@@ -1,9 +1,8 @@
 #include <QAccessible>
 #include <QApplication>
-#include <QChart>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,8 +15,8 @@
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
 #include "view_fixture.h"
+#include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/LineChart.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/Theme.h"
 
@@ -470,7 +469,7 @@ TEST_F(OverviewViewTest, DiagramReadsWhenShown) {
 }
 
 // A change of look reaches the charts already drawn: they are built again
-// in the new colours.
+// in the new colours, background and line.
 TEST_F(OverviewViewTest, TheDiagramTakesANewLookAtOnce) {
     auto* view = open(threeMonths());
     click("diagramTab");
@@ -478,11 +477,14 @@ TEST_F(OverviewViewTest, TheDiagramTakesANewLookAtOnce) {
         theme::setScheme(look);
         waitForViews();
         ASSERT_EQ(view->diagram()->charts().size(), 3u);
-        const QChart* chart = view->diagram()->charts()[0]->chart();
-        EXPECT_EQ(chart->backgroundBrush().color(), theme::colour(theme::Colour::Surface, look));
-        const auto* line = qobject_cast<const QLineSeries*>(chart->series().constFirst());
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->pen().color(), theme::colour(theme::Colour::Primary, look));
+        const QImage shown = view->diagram()->charts()[0]->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(2, 2), theme::colour(theme::Colour::Surface, look));
+        const QRgb line = theme::colour(theme::Colour::Primary, look).rgb();
+        int linePixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) linePixels += shown.pixel(x, y) == line;
+        }
+        EXPECT_GT(linePixels, 50) << "no line in the look's blue";
     }
 }
 
