@@ -24,7 +24,6 @@ public:
     static constexpr int kAccountRole = Qt::UserRole + 1;
     // CategoryButtonKind of the category cell.
     static constexpr int kButtonKindRole = Qt::UserRole + 2;
-    static constexpr int kTransferRole = Qt::UserRole + 3;
 
     explicit MonthTableModel(QObject* parent = nullptr);
 
