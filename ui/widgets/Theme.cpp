@@ -93,13 +93,14 @@ public:
         painter->restore();
     }
 
-    // A closed combo box: a field with the palette's edge and a chevron,
-    // rather than Fusion's bevelled button (the style sheets give combo boxes
-    // no rule of their own, so that this is what draws them).
+    // A closed combo box, and a date field with its calendar button: a field
+    // with the palette's edge and a chevron, rather than Fusion's bevelled
+    // button (the style sheets give them no rule of their own, so that this
+    // is what draws them).
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-        if (control != CC_ComboBox || !combo || combo->editable) {
+        if (control != CC_ComboBox || !combo) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
