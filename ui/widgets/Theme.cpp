@@ -49,6 +49,8 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
+        // A sheet that hides the indicator (the forecast's segments) gives it no room.
+        if (option->rect.width() < 4 || option->rect.height() < 4) return;
         const bool enabled = option->state & State_Enabled;
         const bool on = option->state & (State_On | State_NoChange);
         const bool hover = enabled && (option->state & State_MouseOver);
