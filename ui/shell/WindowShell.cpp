@@ -8,7 +8,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
 #include <QTranslator>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +32,8 @@
 namespace saldovyn {
 
 namespace {
+
+constexpr std::chrono::milliseconds kAskDesktopAfter{300};
 
 // Qt's own diagnostics (and the views' "Failed to …" console lines) join the
 // application log under the filter and format of every other record.
@@ -142,11 +146,13 @@ int runWindowShell(int argc, char** argv) {
     new FirstShown([&window, &settings] {
         startupProbeShown(window);
         releaseFreedMemorySoon();
-        // The desktop is asked only now, so that the bus is never in the way
-        // of the first screen.
-        watchDesktopScheme(&window, [&settings](std::optional<theme::Scheme> scheme) {
-            theme::rememberDesktopScheme(settings, scheme);
-            theme::setDesktopScheme(scheme);
+        // The desktop is asked a moment after the first screen, so that the
+        // bus is never in its way; until then the look it had last time shows.
+        QTimer::singleShot(kAskDesktopAfter, &window, [&window, &settings] {
+            watchDesktopScheme(&window, [&settings](std::optional<theme::Scheme> scheme) {
+                theme::rememberDesktopScheme(settings, scheme);
+                theme::setDesktopScheme(scheme);
+            });
         });
     });
     window.show();
