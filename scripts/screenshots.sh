@@ -7,3 +7,7 @@ build=${1:-$root/build}
 out=${2:-$build/screenshots}
 cmake --build "$build" --target saldovyn_screenshots -j2
 QT_QPA_PLATFORM=offscreen "$build/scripts/screenshots/saldovyn_screenshots" "$out"
+# The statement PDFs, one PNG per page (poppler-utils).
+for pdf in "$out"/*.pdf; do
+  pdftoppm -png -r 100 "$pdf" "${pdf%.pdf}"
+done

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 
 #include "finance/account_list.h"
@@ -22,14 +21,8 @@ int digits(const std::string& text, std::size_t at, std::size_t count) {
     return value;
 }
 
-// Days since 1970-01-01 of a calendar date text.
-long long dayNumber(const std::string& date) {
-    using namespace std::chrono;
-    const year_month_day ymd{year{digits(date, 0, 4)},
-                             month{static_cast<unsigned>(digits(date, 5, 2))},
-                             day{static_cast<unsigned>(digits(date, 8, 2))}};
-    return sys_days{ymd}.time_since_epoch().count();
-}
+// Days since 1970-01-01 of a record taken (its date names a day).
+long long dayNumber(const std::string& date) { return calendarDayNumber(date).value_or(0); }
 
 // Year and month counted in months from year 0, so that h can be added (the
 // years of a calendar date are 1 to 9999, so the count is never negative).

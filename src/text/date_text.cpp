@@ -95,6 +95,24 @@ bool isIsoCalendarDate(std::string_view text) {
            isCalendarDate(year, month, day);
 }
 
+std::optional<long long> calendarDayNumber(std::string_view text) {
+    int year = 0, month = 0, day = 0;
+    if (text.size() != 10 || !readYearFirst(text, '-', year, month, day) ||
+        !isCalendarDate(year, month, day))
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{std::chrono::year{year},
+                             std::chrono::month{static_cast<unsigned>(month)},
+                             std::chrono::day{static_cast<unsigned>(day)}};
+    return sys_days{ymd}.time_since_epoch().count();
+}
+
+std::string isoDateText(std::chrono::year_month_day date) {
+    return dateText(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
+                    static_cast<int>(unsigned(date.day())))
+        .value_or(std::string());
+}
+
 std::optional<std::string> parseBankDate(std::string_view text) {
     const std::string_view s = text::trim(text);
     int year = 0, month = 0, day = 0;

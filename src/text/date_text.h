@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ bool isDateText(std::string_view text);
 // True when the whole text is a date typed or pasted by the user: the shape
 // YYYY-MM-DD, nothing around it, naming a day of the calendar.
 bool isIsoCalendarDate(std::string_view text);
+
+// Days since 1970-01-01 of a date typed or stored as YYYY-MM-DD, or none when
+// the text names no day of the calendar (isIsoCalendarDate).
+std::optional<long long> calendarDayNumber(std::string_view text);
+
+// The day as YYYY-MM-DD; empty for one outside the calendar's years 1 to 9999.
+std::string isoDateText(std::chrono::year_month_day date);
 
 // A date field of a bank file as YYYY-MM-DD, or none. Surrounding white space
 // is ignored; the rest must be one of
