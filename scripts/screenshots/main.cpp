@@ -21,6 +21,7 @@
 #include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
+#include "doubles/built_chart_plugin.h"
 #include "doubles/sample_finance_data.h"
 #include "doubles/scripted_dialogs.h"
 #include "finance/finance_data.h"
@@ -32,8 +33,8 @@
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/LineChart.h"
 
 using namespace saldovyn;
 
@@ -269,6 +270,7 @@ int main(int argc, char** argv) {
     if (!home.isValid()) return 1;
     setenv("HOME", qPrintable(home.path()), 1);
     QApplication app(argc, argv);
+    test::useBuiltChartPlugin();
     gOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(gOut);
 

@@ -13,8 +13,8 @@
 #include "networth/GoalsPanel.h"
 #include "networth/OverviewCards.h"
 #include "text/money.h"
+#include "widgets/Charts.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
@@ -192,7 +192,7 @@ void ForecastView::rebuildChart() {
     options.maxXLabels = 7;
     options.keyboard = true;
 
-    chart_ = new LineChart(std::move(options), chartBox_);
+    chart_ = makeLineChart(std::move(options), chartBox_);
     chart_->setObjectName(QStringLiteral("forecastChart"));
     chart_->setAccessibleName(QStringLiteral("Prognosdiagram"));
     QString description =

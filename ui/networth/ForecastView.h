@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "finance/forecast.h"
-#include "widgets/LineChart.h"
+#include "widgets/Charts.h"
 #include "widgets/LoadingView.h"
 #include "widgets/ViewContext.h"
 

@@ -16,7 +16,7 @@
 #include "support/documents.h"
 #include "view_fixture.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/LineChart.h"
+#include "widgets/Charts.h"
 #include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {
