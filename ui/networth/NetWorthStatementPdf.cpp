@@ -11,6 +11,7 @@
 
 #include "widgets/Console.h"
 #include "widgets/MonotoneCurve.h"
+#include "widgets/Palette.h"
 
 namespace saldovyn {
 
@@ -18,13 +19,15 @@ namespace saldovyn {
 // and names such as kRowHeight are taken.
 namespace statement_page {
 
-// Printed on paper, whatever the screen's theme: dark ink on white, greys
-// that survive a black-and-white printer, and one dark blue for the curve.
-const QColor kInk(0x1a, 0x1a, 0x1a);
-const QColor kMutedInk(0x5f, 0x63, 0x68);
-const QColor kRule(0x9a, 0x9a, 0x9a);
-const QColor kLightRule(0xdd, 0xdd, 0xdd);
-const QColor kCurve(0x1f, 0x4e, 0x8c);
+// Printed on paper: the palette's print rows, in the light look whatever the
+// screen shows.
+QColor printColour(theme::Colour which) { return theme::colour(which, theme::Scheme::Light); }
+const QColor kPaper = printColour(theme::Colour::PrintPaper);
+const QColor kInk = printColour(theme::Colour::PrintInk);
+const QColor kMutedInk = printColour(theme::Colour::PrintMutedInk);
+const QColor kRule = printColour(theme::Colour::PrintRule);
+const QColor kLightRule = printColour(theme::Colour::PrintLightRule);
+const QColor kCurve = printColour(theme::Colour::PrintCurve);
 
 constexpr int kDpi = 300;
 // Page geometry in points (1/72 inch).
@@ -49,6 +52,7 @@ public:
 
     int layOut() {
         page_ = 1;
+        paper();
         y_ = kMargin;
         heading();
         section(s_.assets);
@@ -84,6 +88,11 @@ private:
                            shown);
     }
 
+    // White paper also where a viewer shows pages on a dark background.
+    void paper() {
+        if (painter_) painter_->fillRect(QRectF(0, 0, u(width_), u(height_)), kPaper);
+    }
+
     void rule(double x1, double x2, const QColor& colour, double width = 0.5) {
         if (!painter_) return;
         painter_->setPen(QPen(colour, u(width)));
@@ -97,6 +106,7 @@ private:
         footer();
         if (painter_) writer_.newPage();
         ++page_;
+        paper();
         y_ = kMargin;
         const QString head = qs(s_.heading + " · " + s_.profileName + " · " + s_.dateLine);
         text(head, font(8.5), kMutedInk, kMargin, right() - kMargin, Qt::AlignLeft, 12);
