@@ -14,7 +14,7 @@ SALDOVYN_FUZZ_TARGET(transaction_document) {
         return;
     }
     FUZZ_CHECK(nlohmann::json::accept(input));
-    auto text = serializeTransactionDocument(doc->transactions, doc->categories);
+    auto text = serialiseTransactionDocument(doc->transactions, doc->categories);
     // Refusing to write what JSON cannot hold is fine; writing it wrongly is not.
     if (!text.ok()) return;
     auto again = parseTransactionDocument(*text);

@@ -14,6 +14,7 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
+#include "text/calendar.h"
 #include "view_fixture.h"
 #include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
