@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "shell/WindowShell.h"
 
@@ -13,8 +14,18 @@ namespace {
 
 TEST(WindowShell, StandardButtonsSpeakSwedish) {
     installSwedishTranslations(*QCoreApplication::instance());
-    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
+    // The buttons of the application's questions and messages, each with a
+    // Swedish text unlike the English one.
+    const std::pair<QDialogButtonBox::StandardButton, const char*> buttons[] = {
+        {QDialogButtonBox::Cancel, "Avbryt"}, {QDialogButtonBox::Yes, "&Ja"},
+        {QDialogButtonBox::No, "&Nej"},       {QDialogButtonBox::Close, "Stäng"},
+        {QDialogButtonBox::Save, "Spara"},
+    };
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                         QDialogButtonBox::No | QDialogButtonBox::Close | QDialogButtonBox::Save);
+    for (const auto& [button, swedish] : buttons) {
+        EXPECT_EQ(box.button(button)->text(), QString::fromUtf8(swedish)) << swedish;
+    }
     EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1\u00a0234,5"));
 }
