@@ -22,7 +22,7 @@ namespace statement_page {
 // Printed on paper: the palette's print rows, in the light look whatever the
 // screen shows.
 QColor printColour(theme::Colour which) { return theme::colour(which, theme::Scheme::Light); }
-const QColor kPaper = printColour(theme::Colour::PrintPaper);
+const QColor kPaper = printColour(theme::Colour::OnFill);  // white in both looks
 const QColor kInk = printColour(theme::Colour::PrintInk);
 const QColor kMutedInk = printColour(theme::Colour::PrintMutedInk);
 const QColor kRule = printColour(theme::Colour::PrintRule);

@@ -139,7 +139,7 @@ QImage shadowImage(const ShadowLook& look) {
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
+        painter.setBrush(QColor(0, 0, 0, 255));  // the mask: only its alpha counts
         painter.drawRoundedRect(QRectF(margin, margin, 2.0 * corner, 2.0 * corner), look.radius,
                                 look.radius);
     }

@@ -128,10 +128,10 @@ enum class Colour {
     Orange,
     Teal,
     Grey600,
-    // Only on paper (the statement PDF): dark ink on white, greys that a
-    // black-and-white printer keeps apart, one dark blue for the curve; the
-    // same in both looks, as a page is printed whatever the screen shows.
-    PrintPaper,
+    // Only on paper (the statement PDF, whose paper is onFill's white): dark
+    // ink, greys that a black-and-white printer keeps apart, one dark blue for
+    // the curve; the same in both looks, as a page is printed whatever the
+    // screen shows.
     PrintInk,
     PrintMutedInk,
     PrintRule,
@@ -245,7 +245,6 @@ inline constexpr std::array kColours{
     ColourEntry{Colour::Orange, "orange", 0xfd7e14, 0xfd9843},
     ColourEntry{Colour::Teal, "teal", 0x20c997, 0x4cd9b0},
     ColourEntry{Colour::Grey600, "grey600", 0x6c757d, 0x9aa3ab},
-    ColourEntry{Colour::PrintPaper, "printPaper", 0xffffff, 0xffffff},
     ColourEntry{Colour::PrintInk, "printInk", 0x1a1a1a, 0x1a1a1a},
     ColourEntry{Colour::PrintMutedInk, "printMutedInk", 0x5f6368, 0x5f6368},
     ColourEntry{Colour::PrintRule, "printRule", 0x9a9a9a, 0x9a9a9a},
