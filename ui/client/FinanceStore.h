@@ -52,6 +52,10 @@ Result<Stamped<FinanceData>> saveSnapshotByDate(const StoreContext& ctx, const S
 // Replaces the record with the same id; "Snapshot not found" when there is none.
 Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot);
 Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId);
+// Adds the goal, or changes the stored goal with its id (its name, what it
+// counts, target and date) in the document as it is read now.
+Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal);
+Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId);
 
 // The changes the views make: each changes one thing (a cell, an account's
 // fields, an account's place) on the document as it is on disk at that
