@@ -116,8 +116,7 @@ TEST_F(StoreFixture, GoalChangesApplyToTheDocumentAsItIsReadThen) {
     store(R"({"version":1,"data":{"accounts":[],"balances":[],"snapshots":[],"goals":[)"
           R"({"id":"g1","name":"Buffert","target":100000,"shared":true},)"
           R"({"id":"g2","name":"Miljon","target":1000000}]}})");
-    ASSERT_TRUE(
-        saveGoal(ctx, Goal{"g1", "Buffert till juni", "a", 50000, "2026-06-05", {}}).ok());
+    ASSERT_TRUE(saveGoal(ctx, Goal{"g1", "Buffert till juni", "a", 50000, "2026-06-05", {}}).ok());
     FinanceData d = loadFinanceData(ctx);
     ASSERT_EQ(d.goals.size(), 2u);
     EXPECT_EQ(d.goals[0].name, "Buffert till juni");

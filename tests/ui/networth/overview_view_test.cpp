@@ -16,8 +16,8 @@
 #include "support/store_session.h"
 #include "view_fixture.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/Charts.h"
 #include "widgets/GoneElsewhere.h"
-#include "widgets/LineChart.h"
 #include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {
