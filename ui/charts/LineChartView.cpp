@@ -270,6 +270,12 @@ QString LineChartView::tooltipText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
+QStringList LineChartView::lineNames() const {
+    QStringList names;
+    for (const QLineSeries* curve : curves_) names << curve->name();
+    return names;
+}
+
 void LineChartView::mouseMoveEvent(QMouseEvent* event) {
     setHoveredIndex(indexAt(event->position()));
     LineChart::mouseMoveEvent(event);

@@ -26,6 +26,7 @@ public:
     int hoveredIndex() const override { return hovered_; }
     void setHoveredIndex(int index) override;
     QString tooltipText() const override;
+    QStringList lineNames() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

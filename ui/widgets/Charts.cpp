@@ -54,6 +54,7 @@ public:
     int hoveredIndex() const override { return -1; }
     void setHoveredIndex(int) override {}
     QString tooltipText() const override { return {}; }
+    QStringList lineNames() const override { return {}; }
 };
 
 }  // namespace

@@ -67,6 +67,8 @@ public:
     // Shows the hover state of a point (−1 clears it); the mouse does the same.
     virtual void setHoveredIndex(int index) = 0;
     virtual QString tooltipText() const = 0;
+    // The names of the lines drawn, in legend order.
+    virtual QStringList lineNames() const = 0;
 };
 
 // One slice of a pie, clockwise from the top.

@@ -1,10 +1,8 @@
 #include <QAccessible>
-#include <QChart>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -15,8 +13,8 @@
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
 #include "view_fixture.h"
-#include "widgets/Console.h"
 #include "widgets/Charts.h"
+#include "widgets/Console.h"
 
 namespace saldovyn::test {
 namespace {
@@ -163,15 +161,6 @@ TEST_F(ForecastViewTest, KeyboardAndScreenReaderReachEveryPart) {
     EXPECT_EQ(chart->hoveredIndex(), 0);
 }
 
-// The names of the chart's lines, legend order.
-QStringList lineNames(LineChart* chart) {
-    QStringList names;
-    for (QAbstractSeries* series : chart->chart()->series())
-        if (qobject_cast<QLineSeries*>(series) && !series->name().isEmpty())
-            names << series->name();
-    return names;
-}
-
 TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     auto* overview = open(paysDown());
     click("forecastTab");
@@ -211,7 +200,7 @@ TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     ASSERT_TRUE(figures.dateLine);
     EXPECT_EQ(find<QLabel>("goalDateLine:" + id)->text(), qs(*figures.dateLine));
     ASSERT_NE(view->chart(), nullptr);
-    EXPECT_TRUE(lineNames(view->chart()).contains(QStringLiteral("Mål: Buffert")));
+    EXPECT_TRUE(view->chart()->lineNames().contains(QStringLiteral("Mål: Buffert")));
     EXPECT_EQ(accessible(find<QPushButton>("editGoal:" + id))->text(QAccessible::Name),
               QStringLiteral("Redigera mål Buffert"));
 
@@ -236,7 +225,7 @@ TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     EXPECT_FALSE(after.goals[0].date);
     EXPECT_EQ(after.goals[0].extra, elsewhere.goals[0].extra);
     // An account's goal is no line on the net-worth chart.
-    EXPECT_FALSE(lineNames(view->chart()).contains(QStringLiteral("Mål: Buffert")));
+    EXPECT_FALSE(view->chart()->lineNames().contains(QStringLiteral("Mål: Buffert")));
     EXPECT_EQ(find<QLabel>("goalLine:" + id)->text(),
               qs(goalFigures(after.goals[0], after, computeForecast(after)).line));
 
