@@ -1,6 +1,6 @@
 // Renders the main screens of the interface to PNG files, offscreen, against the
 // real backend in a temporary home folder, so a person can look at them.
-//   saldovyn_screenshots <output folder>
+//   saldovyn_screenshots <output folder> [light|dark]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
@@ -33,6 +34,7 @@
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/Appearance.h"
 #include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
 
@@ -248,8 +250,9 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: saldovyn_screenshots <output folder>\n");
+    const bool dark = argc == 3 && std::string_view(argv[2]) == "dark";
+    if (argc < 2 || argc > 3 || (argc == 3 && !dark && std::string_view(argv[2]) != "light")) {
+        std::fprintf(stderr, "usage: saldovyn_screenshots <output folder> [light|dark]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -261,6 +264,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(gOut);
 
     QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+    theme::storeAppearance(settings, dark ? theme::Appearance::Dark : theme::Appearance::Light);
     Session session(settings);
     InProcessClient client{AppConfig{}};
     ScriptedDialogs dialogs;

@@ -24,7 +24,6 @@ public:
     static constexpr int AccountRole = Qt::UserRole + 1;
     // CategoryButtonKind of the category cell.
     static constexpr int ButtonKindRole = Qt::UserRole + 2;
-    static constexpr int TransferRole = Qt::UserRole + 3;
 
     explicit MonthTableModel(QObject* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -425,6 +426,19 @@ TEST_F(TransactionsViewTest, ImportPreviewsWarningsDuplicatesAndTheFirstTwentyRo
         EXPECT_FALSE(text.contains("&quot;") || text.contains("&bull;") || text.contains("<br>"))
             << text.toStdString();
     }
+    // The first warning stands right under the title, with no empty room above it.
+    const QImage list = find<QLabel>("importWarningsList")->grab().toImage();
+    int firstInk = -1;
+    for (int y = 0; y < list.height() && firstInk < 0; ++y) {
+        for (int x = 0; x < list.width(); ++x) {
+            if (list.pixel(x, y) != list.pixel(0, 0)) {
+                firstInk = y;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(firstInk, 0) << "no text drawn";
+    EXPECT_LE(firstInk, 6);
     EXPECT_EQ(find<QLabel>("importDuplicates")->accessibleName(),
               "1 dubbletter hittades och kommer inte importeras.");
     EXPECT_EQ(text("importSummary"), "25 transaktioner att importera (0 inkomster,25 utgifter)");
