@@ -13,6 +13,7 @@
 #include "client/FinanceStore.h"
 #include "finance/monthly_table.h"
 #include "networth/MonthlyTableModel.h"
+#include "text/calendar.h"
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/GoneElsewhere.h"

@@ -121,9 +121,9 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
             }
             if (index.column() == DeleteColumn) return theme::colour(Colour::DangerText);
             break;
-        case AccountRole:
+        case kAccountRole:
             return r.account;
-        case ButtonKindRole:
+        case kButtonKindRole:
             return int(r.kind);
         default:
             break;
@@ -176,7 +176,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     switch (index.column()) {
         case MonthTableModel::DescriptionColumn: {
-            const QString account = index.data(MonthTableModel::AccountRole).toString();
+            const QString account = index.data(MonthTableModel::kAccountRole).toString();
             painter->setPen(foreground);
             const QFontMetrics fm(font);
             if (account.isEmpty()) {
@@ -205,7 +205,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             break;
         case MonthTableModel::CategoryColumn: {
             const auto kind =
-                CategoryButtonKind(index.data(MonthTableModel::ButtonKindRole).toInt());
+                CategoryButtonKind(index.data(MonthTableModel::kButtonKindRole).toInt());
             QColor border = theme::colour(Colour::ControlBorder);
             QColor fill = theme::colour(Colour::Grey100);
             QColor ink = theme::colour(Colour::Muted);

@@ -11,6 +11,7 @@
 #include "client/FinanceStore.h"
 #include "client/Undo.h"
 #include "crypto/uuid.h"
+#include "text/calendar.h"
 #include "transactions/AcceptProposalsButton.h"
 #include "transactions/AccountFilterBar.h"
 #include "transactions/CategoryManager.h"

@@ -15,6 +15,7 @@
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
 #include "support/store_session.h"
+#include "text/calendar.h"
 #include "view_fixture.h"
 #include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"

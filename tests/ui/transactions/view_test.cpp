@@ -139,7 +139,7 @@ protected:
         return CategoryButtonKind(view_->table()
                                       ->model()
                                       ->index(rowOf(id), MonthTableModel::CategoryColumn)
-                                      .data(MonthTableModel::ButtonKindRole)
+                                      .data(MonthTableModel::kButtonKindRole)
                                       .toInt());
     }
 
