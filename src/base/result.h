@@ -15,6 +15,9 @@ enum class ErrorCode {
     // A write that expected one version of a data file found another one: the
     // file changed since the caller read or wrote it.
     DocumentChanged,
+    // A change named something (a record, an account, a transaction) that the
+    // document no longer holds: removed elsewhere since the caller last read it.
+    NotFound,
 };
 
 // The error side of a Result: the English (or, for a few commands, Swedish)
