@@ -40,6 +40,8 @@ public:
     void openStatementExport();
     void exportStatementPdf(const std::string& snapshotId);
 
+    void followChangesOnDisk() override;
+
 protected:
     void load() override;
     QWidget* buildContent() override;
@@ -50,7 +52,8 @@ private:
     // Diagram, which keeps what it read when it was shown).
     void reload();
     void read();
-    void refresh();
+    // `keepEditor`: an open cell editor stays with what is typed in it.
+    void refresh(bool keepEditor = false);
     QWidget* buildHeader();
     QWidget* buildNoAccountsBox();
     QWidget* buildTabRow();
