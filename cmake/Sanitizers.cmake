@@ -10,9 +10,9 @@ if(SALDOVYN_SANITIZE OR SALDOVYN_FUZZ)
   add_link_options(${SALDOVYN_SANITIZER_FLAGS})
 endif()
 
-if(SALDOVYN_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "SALDOVYN_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
-  endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+# The fuzzers' coverage counters go only into the backend (fuzz/CMakeLists.txt),
+# the code the fuzz targets drive: elsewhere they would only slow the sanitizer
+# half's compiling and tests.
+if(SALDOVYN_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "SALDOVYN_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
 endif()
