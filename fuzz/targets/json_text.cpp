@@ -20,7 +20,9 @@ bool agrees(const R& read, bool full) {
 // however little of it a reader takes, and a whole tree comes out as the full
 // parser reads it.
 SALDOVYN_FUZZ_TARGET(json_text) {
-    const bool full = nlohmann::json::accept(input);
+    // nlohmann::json takes a NUL byte for the end of the text ("2\0,x" is
+    // accepted as 2); JSON never has one outside an escape.
+    const bool full = input.find('\0') == std::string_view::npos && nlohmann::json::accept(input);
     const auto tree = parse_json(input);
     FUZZ_CHECK(agrees(tree, full));
     if (tree.ok()) FUZZ_CHECK(*tree == nlohmann::json::parse(input));
