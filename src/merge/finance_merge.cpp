@@ -1,0 +1,276 @@
+#include "merge/finance_merge.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "text/number_text.h"
+
+namespace saldovyn {
+
+namespace {
+
+using nlohmann::json;
+
+const std::string& idOfAccount(const Account& a) { return a.id; }
+const std::string& idOfSnapshot(const Snapshot& s) { return s.id; }
+const std::string& accountOfEntry(const BalanceEntry& e) { return e.accountId; }
+
+std::string typeText(const std::string& type) {
+    if (type == "asset") return "tillgång";
+    if (type == "liability") return "skuld";
+    return type;
+}
+
+std::string subtypeText(const std::optional<std::string>& subtype) {
+    if (!subtype) return std::string(kNoValue);
+    if (*subtype == "cash") return "Kontanter";
+    if (*subtype == "equity") return "Värdepapper";
+    return *subtype;
+}
+
+std::string hiddenText(const std::optional<bool>& hidden) {
+    return hidden.value_or(false) ? "dold" : "synlig";
+}
+
+std::string orderText(const std::optional<double>& order) {
+    return order ? jsNumberText(*order) : std::string(kNoValue);
+}
+
+template <class T>
+json jsonOf(const std::optional<T>& value) {
+    return value ? json(*value) : json();
+}
+
+// The accounts a side changed through their amounts: an amount of a record
+// that is not as the base has it (or a record the base does not have).
+std::unordered_set<std::string> accountsWithChangedAmounts(const FinanceData* base,
+                                                           const FinanceData& side) {
+    std::unordered_set<std::string> changed;
+    std::unordered_map<std::string_view, const Snapshot*> before;
+    if (base)
+        for (const auto& s : base->snapshots) before.emplace(s.id, &s);
+    for (const auto& s : side.snapshots) {
+        const auto it = before.find(s.id);
+        const Snapshot* was = it == before.end() ? nullptr : it->second;
+        for (const auto& entry : s.balances) {
+            const BalanceEntry* old = was ? was->entryFor(entry.accountId) : nullptr;
+            if (!old || !(*old == entry)) changed.insert(entry.accountId);
+        }
+        if (was)
+            for (const auto& entry : was->balances)
+                if (!s.entryFor(entry.accountId)) changed.insert(entry.accountId);
+    }
+    return changed;
+}
+
+class FinanceMerge {
+public:
+    FinanceMerge(const FinanceData* base, const FinanceData& local, const FinanceData& copy,
+                 const MergeChoices& choices)
+        : base_(base), local_(local), copy_(copy), log_(choices) {}
+
+    Merged<FinanceData> run() {
+        FinanceData out;
+        const auto amountsLocal = accountsWithChangedAmounts(base_, local_);
+        const auto amountsCopy = accountsWithChangedAmounts(base_, copy_);
+        auto accounts = mergeItems(
+            log_, base_ ? &base_->accounts : nullptr, local_.accounts, copy_.accounts, "account",
+            &idOfAccount,
+            [&](const Account* was, const Account& mine, const Account& theirs) {
+                return mergeAccount(was, mine, theirs);
+            },
+            [&](const Account& item, const Account& was, Side side) {
+                return !(item == was) ||
+                       (side == Side::Local ? amountsLocal : amountsCopy).contains(item.id);
+            },
+            [](const Account& a) { return "Kontot " + a.name; },
+            [](const Account& a, const Account& b) { return a.id < b.id; });
+        out.accounts = std::move(accounts.items);
+        for (const auto& [id, side] : accounts.keptAgainst) revived_.emplace(id, side);
+        for (const auto& a : out.accounts) names_.emplace(a.id, a.name);
+
+        auto snapshots = mergeItems(
+            log_, base_ ? &base_->snapshots : nullptr, local_.snapshots, copy_.snapshots,
+            "snapshot", &idOfSnapshot,
+            [&](const Snapshot* was, const Snapshot& mine, const Snapshot& theirs) {
+                return mergeSnapshot(was, mine, theirs);
+            },
+            [](const Snapshot& item, const Snapshot& was, Side) { return !(item == was); },
+            [](const Snapshot& s) { return "Månadskollen " + s.date; },
+            [](const Snapshot& a, const Snapshot& b) {
+                return a.date != b.date ? a.date > b.date : a.id < b.id;
+            });
+        out.snapshots = std::move(snapshots.items);
+        // An account the merge deleted takes its amounts with it, as deleting
+        // it does; amounts of accounts that were gone before stay as they were.
+        if (!accounts.deleted.empty()) {
+            for (auto& s : out.snapshots)
+                std::erase_if(s.balances, [&](const BalanceEntry& e) {
+                    return accounts.deleted.contains(e.accountId);
+                });
+        }
+        sortSnapshots(out.snapshots);
+        out.balances = mergeLooseList(base_ ? &base_->balances : nullptr, local_.balances,
+                                      copy_.balances);
+        return {std::move(out), std::move(log_.report)};
+    }
+
+private:
+    Account mergeAccount(const Account* was, const Account& mine, const Account& theirs) {
+        const std::string id = "account/" + mine.id;
+        const std::string name = mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
+        auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
+            return MergeConflict{{}, "Kontot " + name + " · " + what, std::move(l), std::move(c),
+                                 std::move(lj), std::move(cj)};
+        };
+        Account a;
+        a.id = mine.id;
+        a.name = log_.pick(was ? &was->name : nullptr, mine.name, theirs.name, id + "/name", [&] {
+            return conflict("namn", mine.name, theirs.name, mine.name, theirs.name);
+        });
+        a.type = log_.pick(was ? &was->type : nullptr, mine.type, theirs.type, id + "/type", [&] {
+            return conflict("typ", typeText(mine.type), typeText(theirs.type), mine.type, theirs.type);
+        });
+        a.subtype = log_.pick(was ? &was->subtype : nullptr, mine.subtype, theirs.subtype,
+                              id + "/subtype", [&] {
+                                  return conflict("slag", subtypeText(mine.subtype),
+                                                  subtypeText(theirs.subtype), jsonOf(mine.subtype),
+                                                  jsonOf(theirs.subtype));
+                              });
+        a.hidden = log_.pick(was ? &was->hidden : nullptr, mine.hidden, theirs.hidden, id + "/hidden",
+                             [&] {
+                                 return conflict("visas", hiddenText(mine.hidden),
+                                                 hiddenText(theirs.hidden), jsonOf(mine.hidden),
+                                                 jsonOf(theirs.hidden));
+                             });
+        a.order = log_.pick(was ? &was->order : nullptr, mine.order, theirs.order, id + "/order", [&] {
+            return conflict("ordning", orderText(mine.order), orderText(theirs.order),
+                            jsonOf(mine.order), jsonOf(theirs.order));
+        });
+        a.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, id,
+                             [&](const std::string& key, const auto& l, const auto& c) {
+                                 return conflict(key.c_str(), unknownValueText(l),
+                                                 unknownValueText(c), l ? *l : json(), c ? *c : json());
+                             });
+        return a;
+    }
+
+    Snapshot mergeSnapshot(const Snapshot* was, const Snapshot& mine, const Snapshot& theirs) {
+        const std::string id = "snapshot/" + mine.id;
+        Snapshot s;
+        s.id = mine.id;
+        s.date = log_.pick(was ? &was->date : nullptr, mine.date, theirs.date, id + "/date", [&] {
+            return MergeConflict{{}, "Månadskollen " + mine.date + " / " + theirs.date + " · datum",
+                                 mine.date, theirs.date, mine.date, theirs.date};
+        });
+        s.balances = mergeEntries(was, mine, theirs, s.date, id);
+        s.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, id,
+                             [&](const std::string& key, const auto& l, const auto& c) {
+                                 return MergeConflict{{}, "Månadskollen " + s.date + " · " + key,
+                                                      unknownValueText(l), unknownValueText(c),
+                                                      l ? *l : json(), c ? *c : json()};
+                             });
+        return s;
+    }
+
+    // The amounts of one record, by account. An amount is a value like any
+    // other: one side emptying a cell and the other changing it is a conflict.
+    std::vector<BalanceEntry> mergeEntries(const Snapshot* was, const Snapshot& mine,
+                                           const Snapshot& theirs, const std::string& date,
+                                           const std::string& id) {
+        static const std::vector<BalanceEntry> kNone;
+        const Keyed<BalanceEntry> b(was ? was->balances : kNone, &accountOfEntry);
+        const Keyed<BalanceEntry> l(mine.balances, &accountOfEntry), c(theirs.balances, &accountOfEntry);
+        std::vector<std::string_view> keys(l.keys.begin(), l.keys.end());
+        for (const auto& key : c.keys)
+            if (!l.find(key)) keys.push_back(key);
+        auto value = [](const Keyed<BalanceEntry>& list, std::string_view key) {
+            const BalanceEntry* e = list.find(key);
+            return e ? std::optional<BalanceEntry>(*e) : std::nullopt;
+        };
+        std::map<std::string_view, std::optional<BalanceEntry>> decided;
+        std::unordered_set<std::string_view> left;
+        for (const auto key : keys) {
+            const auto before = value(b, key);
+            auto ours = value(l, key);
+            auto other = value(c, key);
+            // An account one side deleted and the other kept keeps the amounts
+            // of the side that kept it.
+            const std::string account = (ours ? ours : other)->accountId;
+            if (const auto it = revived_.find(account); it != revived_.end()) {
+                auto& deleting = it->second == Side::Local ? ours : other;
+                const auto& keeping = it->second == Side::Local ? other : ours;
+                deleting = was ? before : keeping;
+            }
+            const auto chosen = log_.pick(was ? &before : nullptr, ours, other,
+                                          id + "/balance/" + std::string(key), [&] {
+                                              return MergeConflict{
+                                                  {},
+                                                  date + " · " + accountName(account),
+                                                  ours ? amountText(ours->amount) : std::string(kNoValue),
+                                                  other ? amountText(other->amount) : std::string(kNoValue),
+                                                  ours ? json(ours->amount) : json(),
+                                                  other ? json(other->amount) : json()};
+                                          });
+            if (chosen) left.insert(key);
+            decided.emplace(key, chosen);
+        }
+        const auto order = mergeOrder(b.keys, l.keys, c.keys, left,
+                                      [](std::string_view x, std::string_view y) { return x < y; });
+        std::vector<BalanceEntry> out;
+        out.reserve(order.size());
+        for (const auto& key : order) out.push_back(*decided.at(key));
+        return out;
+    }
+
+    std::string accountName(const std::string& id) const {
+        const auto it = names_.find(id);
+        return it == names_.end() ? id : it->second;
+    }
+
+    // The list no view reads: its elements have no ids, so each distinct
+    // element is counted on its own; where both sides changed it, the result
+    // holds what each kept or added, in a fixed order.
+    static std::vector<json> mergeLooseList(const std::vector<json>* base, const std::vector<json>& local,
+                                            const std::vector<json>& copy) {
+        if (local == copy) return local;
+        if (base && *base == local) return copy;
+        if (base && *base == copy) return local;
+        std::map<std::string, std::array<int, 3>> counts;
+        std::map<std::string, json> values;
+        auto count = [&](const std::vector<json>* list, int at) {
+            if (!list) return;
+            for (const auto& element : *list) {
+                const std::string text = element.dump();
+                ++counts[text][at];
+                values.emplace(text, element);
+            }
+        };
+        count(base, 0);
+        count(&local, 1);
+        count(&copy, 2);
+        std::vector<json> out;
+        for (const auto& [text, n] : counts) {
+            const int kept = n[1] == n[2] ? n[1] : n[1] == n[0] ? n[2] : n[2] == n[0] ? n[1] : std::max(n[1], n[2]);
+            for (int k = 0; k < kept; ++k) out.push_back(values.at(text));
+        }
+        return out;
+    }
+
+    const FinanceData* base_;
+    const FinanceData& local_;
+    const FinanceData& copy_;
+    MergeLog log_;
+    std::unordered_map<std::string, Side> revived_;
+    std::unordered_map<std::string, std::string> names_;
+};
+
+}  // namespace
+
+Merged<FinanceData> mergeFinanceData(const FinanceData* base, const FinanceData& local,
+                                     const FinanceData& copy, const MergeChoices& choices) {
+    return FinanceMerge(base, local, copy, choices).run();
+}
+
+}  // namespace saldovyn
