@@ -18,6 +18,10 @@ const std::optional<std::string>& CommandArgs::optional_text(const std::string& 
 
 bool CommandArgs::boolean(const std::string& key) const { return std::get<bool>(values_.at(key)); }
 
+const json& CommandArgs::object(const std::string& key) const {
+    return std::get<json>(values_.at(key));
+}
+
 namespace {
 
 Result<json> cmd_greet(const CommandContext&, const CommandArgs& args) {
@@ -28,9 +32,8 @@ constexpr ArgSpec kUserName[] = {{"userName", ArgType::Text}};
 constexpr ArgSpec kRename[] = {{"oldName", ArgType::Text}, {"newName", ArgType::Text}};
 constexpr ArgSpec kVerify[] = {{"userName", ArgType::Text}, {"password", ArgType::Text}};
 constexpr ArgSpec kRead[] = {{"userName", ArgType::Text}, {"password", ArgType::OptionalText}};
-constexpr ArgSpec kWrite[] = {{"userName", ArgType::Text},
-                              {"data", ArgType::Text},
-                              {"password", ArgType::OptionalText}};
+constexpr ArgSpec kWrite[] = {
+    {"userName", ArgType::Text}, {"data", ArgType::Text}, {"password", ArgType::OptionalText}};
 constexpr ArgSpec kReadStamped[] = {{"userName", ArgType::Text},
                                     {"password", ArgType::OptionalText},
                                     {"knownStamp", ArgType::OptionalText}};
@@ -42,6 +45,10 @@ constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
                                {"currentPassword", ArgType::Text},
                                {"newPassword", ArgType::Text}};
 constexpr ArgSpec kRemove[] = {{"userName", ArgType::Text}, {"currentPassword", ArgType::Text}};
+constexpr ArgSpec kMergeCopy[] = {
+    {"userName", ArgType::Text},          {"copyName", ArgType::Text},
+    {"password", ArgType::OptionalText},  {"copyPassword", ArgType::OptionalText},
+    {"choices", ArgType::OptionalObject}, {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
 constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
 
@@ -65,6 +72,8 @@ const std::array kTable{
     CommandSpec{"set_user_password", kVerify, cmd_set_user_password},
     CommandSpec{"change_user_password", kChange, cmd_change_user_password},
     CommandSpec{"remove_user_password", kRemove, cmd_remove_user_password},
+    CommandSpec{"list_conflict_copies", kUserName, cmd_list_conflict_copies},
+    CommandSpec{"merge_conflict_copy", kMergeCopy, cmd_merge_conflict_copy},
     CommandSpec{"load_demo_user", {}, cmd_load_demo_user},
     CommandSpec{"get_ui_config", {}, cmd_get_ui_config},
     CommandSpec{"set_show_transactions", kEnabled, cmd_set_show_transactions},
@@ -115,13 +124,13 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
         switch (arg.type) {
             case ArgType::Text:
                 if (!present) {
-                    return fail(arg_error(spec, arg,
-                                          std::string("command ") + spec.name +
-                                              " missing required key " + arg.key));
+                    return fail(arg_error(
+                        spec, arg,
+                        std::string("command ") + spec.name + " missing required key " + arg.key));
                 }
                 if (!it->is_string()) {
-                    return fail(arg_error(spec, arg,
-                                          "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(
+                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 out.set(arg.key, it->get<std::string>());
                 break;
@@ -131,21 +140,31 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
                 } else if (it->is_string()) {
                     out.set(arg.key, std::optional<std::string>{it->get<std::string>()});
                 } else {
-                    return fail(arg_error(spec, arg,
-                                          "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(
+                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 break;
             case ArgType::Boolean:
                 if (!present) {
-                    return fail(arg_error(spec, arg,
-                                          std::string("command ") + spec.name +
-                                              " missing required key " + arg.key));
+                    return fail(arg_error(
+                        spec, arg,
+                        std::string("command ") + spec.name + " missing required key " + arg.key));
                 }
                 if (!it->is_boolean()) {
                     return fail(arg_error(
                         spec, arg, "invalid type: " + describe(*it) + ", expected a boolean"));
                 }
                 out.set(arg.key, it->get<bool>());
+                break;
+            case ArgType::OptionalObject:
+                if (!present || it->is_null()) {
+                    out.set(arg.key, json(nullptr));
+                } else if (it->is_object()) {
+                    out.set(arg.key, *it);
+                } else {
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a map"));
+                }
                 break;
         }
     }

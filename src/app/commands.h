@@ -25,7 +25,8 @@ struct CommandContext {
     bool verify_write_password = false;
 };
 
-enum class ArgType { Text, OptionalText, Boolean };
+// OptionalObject: a JSON object, JSON null, or the key absent (both: null).
+enum class ArgType { Text, OptionalText, Boolean, OptionalObject };
 
 struct ArgSpec {
     const char* key;
@@ -35,12 +36,14 @@ struct ArgSpec {
 // The arguments of one call after the dispatcher has checked and converted them.
 class CommandArgs {
 public:
-    using Value = std::variant<std::string, std::optional<std::string>, bool>;
+    using Value = std::variant<std::string, std::optional<std::string>, bool, json>;
 
     void set(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
     const std::string& text(const std::string& key) const;
     const std::optional<std::string>& optional_text(const std::string& key) const;
     bool boolean(const std::string& key) const;
+    // Null when the object was not given.
+    const json& object(const std::string& key) const;
 
 private:
     std::map<std::string, Value> values_;

@@ -1,7 +1,7 @@
 #include "app/command_handlers.h"
+#include "logging/logging.h"
 #include "profiles/passwords.h"
 #include "profiles/profiles.h"
-#include "logging/logging.h"
 #include "storage/data_files.h"
 #include "storage/kept_versions.h"
 

@@ -72,8 +72,14 @@ public:
 
     Merged<FinanceData> run() {
         FinanceData out;
-        const auto amountsLocal = accountsWithChangedAmounts(base_, local_);
-        const auto amountsCopy = accountsWithChangedAmounts(base_, copy_);
+        // Only asked for an account that one side deleted.
+        std::optional<std::unordered_set<std::string>> amountsLocal, amountsCopy;
+        auto changedAmounts = [&](Side side) -> const std::unordered_set<std::string>& {
+            auto& changed = side == Side::Local ? amountsLocal : amountsCopy;
+            if (!changed)
+                changed = accountsWithChangedAmounts(base_, side == Side::Local ? local_ : copy_);
+            return *changed;
+        };
         auto accounts = mergeItems(
             log_, base_ ? &base_->accounts : nullptr, local_.accounts, copy_.accounts, "account",
             &idOfAccount,
@@ -81,8 +87,7 @@ public:
                 return mergeAccount(was, mine, theirs);
             },
             [&](const Account& item, const Account& was, Side side) {
-                return !(item == was) ||
-                       (side == Side::Local ? amountsLocal : amountsCopy).contains(item.id);
+                return !(item == was) || changedAmounts(side).contains(item.id);
             },
             [](const Account& a) { return "Kontot " + a.name; },
             [](const Account& a, const Account& b) { return a.id < b.id; });
@@ -111,65 +116,78 @@ public:
                 });
         }
         sortSnapshots(out.snapshots);
-        out.balances = mergeLooseList(base_ ? &base_->balances : nullptr, local_.balances,
-                                      copy_.balances);
+        out.balances =
+            mergeLooseList(base_ ? &base_->balances : nullptr, local_.balances, copy_.balances);
         return {std::move(out), std::move(log_.report)};
     }
 
 private:
     Account mergeAccount(const Account* was, const Account& mine, const Account& theirs) {
-        const std::string id = "account/" + mine.id;
-        const std::string name = mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
         auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
-            return MergeConflict{{}, "Kontot " + name + " · " + what, std::move(l), std::move(c),
-                                 std::move(lj), std::move(cj)};
+            const std::string name =
+                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
+            return MergeConflict{{},
+                                 "Kontot " + name + " · " + what,
+                                 std::move(l),
+                                 std::move(c),
+                                 std::move(lj),
+                                 std::move(cj)};
+        };
+        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
+                          auto&& describe) {
+            return log_.member("account", mine.id, name, base, l, c, describe);
         };
         Account a;
         a.id = mine.id;
-        a.name = log_.pick(was ? &was->name : nullptr, mine.name, theirs.name, id + "/name", [&] {
+        a.name = member("name", was ? &was->name : nullptr, mine.name, theirs.name, [&] {
             return conflict("namn", mine.name, theirs.name, mine.name, theirs.name);
         });
-        a.type = log_.pick(was ? &was->type : nullptr, mine.type, theirs.type, id + "/type", [&] {
-            return conflict("typ", typeText(mine.type), typeText(theirs.type), mine.type, theirs.type);
+        a.type = member("type", was ? &was->type : nullptr, mine.type, theirs.type, [&] {
+            return conflict("typ", typeText(mine.type), typeText(theirs.type), mine.type,
+                            theirs.type);
         });
-        a.subtype = log_.pick(was ? &was->subtype : nullptr, mine.subtype, theirs.subtype,
-                              id + "/subtype", [&] {
-                                  return conflict("slag", subtypeText(mine.subtype),
-                                                  subtypeText(theirs.subtype), jsonOf(mine.subtype),
-                                                  jsonOf(theirs.subtype));
-                              });
-        a.hidden = log_.pick(was ? &was->hidden : nullptr, mine.hidden, theirs.hidden, id + "/hidden",
-                             [&] {
-                                 return conflict("visas", hiddenText(mine.hidden),
-                                                 hiddenText(theirs.hidden), jsonOf(mine.hidden),
-                                                 jsonOf(theirs.hidden));
-                             });
-        a.order = log_.pick(was ? &was->order : nullptr, mine.order, theirs.order, id + "/order", [&] {
+        a.subtype =
+            member("subtype", was ? &was->subtype : nullptr, mine.subtype, theirs.subtype, [&] {
+                return conflict("slag", subtypeText(mine.subtype), subtypeText(theirs.subtype),
+                                jsonOf(mine.subtype), jsonOf(theirs.subtype));
+            });
+        a.hidden = member("hidden", was ? &was->hidden : nullptr, mine.hidden, theirs.hidden, [&] {
+            return conflict("visas", hiddenText(mine.hidden), hiddenText(theirs.hidden),
+                            jsonOf(mine.hidden), jsonOf(theirs.hidden));
+        });
+        a.order = member("order", was ? &was->order : nullptr, mine.order, theirs.order, [&] {
             return conflict("ordning", orderText(mine.order), orderText(theirs.order),
                             jsonOf(mine.order), jsonOf(theirs.order));
         });
-        a.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, id,
-                             [&](const std::string& key, const auto& l, const auto& c) {
-                                 return conflict(key.c_str(), unknownValueText(l),
-                                                 unknownValueText(c), l ? *l : json(), c ? *c : json());
-                             });
+        a.extra = mergeExtra(
+            log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, "account/" + mine.id,
+            [&](const std::string& key, const auto& l, const auto& c) {
+                return conflict(key.c_str(), unknownValueText(l), unknownValueText(c),
+                                l ? *l : json(), c ? *c : json());
+            });
         return a;
     }
 
     Snapshot mergeSnapshot(const Snapshot* was, const Snapshot& mine, const Snapshot& theirs) {
-        const std::string id = "snapshot/" + mine.id;
         Snapshot s;
         s.id = mine.id;
-        s.date = log_.pick(was ? &was->date : nullptr, mine.date, theirs.date, id + "/date", [&] {
-            return MergeConflict{{}, "Månadskollen " + mine.date + " / " + theirs.date + " · datum",
-                                 mine.date, theirs.date, mine.date, theirs.date};
-        });
-        s.balances = mergeEntries(was, mine, theirs, s.date, id);
-        s.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, id,
+        s.date = log_.member(
+            "snapshot", mine.id, "date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
+                return MergeConflict{
+                    {},        "Månadskollen " + mine.date + " / " + theirs.date + " · datum",
+                    mine.date, theirs.date,
+                    mine.date, theirs.date};
+            });
+        s.balances = mergeEntries(was, mine, theirs, s.date);
+        s.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra,
+                             "snapshot/" + mine.id,
                              [&](const std::string& key, const auto& l, const auto& c) {
-                                 return MergeConflict{{}, "Månadskollen " + s.date + " · " + key,
-                                                      unknownValueText(l), unknownValueText(c),
-                                                      l ? *l : json(), c ? *c : json()};
+                                 return MergeConflict{{},
+                                                      "Månadskollen " + s.date + " · " + key,
+                                                      unknownValueText(l),
+                                                      unknownValueText(c),
+                                                      l ? *l : json(),
+                                                      c ? *c : json()};
                              });
         return s;
     }
@@ -177,50 +195,58 @@ private:
     // The amounts of one record, by account. An amount is a value like any
     // other: one side emptying a cell and the other changing it is a conflict.
     std::vector<BalanceEntry> mergeEntries(const Snapshot* was, const Snapshot& mine,
-                                           const Snapshot& theirs, const std::string& date,
-                                           const std::string& id) {
+                                           const Snapshot& theirs, const std::string& date) {
         static const std::vector<BalanceEntry> kNone;
         const Keyed<BalanceEntry> b(was ? was->balances : kNone, &accountOfEntry);
-        const Keyed<BalanceEntry> l(mine.balances, &accountOfEntry), c(theirs.balances, &accountOfEntry);
-        std::vector<std::string_view> keys(l.keys.begin(), l.keys.end());
-        for (const auto& key : c.keys)
-            if (!l.find(key)) keys.push_back(key);
+        const Keyed<BalanceEntry> l(mine.balances, &accountOfEntry),
+            c(theirs.balances, &accountOfEntry);
+        auto [ls, cs] = pairUp(l, c);
         auto value = [](const Keyed<BalanceEntry>& list, std::string_view key) {
             const BalanceEntry* e = list.find(key);
             return e ? std::optional<BalanceEntry>(*e) : std::nullopt;
         };
-        std::map<std::string_view, std::optional<BalanceEntry>> decided;
-        std::unordered_set<std::string_view> left;
-        for (const auto key : keys) {
+        std::vector<BalanceEntry> chosen_l(l.keys.size()), chosen_c(c.keys.size());
+        auto decide = [&](std::string_view key, BalanceEntry& into) -> char {
             const auto before = value(b, key);
             auto ours = value(l, key);
             auto other = value(c, key);
             // An account one side deleted and the other kept keeps the amounts
             // of the side that kept it.
-            const std::string account = (ours ? ours : other)->accountId;
+            const std::string& account = (ours ? ours : other)->accountId;
             if (const auto it = revived_.find(account); it != revived_.end()) {
                 auto& deleting = it->second == Side::Local ? ours : other;
                 const auto& keeping = it->second == Side::Local ? other : ours;
                 deleting = was ? before : keeping;
             }
-            const auto chosen = log_.pick(was ? &before : nullptr, ours, other,
-                                          id + "/balance/" + std::string(key), [&] {
-                                              return MergeConflict{
-                                                  {},
-                                                  date + " · " + accountName(account),
-                                                  ours ? amountText(ours->amount) : std::string(kNoValue),
-                                                  other ? amountText(other->amount) : std::string(kNoValue),
-                                                  ours ? json(ours->amount) : json(),
-                                                  other ? json(other->amount) : json()};
-                                          });
-            if (chosen) left.insert(key);
-            decided.emplace(key, chosen);
+            const auto chosen = log_.pick(was ? &before : nullptr, ours, other, [&] {
+                return MergeConflict{"snapshot/" + mine.id + "/balance/" + std::string(key),
+                                     date + " · " + accountName(account),
+                                     ours ? amountText(ours->amount) : std::string(kNoValue),
+                                     other ? amountText(other->amount) : std::string(kNoValue),
+                                     ours ? json(ours->amount) : json(),
+                                     other ? json(other->amount) : json()};
+            });
+            if (!chosen) return 0;
+            into = *chosen;
+            return 1;
+        };
+        for (std::size_t i = 0; i < l.keys.size(); ++i) {
+            ls.left[i] = decide(l.keys[i], chosen_l[i]);
+            if (ls.there[i] != kNowhere) cs.left[ls.there[i]] = ls.left[i];
         }
-        const auto order = mergeOrder(b.keys, l.keys, c.keys, left,
-                                      [](std::string_view x, std::string_view y) { return x < y; });
+        for (std::size_t j = 0; j < c.keys.size(); ++j)
+            if (cs.there[j] == kNowhere) cs.left[j] = decide(c.keys[j], chosen_c[j]);
+        const auto order = mergeOrder(b.at, ls, cs, [&](const Place& x, const Place& y) {
+            return (x.side == Side::Local ? l.keys : c.keys)[x.index] <
+                   (y.side == Side::Local ? l.keys : c.keys)[y.index];
+        });
         std::vector<BalanceEntry> out;
         out.reserve(order.size());
-        for (const auto& key : order) out.push_back(*decided.at(key));
+        for (const Place& p : order) {
+            // A cell both sides have was decided at this computer's place.
+            const std::size_t i = p.side == Side::Local ? p.index : cs.there[p.index];
+            out.push_back(std::move(i != kNowhere ? chosen_l[i] : chosen_c[p.index]));
+        }
         return out;
     }
 
@@ -232,7 +258,8 @@ private:
     // The list no view reads: its elements have no ids, so each distinct
     // element is counted on its own; where both sides changed it, the result
     // holds what each kept or added, in a fixed order.
-    static std::vector<json> mergeLooseList(const std::vector<json>* base, const std::vector<json>& local,
+    static std::vector<json> mergeLooseList(const std::vector<json>* base,
+                                            const std::vector<json>& local,
                                             const std::vector<json>& copy) {
         if (local == copy) return local;
         if (base && *base == local) return copy;
@@ -252,7 +279,10 @@ private:
         count(&copy, 2);
         std::vector<json> out;
         for (const auto& [text, n] : counts) {
-            const int kept = n[1] == n[2] ? n[1] : n[1] == n[0] ? n[2] : n[2] == n[0] ? n[1] : std::max(n[1], n[2]);
+            const int kept = n[1] == n[2]   ? n[1]
+                             : n[1] == n[0] ? n[2]
+                             : n[2] == n[0] ? n[1]
+                                            : std::max(n[1], n[2]);
             for (int k = 0; k < kept; ++k) out.push_back(values.at(text));
         }
         return out;

@@ -7,78 +7,116 @@
 
 namespace saldovyn {
 
+std::string MergeLog::memberId(std::string_view kind, std::string_view thing,
+                               std::string_view name) {
+    std::string id;
+    id.reserve(kind.size() + thing.size() + name.size() + 2);
+    id.append(kind).append("/").append(thing).append("/").append(name);
+    return id;
+}
+
 Side MergeLog::chosen(std::string_view id) const {
     const auto it = choices_.find(id);
     return it == choices_.end() ? Side::Local : it->second;
 }
 
-std::vector<std::string> mergeOrder(const std::vector<std::string>& base,
-                                    const std::vector<std::string>& local,
-                                    const std::vector<std::string>& copy,
-                                    const std::unordered_set<std::string_view>& left,
-                                    const std::function<bool(std::string_view, std::string_view)>& before) {
-    using Keys = std::vector<std::string_view>;
-    using Places = std::unordered_map<std::string_view, std::size_t>;
-    auto restricted = [&](const std::vector<std::string>& keys, Places& places) {
-        Keys out;
-        out.reserve(keys.size());
-        places.reserve(keys.size());
-        for (const auto& key : keys) {
-            if (!left.contains(key)) continue;
-            places.emplace(key, out.size());
-            out.push_back(key);
+std::vector<Place> mergeOrder(const std::unordered_map<std::string_view, std::size_t>& base,
+                              const ListSide& local, const ListSide& copy,
+                              const std::function<bool(const Place&, const Place&)>& before) {
+    const std::size_t nl = local.left.size(), nc = copy.left.size();
+    std::vector<Place> out;
+    out.reserve(nl + nc);
+    // Most often both sides keep what stays in one order.
+    {
+        std::size_t i = 0, j = 0;
+        bool same = true;
+        for (;; ++i, ++j) {
+            while (i < nl && !local.left[i]) ++i;
+            while (j < nc && !copy.left[j]) ++j;
+            if (i == nl || j == nc) {
+                same = i == nl && j == nc;
+                break;
+            }
+            if (local.there[i] != j) {
+                same = false;
+                break;
+            }
+            out.push_back({Side::Local, i});
         }
-        return out;
-    };
-    Places in_base, in_local, in_copy;
-    (void)restricted(base, in_base);
-    const Keys l = restricted(local, in_local);
-    const Keys c = restricted(copy, in_copy);
-    // Whether a side put things it shares with the base in another order.
-    auto reordered = [&](const Keys& side) {
+        if (same) return out;
+        out.clear();
+    }
+    // Whether a side put things it shares with the base in another order;
+    // asked only where the sides disagree.
+    auto reordered = [&](const ListSide& side) {
         std::size_t last = 0;
         bool any = false;
-        for (const auto key : side) {
-            const auto it = in_base.find(key);
-            if (it == in_base.end()) continue;
+        for (std::size_t k = 0; k < side.left.size(); ++k) {
+            if (!side.left[k]) continue;
+            const auto it = base.find((*side.keys)[k]);
+            if (it == base.end()) continue;
             if (any && it->second < last) return true;
             last = it->second;
             any = true;
         }
         return false;
     };
-    const bool local_reordered = reordered(l);
-    const bool copy_reordered = reordered(c);
+    std::optional<bool> local_reordered, copy_reordered;
 
-    std::vector<std::string> out;
-    out.reserve(left.size());
-    std::unordered_set<std::string_view> emitted;
-    emitted.reserve(left.size());
-    auto emit = [&](std::string_view key) {
-        if (emitted.insert(key).second) out.emplace_back(key);
+    std::vector<char> done_l(nl, 0), done_c(nc, 0);
+    auto emit = [&](Side side, std::size_t at) {
+        out.push_back({side, at});
+        const ListSide& own = side == Side::Local ? local : copy;
+        auto& done_own = side == Side::Local ? done_l : done_c;
+        auto& done_other = side == Side::Local ? done_c : done_l;
+        done_own[at] = 1;
+        if (own.there[at] != kNowhere) done_other[own.there[at]] = 1;
+    };
+    // Whether the thing at a place is still to come on the other side.
+    auto waits = [](const ListSide& own, std::size_t at, const ListSide& other,
+                    const std::vector<char>& done_other) {
+        const std::size_t there = own.there[at];
+        return there != kNowhere && other.left[there] && !done_other[there];
     };
     std::size_t i = 0, j = 0;
     for (;;) {
-        while (i < l.size() && emitted.contains(l[i])) ++i;
-        while (j < c.size() && emitted.contains(c[j])) ++j;
-        if (i == l.size() && j == c.size()) break;
-        if (i == l.size()) {
-            emit(c[j]);
-        } else if (j == c.size()) {
-            emit(l[i]);
-        } else if (l[i] == c[j]) {
-            emit(l[i]);
+        while (i < nl && (!local.left[i] || done_l[i])) ++i;
+        while (j < nc && (!copy.left[j] || done_c[j])) ++j;
+        if (i == nl && j == nc) break;
+        if (i == nl) {
+            emit(Side::Copy, j);
+        } else if (j == nc) {
+            emit(Side::Local, i);
+        } else if (local.there[i] == j) {
+            emit(Side::Local, i);
         } else {
             // A head that the other side still has further on must wait for
             // what that side puts before it.
-            const bool local_waits = in_copy.contains(l[i]);
-            const bool copy_waits = in_local.contains(c[j]);
+            const bool local_waits = waits(local, i, copy, done_c);
+            const bool copy_waits = waits(copy, j, local, done_l);
+            const Place mine{Side::Local, i}, theirs{Side::Copy, j};
             if (local_waits != copy_waits) {
-                emit(local_waits ? c[j] : l[i]);
-            } else if (local_waits && local_reordered != copy_reordered) {
-                emit(local_reordered ? l[i] : c[j]);
+                emit(local_waits ? Side::Copy : Side::Local, local_waits ? j : i);
+                continue;
+            }
+            if (local_waits) {
+                if (!local_reordered) {
+                    local_reordered = reordered(local);
+                    copy_reordered = reordered(copy);
+                }
+                if (*local_reordered != *copy_reordered) {
+                    if (*local_reordered) {
+                        emit(Side::Local, i);
+                    } else {
+                        emit(Side::Copy, j);
+                    }
+                    continue;
+                }
+            }
+            if (before(mine, theirs)) {
+                emit(Side::Local, i);
             } else {
-                emit(before(l[i], c[j]) ? l[i] : c[j]);
+                emit(Side::Copy, j);
             }
         }
     }

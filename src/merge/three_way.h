@@ -20,6 +20,7 @@
 // compute the same document.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -82,9 +83,10 @@ public:
     explicit MergeLog(const MergeChoices& choices) : choices_(choices) {}
 
     // One value. `base` is none for a thing that is new on both sides;
-    // `describe` fills in a conflict's subject and texts (its id is set here).
+    // `describe` makes a conflict's id, subject and texts, only when there is
+    // one (a merge of long documents decides hundreds of thousands of values).
     template <class T, class Describe>
-    T pick(const T* base, const T& local, const T& copy, std::string id, Describe&& describe) {
+    T pick(const T* base, const T& local, const T& copy, Describe&& describe) {
         if (local == copy) return local;
         if (base && *base == local) {
             ++report.fromCopy;
@@ -95,11 +97,24 @@ public:
             return local;
         }
         MergeConflict conflict = describe();
-        conflict.id = std::move(id);
         const Side side = chosen(conflict.id);
         report.conflicts.push_back(std::move(conflict));
         return side == Side::Local ? local : copy;
     }
+
+    // The same for a member of a thing: its conflict's id is
+    // "<kind>/<thing's id>/<member>", made only when there is one.
+    template <class T, class Describe>
+    T member(std::string_view kind, std::string_view thing, std::string_view name, const T* base,
+             const T& local, const T& copy, Describe&& describe) {
+        return pick(base, local, copy, [&] {
+            MergeConflict conflict = describe();
+            conflict.id = memberId(kind, thing, name);
+            return conflict;
+        });
+    }
+    static std::string memberId(std::string_view kind, std::string_view thing,
+                                std::string_view name);
 
     Side chosen(std::string_view id) const;
     void taken(Side side) { ++(side == Side::Local ? report.fromLocal : report.fromCopy); }
@@ -110,51 +125,81 @@ private:
     const MergeChoices& choices_;
 };
 
-// The keys of a list's elements: the id, and for an id that repeats, the
-// occurrence after it ("id#2"), so that even a list with a repeated id merges
-// element by element.
-template <class Item, class IdOf>
-std::vector<std::string> elementKeys(const std::vector<Item>& items, IdOf idOf) {
-    std::vector<std::string> keys;
-    keys.reserve(items.size());
-    std::unordered_map<std::string_view, int> seen;
-    seen.reserve(items.size());
-    for (const Item& item : items) {
-        const std::string_view id = idOf(item);
-        const int n = ++seen[id];
-        keys.push_back(n == 1 ? std::string(id) : std::string(id) + "#" + std::to_string(n));
-    }
-    return keys;
-}
+inline constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
-// A list indexed by its elements' keys.
+// One side of a list as the order of a merge sees it: its keys, whether the
+// thing at each place stays, and where the same thing stands on the other
+// side (kNowhere where it does not).
+struct ListSide {
+    const std::vector<std::string_view>* keys = nullptr;
+    std::vector<char> left;
+    std::vector<std::size_t> there;
+};
+
+// A place in a merged list: a thing of this computer's list or the copy's.
+struct Place {
+    Side side;
+    std::size_t index;
+};
+
+// A list indexed by its elements' keys: the id, and for an id that
+// repeats, the occurrence after it ("id#2"), so that even a list with a
+// repeated id merges element by element.
 template <class Item>
 struct Keyed {
     const std::vector<Item>* items = nullptr;
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     std::unordered_map<std::string_view, std::size_t> at;
 
     template <class IdOf>
-    Keyed(const std::vector<Item>& list, IdOf idOf) : items(&list), keys(elementKeys(list, idOf)) {
-        at.reserve(keys.size());
-        for (std::size_t i = 0; i < keys.size(); ++i) at.emplace(keys[i], i);
+    Keyed(const std::vector<Item>& list, IdOf idOf) : items(&list) {
+        keys.reserve(list.size());
+        at.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string_view key = idOf(list[i]);
+            for (int n = 2; !at.emplace(key, i).second; ++n)
+                key = repeated_.emplace_back(std::string(idOf(list[i])) + "#" + std::to_string(n));
+            keys.push_back(key);
+        }
     }
+    Keyed(const Keyed&) = delete;
+    Keyed& operator=(const Keyed&) = delete;
+
     const Item* find(std::string_view key) const {
         const auto it = at.find(key);
         return it == at.end() ? nullptr : &(*items)[it->second];
     }
+
+private:
+    std::deque<std::string> repeated_;  // keys that are not an element's id as it stands
 };
+
+// The two sides of a list for mergeOrder, each thing matched with the
+// other side's; nothing is marked as left yet.
+template <class Item>
+std::pair<ListSide, ListSide> pairUp(const Keyed<Item>& local, const Keyed<Item>& copy) {
+    ListSide l{&local.keys, std::vector<char>(local.keys.size(), 0),
+               std::vector<std::size_t>(local.keys.size(), kNowhere)};
+    ListSide c{&copy.keys, std::vector<char>(copy.keys.size(), 0),
+               std::vector<std::size_t>(copy.keys.size(), kNowhere)};
+    for (std::size_t i = 0; i < local.keys.size(); ++i) {
+        if (const auto it = copy.at.find(local.keys[i]); it != copy.at.end()) {
+            l.there[i] = it->second;
+            c.there[it->second] = i;
+        }
+    }
+    return {std::move(l), std::move(c)};
+}
 
 // The order of a merged list: each side's order of what is left, the new
 // things of both sides fitted in where their side has them. Where the two
 // sides put the same things in another order, the side that changed the
-// base's order wins; where that does not decide (new things of both sides at
-// one place, both sides reordered), `before` does.
-std::vector<std::string> mergeOrder(const std::vector<std::string>& base,
-                                    const std::vector<std::string>& local,
-                                    const std::vector<std::string>& copy,
-                                    const std::unordered_set<std::string_view>& left,
-                                    const std::function<bool(std::string_view, std::string_view)>& before);
+// base's order (`base`: where each key stands there) wins; where that does
+// not decide (new things of both sides at one place, both sides reordered),
+// `before` does.
+std::vector<Place> mergeOrder(const std::unordered_map<std::string_view, std::size_t>& base,
+                              const ListSide& local, const ListSide& copy,
+                              const std::function<bool(const Place&, const Place&)>& before);
 
 // The members of two `extra` objects (members the application does not
 // know), each merged as a value of its own under `id`/<key>.
@@ -178,8 +223,11 @@ nlohmann::json mergeExtra(MergeLog& log, const nlohmann::json* base, const nlohm
         const auto b = member(base, key);
         const auto l = member(&local, key);
         const auto c = member(&copy, key);
-        const auto chosen = log.pick(base ? &b : nullptr, l, c, id + "/" + key,
-                                     [&] { return describe(key, l, c); });
+        const auto chosen = log.pick(base ? &b : nullptr, l, c, [&] {
+            MergeConflict conflict = describe(key, l, c);
+            conflict.id = id + "/" + key;
+            return conflict;
+        });
         if (chosen) out[key] = *chosen;
     }
     return out.empty() ? nlohmann::json() : out;
@@ -209,57 +257,63 @@ ItemsMerged<Item> mergeItems(MergeLog& log, const std::vector<Item>* base,
     static const std::vector<Item> kNone;
     const Keyed<Item> b(base ? *base : kNone, idOf), l(local, idOf), c(copy, idOf);
     ItemsMerged<Item> out;
-    std::unordered_set<std::string_view> left;
-    left.reserve(l.keys.size() + c.keys.size());
+    auto [ls, cs] = pairUp(l, c);
     // Which things stay. A thing on one side only was added there, or deleted
     // on the other side.
-    auto one_side = [&](std::string_view key, const Item& item, Side has) {
+    auto one_side = [&](std::string_view key, const Item& item, Side has) -> char {
         const Item* was = base ? b.find(key) : nullptr;
-        if (!was || changed(item, *was, has)) {
-            left.insert(key);
-            if (was) {
-                out.keptAgainst.emplace(std::string(key), otherSide(has));
-                log.report.kept.push_back(
-                    {std::string(kind) + "/" + std::string(key), subject(item), otherSide(has)});
-            }
+        if (was && !changed(item, *was, has)) return 0;
+        if (was) {
+            out.keptAgainst.emplace(std::string(key), otherSide(has));
+            log.report.kept.push_back(
+                {std::string(kind) + "/" + std::string(key), subject(item), otherSide(has)});
         }
+        return 1;
     };
-    for (const auto& key : l.keys) {
-        if (c.find(key)) {
-            left.insert(key);
+    for (std::size_t i = 0; i < l.keys.size(); ++i) {
+        if (ls.there[i] != kNowhere) {
+            ls.left[i] = cs.left[ls.there[i]] = 1;
         } else {
-            one_side(key, *l.find(key), Side::Local);
+            ls.left[i] = one_side(l.keys[i], local[i], Side::Local);
         }
     }
-    for (const auto& key : c.keys)
-        if (!l.find(key)) one_side(key, *c.find(key), Side::Copy);
-    for (const auto& key : b.keys)
-        if (!left.contains(key)) out.deleted.insert(key);
+    for (std::size_t j = 0; j < c.keys.size(); ++j)
+        if (cs.there[j] == kNowhere) cs.left[j] = one_side(c.keys[j], copy[j], Side::Copy);
+    for (const auto key : b.keys) {
+        // A deletion counts for the side that made it (or for both).
+        const auto mine = l.at.find(key);
+        if (mine != l.at.end()) {
+            if (!ls.left[mine->second]) {
+                out.deleted.emplace(key);
+                log.taken(Side::Copy);
+            }
+            continue;
+        }
+        const auto theirs = c.at.find(key);
+        if (theirs == c.at.end() || !cs.left[theirs->second]) {
+            out.deleted.emplace(key);
+            if (theirs != c.at.end()) log.taken(Side::Local);
+        }
+    }
 
-    auto item_of = [&](std::string_view key) -> const Item& {
-        const Item* item = l.find(key);
-        return item ? *item : *c.find(key);
+    auto item_at = [&](const Place& p) -> const Item& {
+        return p.side == Side::Local ? local[p.index] : copy[p.index];
     };
-    const auto order = mergeOrder(b.keys, l.keys, c.keys, left, [&](std::string_view x, std::string_view y) {
-        return before(item_of(x), item_of(y));
+    const auto order = mergeOrder(b.at, ls, cs, [&](const Place& x, const Place& y) {
+        return before(item_at(x), item_at(y));
     });
     out.items.reserve(order.size());
-    for (const auto& key : order) {
-        const Item* was = base ? b.find(key) : nullptr;
-        const Item* mine = l.find(key);
-        const Item* theirs = c.find(key);
-        if (mine && theirs) {
-            out.items.push_back(both(was, *mine, *theirs));
+    for (const Place& p : order) {
+        const std::size_t i = p.side == Side::Local ? p.index : cs.there[p.index];
+        const std::size_t j = p.side == Side::Copy ? p.index : ls.there[p.index];
+        if (i == kNowhere || j == kNowhere) {
+            log.taken(p.side);
+            out.items.push_back(item_at(p));
+        } else if (local[i] == copy[j]) {
+            out.items.push_back(local[i]);
         } else {
-            const Side side = mine ? Side::Local : Side::Copy;
-            log.taken(side);
-            out.items.push_back(mine ? *mine : *theirs);
+            out.items.push_back(both(base ? b.find(l.keys[i]) : nullptr, local[i], copy[j]));
         }
-    }
-    for (const auto& key : out.deleted) {
-        // A deletion counts for the side that made it (or both).
-        const bool mine = l.find(key) != nullptr, theirs = c.find(key) != nullptr;
-        if (mine != theirs) log.taken(mine ? Side::Copy : Side::Local);
     }
     return out;
 }

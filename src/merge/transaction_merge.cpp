@@ -30,7 +30,8 @@ std::unordered_set<std::string> categoriesNewlyUsed(const TransactionDocument* b
     for (const auto& t : side.transactions) {
         if (!t.categoryId) continue;
         const auto it = before.find(t.id);
-        if (it == before.end() || it->second->categoryId != t.categoryId) used.insert(*t.categoryId);
+        if (it == before.end() || it->second->categoryId != t.categoryId)
+            used.insert(*t.categoryId);
     }
     return used;
 }
@@ -43,8 +44,13 @@ public:
 
     Merged<TransactionDocument> run() {
         TransactionDocument out;
-        const auto usedLocal = categoriesNewlyUsed(base_, local_);
-        const auto usedCopy = categoriesNewlyUsed(base_, copy_);
+        // Only asked for a category that one side deleted.
+        std::optional<std::unordered_set<std::string>> usedLocal, usedCopy;
+        auto newlyUsed = [&](Side side) -> const std::unordered_set<std::string>& {
+            auto& used = side == Side::Local ? usedLocal : usedCopy;
+            if (!used) used = categoriesNewlyUsed(base_, side == Side::Local ? local_ : copy_);
+            return *used;
+        };
         auto categories = mergeItems(
             log_, base_ ? &base_->categories : nullptr, local_.categories, copy_.categories,
             "category", &idOfCategory,
@@ -52,7 +58,7 @@ public:
                 return mergeCategory(was, mine, theirs);
             },
             [&](const Category& item, const Category& was, Side side) {
-                return !(item == was) || (side == Side::Local ? usedLocal : usedCopy).contains(item.id);
+                return !(item == was) || newlyUsed(side).contains(item.id);
             },
             [](const Category& c) { return "Kategorin " + c.name; },
             [](const Category& a, const Category& b) { return a.id < b.id; });
@@ -77,49 +83,63 @@ public:
 
 private:
     Category mergeCategory(const Category* was, const Category& mine, const Category& theirs) {
-        const std::string id = "category/" + mine.id;
-        const std::string name = mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
+        auto subject = [&](const char* what) {
+            const std::string name =
+                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
+            return "Kategorin " + name + " · " + what;
+        };
         Category c;
         c.id = mine.id;
-        c.name = log_.pick(was ? &was->name : nullptr, mine.name, theirs.name, id + "/name", [&] {
-            return MergeConflict{{}, "Kategorin " + name + " · namn", mine.name, theirs.name,
-                                 mine.name, theirs.name};
-        });
-        c.type = log_.pick(was ? &was->type : nullptr, mine.type, theirs.type, id + "/type", [&] {
-            return MergeConflict{{}, "Kategorin " + name + " · typ", categoryTypeText(mine.type),
-                                 categoryTypeText(theirs.type), mine.type, theirs.type};
-        });
+        c.name = log_.member("category", mine.id, "name", was ? &was->name : nullptr, mine.name,
+                             theirs.name, [&] {
+                                 return MergeConflict{{},          subject("namn"), mine.name,
+                                                      theirs.name, mine.name,       theirs.name};
+                             });
+        c.type = log_.member("category", mine.id, "type", was ? &was->type : nullptr, mine.type,
+                             theirs.type, [&] {
+                                 return MergeConflict{{},
+                                                      subject("typ"),
+                                                      categoryTypeText(mine.type),
+                                                      categoryTypeText(theirs.type),
+                                                      mine.type,
+                                                      theirs.type};
+                             });
         return c;
     }
 
     Transaction mergeTransaction(const Transaction* was, const Transaction& mine,
                                  const Transaction& theirs) {
-        const std::string id = "transaction/" + mine.id;
-        const std::string subject = mine.date + " · " + mine.description;
         auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
-            return MergeConflict{{}, subject + " · " + what, std::move(l), std::move(c),
-                                 std::move(lj), std::move(cj)};
+            return MergeConflict{{},
+                                 mine.date + " · " + mine.description + " · " + what,
+                                 std::move(l),
+                                 std::move(c),
+                                 std::move(lj),
+                                 std::move(cj)};
+        };
+        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
+                          auto&& describe) {
+            return log_.member("transaction", mine.id, name, base, l, c, describe);
         };
         Transaction t;
         t.id = mine.id;
-        t.date = log_.pick(was ? &was->date : nullptr, mine.date, theirs.date, id + "/date", [&] {
+        t.date = member("date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
             return conflict("datum", mine.date, theirs.date, mine.date, theirs.date);
         });
-        t.amount = log_.pick(was ? &was->amount : nullptr, mine.amount, theirs.amount, id + "/amount",
-                             [&] {
-                                 return conflict("belopp", amountText(mine.amount),
-                                                 amountText(theirs.amount), mine.amount, theirs.amount);
+        t.amount = member("amount", was ? &was->amount : nullptr, mine.amount, theirs.amount, [&] {
+            return conflict("belopp", amountText(mine.amount), amountText(theirs.amount),
+                            mine.amount, theirs.amount);
+        });
+        t.description = member("description", was ? &was->description : nullptr, mine.description,
+                               theirs.description, [&] {
+                                   return conflict("text", mine.description, theirs.description,
+                                                   mine.description, theirs.description);
+                               });
+        t.accountId = member("accountId", was ? &was->accountId : nullptr, mine.accountId,
+                             theirs.accountId, [&] {
+                                 return conflict("konto", mine.accountId, theirs.accountId,
+                                                 mine.accountId, theirs.accountId);
                              });
-        t.description = log_.pick(was ? &was->description : nullptr, mine.description,
-                                  theirs.description, id + "/description", [&] {
-                                      return conflict("text", mine.description, theirs.description,
-                                                      mine.description, theirs.description);
-                                  });
-        t.accountId = log_.pick(was ? &was->accountId : nullptr, mine.accountId, theirs.accountId,
-                                id + "/accountId", [&] {
-                                    return conflict("konto", mine.accountId, theirs.accountId,
-                                                    mine.accountId, theirs.accountId);
-                                });
         // A category the merge keeps although one side deleted it keeps its
         // transactions too: that side took them out of it only by deleting it.
         std::optional<std::string> ours = mine.categoryId, other = theirs.categoryId;
@@ -129,21 +149,19 @@ private:
                 if (!deleting) deleting = was->categoryId;
             }
         }
-        t.categoryId = log_.pick(was ? &was->categoryId : nullptr, ours, other, id + "/categoryId",
-                                 [&] {
-                                     return conflict("kategori", categoryText(ours), categoryText(other),
-                                                     ours ? json(*ours) : json(),
-                                                     other ? json(*other) : json());
-                                 });
-        t.isTransfer = log_.pick(was ? &was->isTransfer : nullptr, mine.isTransfer, theirs.isTransfer,
-                                 id + "/isTransfer", [&] {
-                                     auto text = [](bool transfer) {
-                                         return std::string(transfer ? "intern överföring" : "vanlig");
-                                     };
-                                     return conflict("överföring", text(mine.isTransfer),
-                                                     text(theirs.isTransfer), mine.isTransfer,
-                                                     theirs.isTransfer);
-                                 });
+        t.categoryId = member("categoryId", was ? &was->categoryId : nullptr, ours, other, [&] {
+            return conflict("kategori", categoryText(ours), categoryText(other),
+                            ours ? json(*ours) : json(), other ? json(*other) : json());
+        });
+        t.isTransfer =
+            member("isTransfer", was ? &was->isTransfer : nullptr, mine.isTransfer,
+                   theirs.isTransfer, [&] {
+                       auto text = [](bool transfer) {
+                           return std::string(transfer ? "intern överföring" : "vanlig");
+                       };
+                       return conflict("överföring", text(mine.isTransfer), text(theirs.isTransfer),
+                                       mine.isTransfer, theirs.isTransfer);
+                   });
         return t;
     }
 

@@ -191,7 +191,8 @@ std::string rebuilt(std::string_view text, const Envelope& envelope, const Ances
     auto append_member = [&](std::size_t i) {
         // A member keeps the separator it had, also when the one before it
         // is left out.
-        if (!first) out.append(text.substr(members[i - 1].end, members[i].begin - members[i - 1].end));
+        if (!first)
+            out.append(text.substr(members[i - 1].end, members[i].begin - members[i - 1].end));
         first = false;
         out.append(text.substr(members[i].begin, members[i].end - members[i].begin));
     };

@@ -74,7 +74,8 @@ Result<Envelope> read_envelope(JsonInput text);
 // replaced by `ancestry`, written right after `version` in the text's own
 // layout (one member per line when the text has its members on lines of
 // their own, else compact); every other byte stays as it was.
-std::string with_ancestry(std::string_view text, const Envelope& envelope, const Ancestry& ancestry);
+std::string with_ancestry(std::string_view text, const Envelope& envelope,
+                          const Ancestry& ancestry);
 // The same text without its ancestry members.
 std::string without_ancestry(std::string_view text, const Envelope& envelope);
 

@@ -39,7 +39,8 @@ SyncEngine engine_of(const std::string& middle) {
     static const std::regex syncthing(R"(\.sync-conflict-\d{8}-\d{6}-[A-Z0-9]{7})");
     // Nextcloud (and ownCloud): " (conflicted copy [<user> ]yyyy-MM-dd hhmmss)",
     // or the older "_conflict-…" form.
-    static const std::regex nextcloud(R"( \(conflicted copy (.+ )?\d{4}-\d{2}-\d{2} \d{6}\)|_conflict-.*)");
+    static const std::regex nextcloud(
+        R"( \(conflicted copy (.+ )?\d{4}-\d{2}-\d{2} \d{6}\)|_conflict-.*)");
     // Dropbox: " (<who>'s conflicted copy yyyy-MM-dd)", numbered when there are
     // several of one day; also its case and encoding renames.
     static const std::regex dropbox(
@@ -67,8 +68,12 @@ std::string_view engine_name(SyncEngine engine) {
 }
 
 std::optional<ConflictCopy> conflict_copy_of(std::string_view name) {
-    if (!name.ends_with(kJson)) return std::nullopt;
-    for (const std::string_view file : {kFinanceFileName, kTransactionFileName, kUserConfigFileName}) {
+    // A name, never a path.
+    if (!name.ends_with(kJson) || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    for (const std::string_view file :
+         {kFinanceFileName, kTransactionFileName, kUserConfigFileName}) {
         const std::string_view stem = file.substr(0, file.size() - kJson.size());
         if (!name.starts_with(stem) || name.size() < stem.size() + kJson.size()) continue;
         const std::string_view middle =

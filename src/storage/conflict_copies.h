@@ -18,8 +18,9 @@ namespace saldovyn {
 enum class SyncEngine { Syncthing, Nextcloud, Dropbox, Other };
 
 struct ConflictCopy {
-    std::string name;       // the copy's file name in the profile folder
-    std::string_view file;  // the file it is a copy of: balances.json, transactions.json or config.json
+    std::string name;  // the copy's file name in the profile folder
+    std::string_view
+        file;  // the file it is a copy of: balances.json, transactions.json or config.json
     SyncEngine engine;
 
     bool operator==(const ConflictCopy&) const = default;

@@ -2,15 +2,15 @@
 
 #include "base/file_io.h"
 #include "base/file_stamp.h"
+#include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
 #include "logging/logging.h"
+#include "migrations/envelope.h"
 #include "migrations/migrate.h"
 #include "profiles/profile_lock.h"
 #include "profiles/profiles.h"
-#include "crypto/digest.h"
-#include "migrations/envelope.h"
 #include "storage/kept_versions.h"
 
 namespace saldovyn {
@@ -32,8 +32,9 @@ constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData
                                      &upgrade_transaction_data,
                                      "Failed to parse transaction data: ", false};
 
-// How a write gives the document its ancestry.
-enum class AncestryMode { New, None };
+// How a write gives the document its ancestry: a new revision over the
+// version it replaces, the one given (a merge's), or none (an upgrade).
+enum class AncestryMode { New, Given, None };
 
 // The kept versions of the file, or none when the state folder cannot be
 // used: the data folder stays the place that counts, so reads and writes go
@@ -48,7 +49,8 @@ std::optional<KeptVersions> kept_versions(const AppConfig& config, std::string_v
 }
 
 void note_kept(const Status& status, const DocumentKind& kind) {
-    if (!status) log::warn("Cannot keep a version of " + std::string(kind.file) + ": " + status.error());
+    if (!status)
+        log::warn("Cannot keep a version of " + std::string(kind.file) + ": " + status.error());
 }
 
 // Keeps the version of the file that a read or write saw and remembers it as
@@ -78,7 +80,8 @@ Ancestry version_of(std::string_view stored, std::string_view plain) {
 std::optional<Ancestry> replaced_version(const DocumentKind& kind,
                                          const std::optional<KeptVersions>& kept,
                                          const std::filesystem::path& path, const FileStamp& before,
-                                         bool encrypted, const std::optional<std::string>& password) {
+                                         bool encrypted,
+                                         const std::optional<std::string>& password) {
     if (!before.exists) return std::nullopt;
     if (kept) {
         if (const auto head = kept->head(); head && head->stamp == before.text()) {
@@ -148,10 +151,11 @@ Result<std::string> write_document(const DocumentKind& kind, const AppConfig& co
         // A text that is no current document is stored as it is: the next
         // read upgrades it, or refuses it.
         if (auto envelope = read_envelope(data); envelope && envelope->current()) {
-            ancestry = given ? *given
-                             : ancestry_after(random_hex(kRevisionDigits),
-                                              replaced_version(kind, kept, path, *before,
-                                                               user_config->encrypted, password));
+            ancestry = mode == AncestryMode::Given
+                           ? *given
+                           : ancestry_after(random_hex(kRevisionDigits),
+                                            replaced_version(kind, kept, path, *before,
+                                                             user_config->encrypted, password));
             stamped = with_ancestry(data, *envelope, *ancestry);
             text = stamped;
         }
@@ -168,9 +172,8 @@ Result<std::string> write_document(const DocumentKind& kind, const AppConfig& co
     if (auto s = write_private_file(path, stored); !s.ok()) return s.take_error();
     auto stamp = stamp_after_replacing(path, *before);
     if (!stamp.ok()) return stamp.take_error();
-    record_version(kept, kind,
-                   ancestry ? *ancestry : Ancestry{revision_of_stored(stored), {}, {}}, stored,
-                   true, stamp->text());
+    record_version(kept, kind, ancestry ? *ancestry : Ancestry{revision_of_stored(stored), {}, {}},
+                   stored, true, stamp->text());
     return stamp->text();
 }
 
@@ -229,8 +232,8 @@ Result<StampedText> read_document(const DocumentKind& kind, const AppConfig& con
         }
         // An upgrade is the same content in the current form: it gets its
         // revision at the first write that changes it.
-        auto rewritten = write_document(kind, config, user, migrated, password, false,
-                                        std::nullopt, AncestryMode::None);
+        auto rewritten = write_document(kind, config, user, migrated, password, false, std::nullopt,
+                                        AncestryMode::None);
         if (!rewritten.ok()) return rewritten.take_error();
         return StampedText{std::move(migrated), std::move(*rewritten)};
     }
@@ -289,6 +292,16 @@ Result<std::string> write_transaction_data_stamped(const AppConfig& config, std:
                                                    bool verify_password) {
     return write_document(kTransactions, config, user, data, password, verify_password,
                           expected_stamp);
+}
+
+Result<std::string> write_merged_document(const AppConfig& config, std::string_view user,
+                                          std::string_view file_name, std::string_view data,
+                                          const std::optional<std::string>& password,
+                                          const std::string& expected_stamp,
+                                          const Ancestry& ancestry) {
+    const DocumentKind& kind = file_name == kFinance.file ? kFinance : kTransactions;
+    return write_document(kind, config, user, data, password, false, expected_stamp,
+                          AncestryMode::Given, &ancestry);
 }
 
 }  // namespace saldovyn

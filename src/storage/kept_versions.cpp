@@ -45,7 +45,8 @@ fs::path with_suffix(const fs::path& dir, std::string_view revision, std::string
 }
 
 nlohmann::json ancestry_json(const Ancestry& a) {
-    return nlohmann::json{{"revision", a.revision}, {"parents", a.parents}, {"ancestors", a.ancestors}};
+    return nlohmann::json{
+        {"revision", a.revision}, {"parents", a.parents}, {"ancestors", a.ancestors}};
 }
 
 struct KeptRecord {
@@ -151,7 +152,8 @@ Status KeptVersions::set_head(const Head& head) const {
         current && current->stamp == head.stamp && current->revision == head.revision)
         return {};
     return write_file_unsynced(
-        dir_ / kHeadName, nlohmann::json{{"stamp", head.stamp}, {"revision", head.revision}}.dump());
+        dir_ / kHeadName,
+        nlohmann::json{{"stamp", head.stamp}, {"revision", head.revision}}.dump());
 }
 
 bool KeptVersions::has(std::string_view revision) const {

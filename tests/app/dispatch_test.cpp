@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"rename_user", R"({"oldName":"a","newName":["b"]})",
                 "invalid args `newName` for command `rename_user`: invalid type: sequence, "
                 "expected a string"},
+        // The choices of a merge are an object of conflict ids.
+        ArgCase{"merge_conflict_copy", R"({"userName":"a","copyName":"b","choices":"local"})",
+                "invalid args `choices` for command `merge_conflict_copy`: invalid type: string "
+                "\"local\", expected a map"},
         ArgCase{"List_users", R"({})", "command List_users not found"},
         ArgCase{"greet ", R"({})", "command greet  not found"}));
 
@@ -87,7 +91,7 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
             EXPECT_EQ(result.error().find("not found"), std::string::npos) << spec.name;
         }
     }
-    EXPECT_EQ(command_table().size(), 25u);
+    EXPECT_EQ(command_table().size(), 27u);
 }
 
 }  // namespace

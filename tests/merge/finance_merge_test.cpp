@@ -43,8 +43,9 @@ TEST(FinanceMerge, DecidesEachValueAsTheRulesSay) {
             // As the monthly table sets a cell: in place, appended, or taken out.
             for (auto& s : d.snapshots) {
                 if (s.id != record) continue;
-                auto it = std::find_if(s.balances.begin(), s.balances.end(),
-                                       [&](const BalanceEntry& e) { return e.accountId == account; });
+                auto it =
+                    std::find_if(s.balances.begin(), s.balances.end(),
+                                 [&](const BalanceEntry& e) { return e.accountId == account; });
                 if (!amount) {
                     if (it != s.balances.end()) s.balances.erase(it);
                 } else if (it != s.balances.end()) {
@@ -64,20 +65,45 @@ TEST(FinanceMerge, DecidesEachValueAsTheRulesSay) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"different cells of one record, one each", cell("dec", "lon", 1), cell("dec", "spar", 2),
-         [&](FinanceData& d) { cell("dec", "lon", 1)(d); cell("dec", "spar", 2)(d); }, {}, {}},
-        {"the same change on both sides", cell("dec", "lon", 5), cell("dec", "lon", 5),
-         cell("dec", "lon", 5), {}, {}},
-        {"one cell, two new values: this computer's by default", cell("dec", "lon", 38397.5),
-         cell("dec", "lon", 38500), cell("dec", "lon", 38397.5), {"snapshot/dec/balance/lon"}, {}},
-        {"a cell emptied here and changed there is a conflict too", cell("dec", "lon", std::nullopt),
-         cell("dec", "lon", 7), cell("dec", "lon", std::nullopt), {"snapshot/dec/balance/lon"}, {}},
+        {"different cells of one record, one each",
+         cell("dec", "lon", 1),
+         cell("dec", "spar", 2),
+         [&](FinanceData& d) {
+             cell("dec", "lon", 1)(d);
+             cell("dec", "spar", 2)(d);
+         },
+         {},
+         {}},
+        {"the same change on both sides",
+         cell("dec", "lon", 5),
+         cell("dec", "lon", 5),
+         cell("dec", "lon", 5),
+         {},
+         {}},
+        {"one cell, two new values: this computer's by default",
+         cell("dec", "lon", 38397.5),
+         cell("dec", "lon", 38500),
+         cell("dec", "lon", 38397.5),
+         {"snapshot/dec/balance/lon"},
+         {}},
+        {"a cell emptied here and changed there is a conflict too",
+         cell("dec", "lon", std::nullopt),
+         cell("dec", "lon", 7),
+         cell("dec", "lon", std::nullopt),
+         {"snapshot/dec/balance/lon"},
+         {}},
         {"a record deleted and unchanged on the other side",
-         [](FinanceData& d) { d.snapshots.pop_back(); }, none,
-         [](FinanceData& d) { d.snapshots.pop_back(); }, {}, {}},
+         [](FinanceData& d) { d.snapshots.pop_back(); },
+         none,
+         [](FinanceData& d) { d.snapshots.pop_back(); },
+         {},
+         {}},
         {"a record deleted here and edited there is kept as edited",
-         [](FinanceData& d) { d.snapshots.pop_back(); }, cell("nov", "lon", 31000),
-         cell("nov", "lon", 31000), {}, {"snapshot/nov"}},
+         [](FinanceData& d) { d.snapshots.pop_back(); },
+         cell("nov", "lon", 31000),
+         cell("nov", "lon", 31000),
+         {},
+         {"snapshot/nov"}},
         {"an account added there, transactions' account renamed here",
          [](FinanceData& d) { d.accounts[0].name = "Lön"; },
          [](FinanceData& d) { d.accounts.push_back(test::cashAccount("kort", "Kortkonto")); },
@@ -85,7 +111,8 @@ TEST(FinanceMerge, DecidesEachValueAsTheRulesSay) {
              d.accounts[0].name = "Lön";
              d.accounts.push_back(test::cashAccount("kort", "Kortkonto"));
          },
-         {}, {}},
+         {},
+         {}},
         {"an account deleted with its amounts, the other side unchanged",
          [](FinanceData& d) {
              d.accounts.erase(d.accounts.begin() + 1);
@@ -97,21 +124,35 @@ TEST(FinanceMerge, DecidesEachValueAsTheRulesSay) {
              for (auto& s : d.snapshots) s.balances.pop_back();
              d.snapshots[0].balances[0].amount = 1;
          },
-         {}, {}},
+         {},
+         {}},
         {"an account deleted here whose amount changed there stays with its amounts",
          [](FinanceData& d) {
              d.accounts.erase(d.accounts.begin() + 1);
              for (auto& s : d.snapshots) s.balances.pop_back();
          },
-         cell("nov", "spar", 950), cell("nov", "spar", 950), {}, {"account/spar"}},
+         cell("nov", "spar", 950),
+         cell("nov", "spar", 950),
+         {},
+         {"account/spar"}},
         {"both change the record's date differently",
          [](FinanceData& d) { d.snapshots[0].date = "2026-12-06"; },
          [](FinanceData& d) { d.snapshots[0].date = "2026-12-07"; },
-         [](FinanceData& d) { d.snapshots[0].date = "2026-12-06"; }, {"snapshot/dec/date"}, {}},
+         [](FinanceData& d) { d.snapshots[0].date = "2026-12-06"; },
+         {"snapshot/dec/date"},
+         {}},
         {"members the application does not know survive and merge",
-         [](FinanceData& d) { d.accounts[0].extra = {{"färg", "blå"}}; },
-         [](FinanceData& d) { d.accounts[0].extra = {{"ikon", "🏦"}}; },
-         [](FinanceData& d) { d.accounts[0].extra = {{"färg", "blå"}, {"ikon", "🏦"}}; }, {}, {}},
+         [](FinanceData& d) {
+             d.accounts[0].extra = {{"färg", "blå"}};
+         },
+         [](FinanceData& d) {
+             d.accounts[0].extra = {{"ikon", "🏦"}};
+         },
+         [](FinanceData& d) {
+             d.accounts[0].extra = {{"färg", "blå"}, {"ikon", "🏦"}};
+         },
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,18 +47,28 @@ public:
                     const std::string gone = d.accounts[below(int(d.accounts.size()))].id;
                     std::erase_if(d.accounts, [&](const Account& a) { return a.id == gone; });
                     for (auto& s : d.snapshots)
-                        std::erase_if(s.balances, [&](const BalanceEntry& e) { return e.accountId == gone; });
-                    std::erase_if(d.balances, [&](const nlohmann::json& b) { return b.value("accountId", "") == gone; });
+                        std::erase_if(s.balances,
+                                      [&](const BalanceEntry& e) { return e.accountId == gone; });
+                    std::erase_if(d.balances, [&](const nlohmann::json& b) {
+                        return b.value("accountId", "") == gone;
+                    });
                 }
                 return;
             case 2:
                 if (!d.accounts.empty()) {
                     Account& a = d.accounts[below(int(d.accounts.size()))];
                     switch (below(4)) {
-                        case 0: a.name = "Konto " + std::to_string(below(50)); break;
-                        case 1: a.hidden = !a.isHidden(); break;
-                        case 2: a.order = below(10); break;
-                        default: a.extra["färg"] = below(3);
+                        case 0:
+                            a.name = "Konto " + std::to_string(below(50));
+                            break;
+                        case 1:
+                            a.hidden = !a.isHidden();
+                            break;
+                        case 2:
+                            a.order = below(10);
+                            break;
+                        default:
+                            a.extra["färg"] = below(3);
                     }
                 }
                 return;
@@ -67,7 +77,8 @@ public:
                 sortSnapshots(d.snapshots);
                 return;
             case 4:
-                if (!d.snapshots.empty()) d.snapshots.erase(d.snapshots.begin() + below(int(d.snapshots.size())));
+                if (!d.snapshots.empty())
+                    d.snapshots.erase(d.snapshots.begin() + below(int(d.snapshots.size())));
                 return;
             case 5:
                 if (!d.snapshots.empty()) {
@@ -76,15 +87,17 @@ public:
                 }
                 return;
             case 6:
-                d.balances.push_back({{"accountId", d.accounts.empty() ? "x" : d.accounts[0].id}, {"n", below(3)}});
+                d.balances.push_back(
+                    {{"accountId", d.accounts.empty() ? "x" : d.accounts[0].id}, {"n", below(3)}});
                 return;
             default:
                 if (!d.snapshots.empty() && !d.accounts.empty()) {
                     // One cell: set, change or empty it.
                     Snapshot& s = d.snapshots[below(int(d.snapshots.size()))];
                     const std::string& account = d.accounts[below(int(d.accounts.size()))].id;
-                    auto it = std::find_if(s.balances.begin(), s.balances.end(),
-                                           [&](const BalanceEntry& e) { return e.accountId == account; });
+                    auto it =
+                        std::find_if(s.balances.begin(), s.balances.end(),
+                                     [&](const BalanceEntry& e) { return e.accountId == account; });
                     if (it == s.balances.end()) {
                         s.balances.push_back({account, double(below(1000)), {}});
                     } else if (chance(20)) {
@@ -121,7 +134,8 @@ public:
                 if (n) d.transactions[below(n)].amount = -below(500);
                 return;
             case 4:
-                d.categories.push_back({newId("c"), "Egen " + std::to_string(below(9)), chance(50) ? "income" : "expense"});
+                d.categories.push_back({newId("c"), "Egen " + std::to_string(below(9)),
+                                        chance(50) ? "income" : "expense"});
                 return;
             case 5:
                 if (!d.categories.empty()) {
@@ -133,7 +147,9 @@ public:
                 }
                 return;
             case 6:
-                if (!d.categories.empty()) d.categories[below(int(d.categories.size()))].name = "Ny " + std::to_string(below(9));
+                if (!d.categories.empty())
+                    d.categories[below(int(d.categories.size()))].name =
+                        "Ny " + std::to_string(below(9));
                 return;
             default:
                 if (n) {
@@ -175,7 +191,8 @@ private:
         t.amount = chance(80) ? -below(2000) : below(30000);
         t.description = "Köp " + std::to_string(below(40));
         t.accountId = "konto" + std::to_string(below(3));
-        if (!d.categories.empty() && chance(60)) t.categoryId = d.categories[below(int(d.categories.size()))].id;
+        if (!d.categories.empty() && chance(60))
+            t.categoryId = d.categories[below(int(d.categories.size()))].id;
         t.isTransfer = chance(5);
         return t;
     }

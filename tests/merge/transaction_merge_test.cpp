@@ -11,14 +11,17 @@
 namespace saldovyn {
 namespace {
 
-Transaction tx(std::string id, std::string date, double amount, std::optional<std::string> category) {
-    return Transaction{std::move(id), std::move(date), amount, "ICA", "lon", std::move(category), false};
+Transaction tx(std::string id, std::string date, double amount,
+               std::optional<std::string> category) {
+    return Transaction{std::move(id), std::move(date),     amount, "ICA",
+                       "lon",         std::move(category), false};
 }
 
 TransactionDocument statement() {
     TransactionDocument d;
     d.categories = {{"cat-mat", "Mat", "expense"}, {"resor", "Resor", "expense"}};
-    d.transactions = {tx("t3", "2026-12-03", -300, "resor"), tx("t2", "2026-12-02", -200, std::nullopt),
+    d.transactions = {tx("t3", "2026-12-03", -300, "resor"),
+                      tx("t2", "2026-12-02", -200, std::nullopt),
                       tx("t1", "2026-12-01", -100, "cat-mat")};
     return d;
 }
@@ -48,29 +51,56 @@ TEST(TransactionMerge, DecidesEachValueAsTheRulesSay) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"categories of two transactions, one each", category(1, "cat-mat"), category(2, "resor"),
-         [&](TransactionDocument& d) { category(1, "cat-mat")(d); category(2, "resor")(d); }, {}, {}},
-        {"one transaction's category, two new ones", category(1, "cat-mat"), category(1, "resor"),
-         category(1, "cat-mat"), {"transaction/t2/categoryId"}, {}},
+        {"categories of two transactions, one each",
+         category(1, "cat-mat"),
+         category(2, "resor"),
+         [&](TransactionDocument& d) {
+             category(1, "cat-mat")(d);
+             category(2, "resor")(d);
+         },
+         {},
+         {}},
+        {"one transaction's category, two new ones",
+         category(1, "cat-mat"),
+         category(1, "resor"),
+         category(1, "cat-mat"),
+         {"transaction/t2/categoryId"},
+         {}},
         {"a statement imported there, a transfer marked here",
          [](TransactionDocument& d) { d.transactions[0].isTransfer = true; },
          [](TransactionDocument& d) {
-             d.transactions.insert(d.transactions.begin(), tx("n2", "2026-12-20", -20, std::nullopt));
-             d.transactions.insert(d.transactions.begin() + 2, tx("n1", "2026-12-02", -10, std::nullopt));
+             d.transactions.insert(d.transactions.begin(),
+                                   tx("n2", "2026-12-20", -20, std::nullopt));
+             d.transactions.insert(d.transactions.begin() + 2,
+                                   tx("n1", "2026-12-02", -10, std::nullopt));
          },
          [](TransactionDocument& d) {
              d.transactions[0].isTransfer = true;
-             d.transactions.insert(d.transactions.begin(), tx("n2", "2026-12-20", -20, std::nullopt));
-             d.transactions.insert(d.transactions.begin() + 2, tx("n1", "2026-12-02", -10, std::nullopt));
+             d.transactions.insert(d.transactions.begin(),
+                                   tx("n2", "2026-12-20", -20, std::nullopt));
+             d.transactions.insert(d.transactions.begin() + 2,
+                                   tx("n1", "2026-12-02", -10, std::nullopt));
          },
-         {}, {}},
+         {},
+         {}},
         {"a transaction deleted here and recategorised there is kept",
          [](TransactionDocument& d) { d.transactions.erase(d.transactions.begin()); },
-         category(0, "cat-mat"), category(0, "cat-mat"), {}, {"transaction/t3"}},
-        {"a category deleted with its uses, the other side unchanged", deleteResor, none, deleteResor,
-         {}, {}},
-        {"a category deleted here and given a transaction there stays with all of them", deleteResor,
-         category(1, "resor"), category(1, "resor"), {}, {"category/resor"}},
+         category(0, "cat-mat"),
+         category(0, "cat-mat"),
+         {},
+         {"transaction/t3"}},
+        {"a category deleted with its uses, the other side unchanged",
+         deleteResor,
+         none,
+         deleteResor,
+         {},
+         {}},
+        {"a category deleted here and given a transaction there stays with all of them",
+         deleteResor,
+         category(1, "resor"),
+         category(1, "resor"),
+         {},
+         {"category/resor"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,10 +18,12 @@ TEST(ConflictCopies, NamesOfEachEngineAndTheGeneralForm) {
         SyncEngine engine = SyncEngine::Other;
     };
     const std::vector<Case> cases = {
-        {"balances.sync-conflict-20261215-142233-ABCDEFG.json", "balances.json", SyncEngine::Syncthing},
+        {"balances.sync-conflict-20261215-142233-ABCDEFG.json", "balances.json",
+         SyncEngine::Syncthing},
         {"transactions.sync-conflict-20261215-142233-7XQ2ZZA.json", "transactions.json",
          SyncEngine::Syncthing},
-        {"balances (conflicted copy 2026-12-15 142233).json", "balances.json", SyncEngine::Nextcloud},
+        {"balances (conflicted copy 2026-12-15 142233).json", "balances.json",
+         SyncEngine::Nextcloud},
         {"transactions (conflicted copy Anna 2026-12-15 142233).json", "transactions.json",
          SyncEngine::Nextcloud},
         {"balances (conflicted copy Anna _hemma_ 2026-12-15 142233).json", "balances.json",
@@ -50,6 +52,7 @@ TEST(ConflictCopies, NamesOfEachEngineAndTheGeneralForm) {
         {"notes (conflicted copy 2026-12-15 142233).json", nullptr},
         {"balances-conflict.txt", nullptr},
         {"balances (copy).json", nullptr},
+        {"balances/../../conflict.json", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,8 +81,9 @@ TEST(ConflictCopies, AProfileFolderListsItsCopiesButNoLink) {
     ASSERT_TRUE(copies) << copies.error();
     std::vector<std::string> names;
     for (const auto& c : *copies) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"balances.sync-conflict-20261215-142233-ABCDEFG.json",
-                                               "transactions (conflicted copy 2026-12-15 142233).json"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"balances.sync-conflict-20261215-142233-ABCDEFG.json",
+                                        "transactions (conflicted copy 2026-12-15 142233).json"}));
     EXPECT_TRUE(list_conflict_copies(home.config(), "nobody").value().empty());
 }
 

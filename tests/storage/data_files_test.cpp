@@ -119,9 +119,10 @@ TEST_F(DataFiles, DeeplyNestedDocumentsAreRefusedNotFatal) {
         const char* write;
         const char* prefix;
     };
-    for (const Case& c : {Case{"read_finance_data", "write_finance_data", "Failed to parse finance data: "},
-                          Case{"read_transaction_data", "write_transaction_data",
-                               "Failed to parse transaction data: "}}) {
+    for (const Case& c :
+         {Case{"read_finance_data", "write_finance_data", "Failed to parse finance data: "},
+          Case{"read_transaction_data", "write_transaction_data",
+               "Failed to parse transaction data: "}}) {
         SCOPED_TRACE(c.read);
         ASSERT_TRUE(write(c.write, "anna", deep).ok());
         auto r = read(c.read, "anna");
@@ -139,11 +140,12 @@ TEST_F(DataFiles, DeeplyNestedDocumentsAreRefusedNotFatal) {
 TEST_F(DataFiles, OpeningAProfileRemovesTheTemporaryFilesOfKilledWrites) {
     ASSERT_TRUE(write("write_finance_data", "anna", "{}").ok());
     const fs::path dir = users / "anna";
-    const std::vector<std::string> leftovers = {
-        "balances.json.0123456789abcdef.tmp", "transactions.json.fedcba9876543210.tmp",
-        "config.json.00000000000000ff.tmp", "balances.json.pending.0123456789abcdef.tmp",
-        "transactions.json.previous.0123456789abcdef.tmp",
-        "profile-change.commit.0123456789abcdef.tmp"};
+    const std::vector<std::string> leftovers = {"balances.json.0123456789abcdef.tmp",
+                                                "transactions.json.fedcba9876543210.tmp",
+                                                "config.json.00000000000000ff.tmp",
+                                                "balances.json.pending.0123456789abcdef.tmp",
+                                                "transactions.json.previous.0123456789abcdef.tmp",
+                                                "profile-change.commit.0123456789abcdef.tmp"};
     // Not ours, or not in the writer's form: left alone.
     const std::vector<std::string> foreign = {"notes.tmp", "balances.json.xyz.tmp",
                                               "other.json.0123456789abcdef.tmp",

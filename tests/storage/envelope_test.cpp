@@ -8,8 +8,8 @@
 namespace saldovyn {
 namespace {
 
-const Ancestry kAncestry{"00000000000000cc", {"00000000000000bb"},
-                         {"00000000000000bb", "00000000000000aa"}};
+const Ancestry kAncestry{
+    "00000000000000cc", {"00000000000000bb"}, {"00000000000000bb", "00000000000000aa"}};
 
 TEST(Envelope, AncestryGoesAfterTheVersionInTheTextsOwnLayout) {
     struct Case {
@@ -18,8 +18,7 @@ TEST(Envelope, AncestryGoesAfterTheVersionInTheTextsOwnLayout) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"the stored form",
-         "{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": []\n  }\n}",
+        {"the stored form", "{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": []\n  }\n}",
          "{\n  \"version\": 1,\n  \"revision\": \"00000000000000cc\",\n  \"parents\": [\n"
          "    \"00000000000000bb\"\n  ],\n  \"ancestors\": [\n    \"00000000000000bb\",\n"
          "    \"00000000000000aa\"\n  ],\n  \"data\": {\n    \"accounts\": []\n  }\n}"},
@@ -64,9 +63,9 @@ TEST(Envelope, OnlyRevisionIdsAreTakenFromAText) {
     ASSERT_TRUE(envelope);
     EXPECT_EQ(envelope->ancestry,
               (Ancestry{"0000000000000abc", {"0000000000000001"}, {"0000000000000001"}}));
-    for (const char* text : {R"({"version":1,"revision":"../balances"})",
-                             R"({"version":1,"revision":5,"parents":["0000000000000001"]})",
-                             R"({"version":1})"}) {
+    for (const char* text :
+         {R"({"version":1,"revision":"../balances"})",
+          R"({"version":1,"revision":5,"parents":["0000000000000001"]})", R"({"version":1})"}) {
         EXPECT_EQ(read_envelope(text)->ancestry, std::nullopt) << text;
     }
 }
@@ -75,7 +74,7 @@ TEST(Envelope, ANewVersionNamesTheOneItReplacesAndKeepsABoundedHistory) {
     EXPECT_EQ(ancestry_after("0000000000000002", std::nullopt),
               (Ancestry{"0000000000000002", {}, {}}));
     Ancestry long_line{"00000000000000ff", {}, {}};
-    for (std::size_t i = 0; i < kMaxAncestors; ++i) long_line.ancestors.push_back(std::string(16, 'a'));
+    long_line.ancestors.assign(kMaxAncestors, "aaaaaaaaaaaaaaaa");
     const Ancestry next = ancestry_after("0000000000000100", long_line);
     EXPECT_EQ(next.parents, std::vector<std::string>{"00000000000000ff"});
     ASSERT_EQ(next.ancestors.size(), kMaxAncestors);

@@ -34,7 +34,8 @@ protected:
 
     void SetUp() override {
         if (c.password) {
-            ASSERT_TRUE(dispatch(ctx, "set_user_password", {{"userName", "anna"}, {"password", c.password}}));
+            ASSERT_TRUE(dispatch(ctx, "set_user_password",
+                                 {{"userName", "anna"}, {"password", c.password}}));
         }
     }
     json pw() const { return c.password ? json(c.password) : json(nullptr); }
@@ -84,9 +85,9 @@ TEST_P(KeptVersionsTest, AVersionFromElsewhereIsReadKeptAndNamedAsTheParent) {
     const Ancestry mine = *test::ancestry_of(read());
     // The sync engine brings the other computer's version, and later one
     // written before revisions existed.
-    const std::string theirs =
-        R"({"version":1,"revision":"00000000000000e1","parents":[")" + mine.revision +
-        R"("],"ancestors":[")" + mine.revision + R"("],"data":{"n":2}})";
+    const std::string theirs = R"({"version":1,"revision":"00000000000000e1","parents":[")" +
+                               mine.revision + R"("],"ancestors":[")" + mine.revision +
+                               R"("],"data":{"n":2}})";
     const std::string old_form = R"({"version":1,"data":{"n":3}})";
     const std::string their_bytes = stored_form(theirs);
     for (const std::string& doc : {theirs, old_form}) {
@@ -114,8 +115,9 @@ TEST_P(KeptVersionsTest, APasswordChangeOrADeletedProfileLeavesNothingKept) {
     const fs::path folder = profile_state_folder(config, "anna").value();
     ASSERT_TRUE(fs::exists(folder));
     const json change =
-        c.password ? json{{"userName", "anna"}, {"currentPassword", c.password}, {"newPassword", "ny"}}
-                   : json{{"userName", "anna"}, {"password", "ny"}};
+        c.password
+            ? json{{"userName", "anna"}, {"currentPassword", c.password}, {"newPassword", "ny"}}
+            : json{{"userName", "anna"}, {"password", "ny"}};
     ASSERT_TRUE(dispatch(ctx, c.password ? "change_user_password" : "set_user_password", change));
     EXPECT_FALSE(fs::exists(folder));
     ASSERT_TRUE(dispatch(ctx, c.read, {{"userName", "anna"}, {"password", "ny"}}));
@@ -132,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"write_finance_data", "read_finance_data", "balances.json", "hemligt"},
         FileCase{"write_transaction_data", "read_transaction_data", "transactions.json",
                  "hemligt"}),
-    [](const auto& info) {
-        return std::string(info.param.file[0] == 'b' ? "Finance" : "Transactions") +
-               (info.param.password ? "Protected" : "Open");
+    [](const auto& test_case) {
+        return std::string(test_case.param.file[0] == 'b' ? "Finance" : "Transactions") +
+               (test_case.param.password ? "Protected" : "Open");
     });
 
 TEST(StateFolder, FollowsXdgStateHomeAndKeepsDataFoldersApart) {
@@ -181,7 +183,7 @@ TEST(KeptVersionsPruning, KeepsTheNewestTheLastOfEachDayAndWhatCameFromElsewhere
     std::set<std::string> left;
     for (const auto& v : k.list()) left.insert(v.revision);
     std::set<std::string> expected;
-    for (int i = n - 15; i <= n; ++i) expected.insert(id(i));  // the newest 16
+    for (int i = n - 15; i <= n; ++i) expected.insert(id(i));              // the newest 16
     for (int d = 70; d < 100; ++d) expected.insert(id((d - 60) * 3 + 3));  // each day's last
     expected.insert(id(32));  // from elsewhere (day 70, the second) ...
     expected.insert(id(31));  // ... and its parent

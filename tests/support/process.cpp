@@ -37,9 +37,9 @@ ProcessResult run_app(const std::vector<std::string>& args, const std::filesyste
     const auto io = home / ".test-io";
     std::filesystem::create_directories(io);
     spit(io / "in", input);
-    std::string cmd = "env HOME=" + shell_quote(home.string()) + " XDG_STATE_HOME=" +
-                      shell_quote((home / ".local" / "state").string()) + " NO_COLOR=1 " +
-                      extra_env + " " + shell_quote(bin);
+    std::string cmd = "env HOME=" + shell_quote(home.string()) +
+                      " XDG_STATE_HOME=" + shell_quote((home / ".local" / "state").string()) +
+                      " NO_COLOR=1 " + extra_env + " " + shell_quote(bin);
     for (const auto& a : args) cmd += " " + shell_quote(a);
     cmd += " <" + shell_quote((io / "in").string()) + " >" + shell_quote((io / "out").string()) +
            " 2>" + shell_quote((io / "err").string());
