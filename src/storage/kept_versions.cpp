@@ -99,7 +99,7 @@ Result<fs::path> state_folder() {
     return *home / ".local" / "state" / "saldovyn";
 }
 
-Result<fs::path> profile_state_folder(const AppConfig& config, std::string_view user) {
+Result<fs::path> computer_folder(const AppConfig& config, bool create) {
     auto state = state_folder();
     if (!state) return state.take_error();
     auto data = config.expanded_data_dir();
@@ -108,11 +108,20 @@ Result<fs::path> profile_state_folder(const AppConfig& config, std::string_view 
     std::error_code ec;
     fs::path where = fs::weakly_canonical(fs::absolute(*data, ec), ec);
     if (ec) where = fs::absolute(*data, ec).lexically_normal();
+    fs::path folder = *state / digest_hex({"data folder", where.native()}, kRevisionDigits);
+    if (create) {
+        if (auto s = create_private_dirs(folder); !s) return s.take_error();
+    }
+    return folder;
+}
+
+Result<fs::path> profile_state_folder(const AppConfig& config, std::string_view user) {
+    auto folder = computer_folder(config);
+    if (!folder) return folder.take_error();
     // The profile name passes the same check as the profile folder's.
     auto profile = get_user_dir(config, user);
     if (!profile) return profile.take_error();
-    return *state / digest_hex({"data folder", where.native()}, kRevisionDigits) /
-           profile->filename();
+    return *folder / profile->filename();
 }
 
 std::string revision_of_stored(std::string_view stored) {

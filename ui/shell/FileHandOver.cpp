@@ -16,8 +16,8 @@ const QByteArray kTaken = QByteArrayLiteral("ok\n");
 
 }  // namespace
 
-QString handOverSocketPath(const QString& dataDirectory) {
-    return QDir(dataDirectory).filePath(QStringLiteral("saldovyn.socket"));
+QString handOverSocketPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("saldovyn.socket"));
 }
 
 std::optional<QString> fileArgument(const QStringList& arguments) {
