@@ -1,5 +1,6 @@
 // The overview on a long history (30 years × 60 accounts): opening it until the
-// table is laid out, switching to the charts and to the forecast, and one cell
+// table is laid out, switching to the charts and to the forecast (also with
+// three savings goals, which should stay under 100 ms), and one cell
 // edit through the view (save, read again, table and cards updated), on an
 // open and on a password-protected profile. A protected edit should cost one key
 // derivation (BM_KeyDerivation) on top of the open one: within 1.3 × their sum.
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -18,9 +20,9 @@
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
 #include "client/Session.h"
+#include "crypto/password_hash.h"
 #include "doubles/sample_finance_data.h"
 #include "doubles/scripted_dialogs.h"
-#include "crypto/password_hash.h"
 #include "networth/DiagramView.h"
 #include "networth/ForecastView.h"
 #include "networth/MonthlyTableModel.h"
@@ -41,6 +43,19 @@ void settle() {
     }
 }
 
+// Three goals the forecast has to place: two on net worth (one with a date it
+// misses), one on the first asset account.
+void addGoals(FinanceData& data) {
+    const double latest = computeTotals(data.snapshots.front(), data.accounts).netWorth;
+    const Account& account = data.accounts.front();
+    const double amount = data.snapshots.front().amountFor(account.id).value_or(0);
+    data.goals = {
+        Goal{"g1", "Dubbla förmögenheten", std::nullopt, 2 * latest + 1e6, std::nullopt, {}},
+        Goal{"g2", "Snart", std::nullopt, latest + 1e6, "2026-06-30", {}},
+        Goal{"g3", "Buffert", account.id, amount + 50000, "2027-12-31", {}},
+    };
+}
+
 // A profile holding the large history, signed in; protected when `password` is
 // not empty.
 struct Profile {
@@ -51,7 +66,7 @@ struct Profile {
     ScriptedDialogs dialogs;
     bool ok = false;
 
-    explicit Profile(const std::string& password) {
+    explicit Profile(const std::string& password, bool goals = false) {
         ::setenv("HOME", qPrintable(home.path()), 1);
         ::setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
         settings = std::make_unique<QSettings>(home.filePath(QStringLiteral("settings.ini")),
@@ -66,7 +81,9 @@ struct Profile {
                 return;
             session->setSessionPassword(password);
         }
-        ok = saveFinanceData(StoreContext{*client, *session}, sampleFinanceData(60, 360)).ok();
+        FinanceData data = sampleFinanceData(60, 360);
+        if (goals) addGoals(data);
+        ok = saveFinanceData(StoreContext{*client, *session}, data).ok();
     }
     ViewContext context() { return ViewContext{*client, *session, dialogs}; }
 };
@@ -98,8 +115,8 @@ BENCHMARK(BM_OpenOverview)->Unit(benchmark::kMillisecond);
 // Times switching from the table to the tab named `tabName` (which reads the
 // document afresh and draws), checking with `drawn` that it did.
 void switchToTab(benchmark::State& state, const char* tabName,
-                 const std::function<bool(const OverviewView&)>& drawn) {
-    Profile profile("");
+                 const std::function<bool(const OverviewView&)>& drawn, bool goals = false) {
+    Profile profile("", goals);
     if (!profile.ok) return state.SkipWithError("cannot prepare the profile");
     auto view = openOverview(profile);
     auto* tab = view->findChild<QPushButton*>(QString::fromLatin1(tabName));
@@ -129,6 +146,18 @@ void BM_SwitchToForecast(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SwitchToForecast)->Unit(benchmark::kMillisecond);
+
+// The same with three goals: their lines and the net-worth targets on the chart.
+void BM_SwitchToForecastWithGoals(benchmark::State& state) {
+    switchToTab(
+        state, "forecastTab",
+        [](const OverviewView& view) {
+            return view.forecast() && view.forecast()->chart() &&
+                   view.forecast()->findChild<QLabel*>(QStringLiteral("goalLine:g3"));
+        },
+        true);
+}
+BENCHMARK(BM_SwitchToForecastWithGoals)->Unit(benchmark::kMillisecond);
 
 // Arg 0: open profile; 1: protected (every read and write derives a key).
 void BM_CellEdit(benchmark::State& state) {

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "doubles/built_chart_plugin.h"
+
 namespace saldovyn::bench {
 
 inline int runWidgetBenchmarks(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    test::useBuiltChartPlugin();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

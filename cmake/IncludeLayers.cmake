@@ -12,7 +12,8 @@ set(SRC_LAYERS
     text finance transactions statements merge
     # on top of both
     demo app)
-set(UI_LAYERS client widgets networth transactions shell)
+# charts is the chart plugin, loaded at run time: nothing includes it.
+set(UI_LAYERS client widgets networth transactions shell charts)
 
 list(LENGTH SRC_LAYERS src_count)
 

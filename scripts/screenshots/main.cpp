@@ -21,6 +21,7 @@
 #include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
+#include "doubles/built_chart_plugin.h"
 #include "doubles/sample_finance_data.h"
 #include "doubles/scripted_dialogs.h"
 #include "finance/finance_data.h"
@@ -32,8 +33,8 @@
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/LineChart.h"
 
 using namespace saldovyn;
 
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
     setenv("HOME", qPrintable(home.path()), 1);
     setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
     QApplication app(argc, argv);
+    test::useBuiltChartPlugin();
     gOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(gOut);
 
@@ -363,6 +365,26 @@ int main(int argc, char** argv) {
     QApplication::setActiveWindow(gWindow);
     find<QWidget>("horizon120")->setFocus(Qt::TabFocusReason);
     shootView("42-forecast-ten-years.png");
+
+    // Savings goals: the dialog, then three goals read against the forecast.
+    auto addGoal = [](const char* name, int counts, const char* target, int years) {
+        click("addGoalButton");
+        type("goalName", QString::fromUtf8(name));
+        find<QComboBox>("goalCounts")->setCurrentIndex(counts);
+        type("goalTarget", QString::fromUtf8(target));
+        if (years > 0) {
+            type("goalDate",
+                 QDate::currentDate().addYears(years).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    };
+    addGoal("Halva vägen", 0, "−750 000", 3);
+    shoot("44-goal-dialog.png");
+    click("goalSubmit");
+    addGoal("Buffert", 1, "200 000", 5);
+    click("goalSubmit");
+    addGoal("En miljon", 0, "1 000 000", 0);
+    click("goalSubmit");
+    shootView("45-forecast-goals.png");
 
     click("logoutButton");
     click("profile:Bo");

@@ -43,4 +43,19 @@ void removeSnapshot(FinanceData& data, const std::string& snapshotId) {
     std::erase_if(data.snapshots, [&](const Snapshot& s) { return s.id == snapshotId; });
 }
 
+void putGoal(FinanceData& data, const Goal& goal) {
+    Goal* stored = findById(data.goals, goal.id);
+    if (!stored) {
+        data.goals.push_back(goal);
+        return;
+    }
+    nlohmann::json extra = std::move(stored->extra);
+    *stored = goal;
+    stored->extra = std::move(extra);
+}
+
+void removeGoal(FinanceData& data, const std::string& goalId) {
+    std::erase_if(data.goals, [&](const Goal& g) { return g.id == goalId; });
+}
+
 }  // namespace saldovyn

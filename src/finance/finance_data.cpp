@@ -28,6 +28,12 @@ const Account* FinanceData::accountById(std::string_view id) const {
     return nullptr;
 }
 
+const Goal* FinanceData::goalById(std::string_view id) const {
+    for (const auto& goal : goals)
+        if (goal.id == id) return &goal;
+    return nullptr;
+}
+
 namespace {
 
 void writeAccount(JsonTextWriter& w, const Account& a) {
@@ -66,6 +72,21 @@ void writeSnapshot(JsonTextWriter& w, const Snapshot& s) {
     w.endObject();
 }
 
+void writeGoal(JsonTextWriter& w, const Goal& g) {
+    w.beginObject();
+    w.member("id", g.id);
+    w.member("name", g.name);
+    if (g.accountId) {
+        w.member("accountId", *g.accountId);
+    }
+    w.member("target", g.target);
+    if (g.date) {
+        w.member("date", *g.date);
+    }
+    w.members(g.extra);
+    w.endObject();
+}
+
 void writeDocument(JsonTextWriter& w, const FinanceData& data) {
     w.beginObject();
     w.key("accounts");
@@ -80,13 +101,20 @@ void writeDocument(JsonTextWriter& w, const FinanceData& data) {
     w.beginArray();
     for (const auto& snapshot : data.snapshots) writeSnapshot(w, snapshot);
     w.endArray();
+    if (!data.goals.empty()) {
+        w.key("goals");
+        w.beginArray();
+        for (const auto& goal : data.goals) writeGoal(w, goal);
+        w.endArray();
+    }
     w.endObject();
 }
 
 std::size_t estimatedTextSize(const FinanceData& data) {
     std::size_t entries = 0;
     for (const auto& s : data.snapshots) entries += s.balances.size();
-    return 256 + data.accounts.size() * 160 + data.snapshots.size() * 160 + entries * 110;
+    return 256 + data.accounts.size() * 160 + data.snapshots.size() * 160 + entries * 110 +
+           data.goals.size() * 160;
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
+// A savings goal: a target for net worth or for one asset account, and
+// optionally the day it should be reached by.
+struct Goal {
+    std::string id;
+    std::string name;
+    // The account whose amounts the goal counts; none: net worth.
+    std::optional<std::string> accountId;
+    double target = 0.0;
+    std::optional<std::string> date;  // YYYY-MM-DD
+    // Members this code does not know, kept as they were read (null when none).
+    nlohmann::json extra;
+
+    bool countsNetWorth() const { return !accountId; }
+
+    bool operator==(const Goal&) const = default;
+};
+
 // The finance document of one profile. `snapshots` is kept newest first.
 struct FinanceData {
     std::vector<Account> accounts;
@@ -62,8 +79,12 @@ struct FinanceData {
     // deleting an account removes the elements that name it.
     std::vector<nlohmann::json> balances;
     std::vector<Snapshot> snapshots;
+    // Written only when there is one, so that a document without goals keeps
+    // its bytes; a reader that does not know the member passes over it.
+    std::vector<Goal> goals;
 
     const Account* accountById(std::string_view id) const;
+    const Goal* goalById(std::string_view id) const;
 
     bool operator==(const FinanceData&) const = default;
 };

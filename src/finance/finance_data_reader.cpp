@@ -43,6 +43,16 @@ void readText(JsonValue& v, std::string& out, Seen& seen) {
     seen = v.read_text(out) ? Seen::Good : Seen::Bad;
 }
 
+// A member that must be a number.
+void readNumber(JsonValue& v, double& out, Seen& seen) {
+    if (v.kind() == JsonKind::Number) {
+        out = v.number();
+        seen = Seen::Good;
+    } else {
+        seen = Seen::Bad;
+    }
+}
+
 // An optional member: null means absent; a value of another kind is bad.
 template <class T, class Get>
 void readOptional(JsonValue& v, JsonKind kind, std::optional<T>& out, Seen& seen, Get get) {
@@ -129,12 +139,7 @@ BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
         if (key == "accountId") {
             readText(m, e.accountId, id);
         } else if (key == "amount") {
-            if (m.kind() == JsonKind::Number) {
-                e.amount = m.number();
-                amount = Seen::Good;
-            } else {
-                amount = Seen::Bad;
-            }
+            readNumber(m, e.amount, amount);
         } else {
             keepExtra(e.extra, key, m);
         }
@@ -144,6 +149,42 @@ BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
     if (amount == Seen::Absent) shape.note(where + " has no amount");
     if (amount == Seen::Bad) shape.note(where + ".amount is not a number");
     return e;
+}
+
+Goal readGoal(JsonValue& v, const Where& where, Shape& shape) {
+    Goal g;
+    if (v.kind() != JsonKind::Object) {
+        shape.note(where + " is not an object");
+        return g;
+    }
+    Seen id = Seen::Absent, name = Seen::Absent, target = Seen::Absent;
+    Seen accountId = Seen::Absent, date = Seen::Absent;
+    v.members([&](std::string_view key, JsonValue& m) {
+        if (key == "id") {
+            readText(m, g.id, id);
+        } else if (key == "name") {
+            readText(m, g.name, name);
+        } else if (key == "accountId") {
+            readOptional(m, JsonKind::String, g.accountId, accountId,
+                         [](JsonValue& t) { return std::string(t.text()); });
+        } else if (key == "target") {
+            readNumber(m, g.target, target);
+        } else if (key == "date") {
+            readOptional(m, JsonKind::String, g.date, date,
+                         [](JsonValue& t) { return std::string(t.text()); });
+        } else {
+            keepExtra(g.extra, key, m);
+        }
+    });
+    for (auto [seen, member] : {std::pair{id, "id"}, {name, "name"}}) {
+        if (seen == Seen::Absent) shape.note(where + " has no " + member);
+        if (seen == Seen::Bad) shape.note(where + "." + member + " is not a text");
+    }
+    if (target == Seen::Absent) shape.note(where + " has no target");
+    if (target == Seen::Bad) shape.note(where + ".target is not a number");
+    if (accountId == Seen::Bad) shape.note(where + ".accountId is not a text");
+    if (date == Seen::Bad) shape.note(where + ".date is not a text");
+    return g;
 }
 
 // `entries`: how many entries the record before had, a good guess for this one.
@@ -183,7 +224,7 @@ Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape, std::size_
 // A document read so far, with the first problem of each of its lists.
 struct Partial {
     FinanceData data;
-    Shape lists[3];
+    Shape lists[4];
     std::size_t entries = 0;
 
     std::string firstProblem() const {
@@ -193,7 +234,7 @@ struct Partial {
     }
 };
 
-// One of the three list members of a document; false for any other key.
+// One of the list members of a document; false for any other key.
 // Each occurrence replaces the earlier one, as in a JSON reader's object.
 bool readDocumentMember(std::string_view key, JsonValue& v, Partial& d) {
     const std::string list(key);
@@ -214,6 +255,12 @@ bool readDocumentMember(std::string_view key, JsonValue& v, Partial& d) {
         readList(v, list, d.lists[2], [&](JsonValue& e) {
             d.data.snapshots.push_back(
                 readSnapshot(e, Where{list, d.data.snapshots.size()}, d.lists[2], d.entries));
+        });
+    } else if (key == "goals") {
+        d.data.goals.clear();
+        d.lists[3] = {};
+        readList(v, list, d.lists[3], [&](JsonValue& e) {
+            d.data.goals.push_back(readGoal(e, Where{list, d.data.goals.size()}, d.lists[3]));
         });
     } else {
         return false;

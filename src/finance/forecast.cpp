@@ -70,13 +70,40 @@ std::optional<long long> firstMonthReaching(double start, double pace, bool risi
         return rising ? v >= 0 : v <= 0;
     };
     if (reached(0)) return 0;
-    const double rough = std::ceil(-start / pace);
-    if (!(rough <= static_cast<double>(kForecastMilestoneMonths) + 1)) return std::nullopt;
-    auto h = static_cast<long long>(std::max(rough, 1.0));
-    while (h > 1 && reached(h - 1)) --h;
-    while (!reached(h)) ++h;
-    if (h > kForecastMilestoneMonths) return std::nullopt;
-    return h;
+    return firstMonthFrom(std::ceil(-start / pace), reached);
+}
+
+// The random walk through the values of the records taken (oldest first).
+ForecastPath fitPath(const std::vector<const Snapshot*>& taken, const std::vector<double>& values) {
+    ForecastPath p;
+    const std::size_t n = taken.size();
+    if (n == 0) return p;
+    std::vector<double> months(n, 0.0);  // m_i; months[0] unused
+    for (std::size_t i = 1; i < n; ++i)
+        months[i] = static_cast<double>(dayNumber(taken[i]->date) - dayNumber(taken[i - 1]->date)) /
+                    kDaysPerMonth;
+
+    double totalMonths = 0.0;
+    p.records.resize(n);
+    for (std::size_t i = n; i-- > 0;) {
+        p.records[i] = {taken[i]->date, values[i], totalMonths};
+        totalMonths += months[i];
+    }
+    p.latest = values.back();
+    if (n < kForecastMinRecords) return p;
+    p.enough = true;
+    p.drift = (p.latest - values.front()) / totalMonths;
+
+    std::vector<double> changes;
+    changes.reserve(n - 1);
+    for (std::size_t i = 1; i < n; ++i) changes.push_back((values[i] - values[i - 1]) / months[i]);
+    double mean = 0.0;
+    for (double c : changes) mean += c;
+    mean /= static_cast<double>(changes.size());
+    double squares = 0.0;
+    for (double c : changes) squares += (c - mean) * (c - mean);
+    p.sigma = std::sqrt(squares / static_cast<double>(changes.size() - 1));
+    return p;
 }
 
 std::vector<std::string> liabilityMilestones(const FinanceData& data,
@@ -104,15 +131,30 @@ std::vector<std::string> liabilityMilestones(const FinanceData& data,
 
 }  // namespace
 
-ForecastRange Forecast::at(double months) const {
-    const double expected = latestNetWorth + drift * months;
+std::optional<long long> firstMonthFrom(double rough,
+                                        const std::function<bool(long long)>& reached) {
+    if (!(rough <= static_cast<double>(kForecastMilestoneMonths) + 1)) return std::nullopt;
+    auto h = static_cast<long long>(std::max(std::ceil(rough), 1.0));
+    while (h > 1 && reached(h - 1)) --h;
+    while (h <= kForecastMilestoneMonths && !reached(h)) ++h;
+    if (h > kForecastMilestoneMonths) return std::nullopt;
+    return h;
+}
+
+ForecastRange ForecastPath::at(double months) const {
+    const double expected = latest + drift * months;
     const double spread = kForecastZ80 * sigma * std::sqrt(std::max(months, 0.0));
     return {expected, expected - spread, expected + spread};
 }
 
-std::string Forecast::monthText(long long months) const {
+std::string ForecastPath::monthText(long long months) const {
     if (records.empty()) return {};
     return monthOf(monthIndex(records.back().date) + months, false);
+}
+
+long long ForecastPath::monthsUntil(const std::string& date) const {
+    if (records.empty()) return 0;
+    return monthIndex(date) - monthIndex(records.back().date);
 }
 
 std::string forecastRangeText(const ForecastRange& range) {
@@ -122,42 +164,14 @@ std::string forecastRangeText(const ForecastRange& range) {
 Forecast computeForecast(const FinanceData& data) {
     Forecast f;
     const std::vector<const Snapshot*> taken = recordsTaken(data.snapshots);
-    if (taken.size() < kForecastMinRecords) {
+    std::vector<double> netWorth;
+    netWorth.reserve(taken.size());
+    for (const Snapshot* s : taken) netWorth.push_back(computeTotals(*s, data.accounts).netWorth);
+    static_cast<ForecastPath&>(f) = fitPath(taken, netWorth);
+    if (!f.enough) {
         f.notice = "Prognosen behöver minst tre månadskollar.";
         return f;
     }
-    f.enough = true;
-
-    const std::size_t n = taken.size();
-    std::vector<double> netWorth(n);
-    std::vector<double> months(n, 0.0);  // m_i; months[0] unused
-    for (std::size_t i = 0; i < n; ++i) {
-        netWorth[i] = computeTotals(*taken[i], data.accounts).netWorth;
-        if (i > 0)
-            months[i] =
-                static_cast<double>(dayNumber(taken[i]->date) - dayNumber(taken[i - 1]->date)) /
-                kDaysPerMonth;
-    }
-
-    double totalMonths = 0.0;
-    f.records.resize(n);
-    for (std::size_t i = n; i-- > 0;) {
-        f.records[i] = {taken[i]->date, netWorth[i], totalMonths};
-        totalMonths += months[i];
-    }
-    f.latestNetWorth = netWorth.back();
-    f.drift = (f.latestNetWorth - netWorth.front()) / totalMonths;
-
-    std::vector<double> changes;
-    changes.reserve(n - 1);
-    for (std::size_t i = 1; i < n; ++i)
-        changes.push_back((netWorth[i] - netWorth[i - 1]) / months[i]);
-    double mean = 0.0;
-    for (double c : changes) mean += c;
-    mean /= static_cast<double>(changes.size());
-    double squares = 0.0;
-    for (double c : changes) squares += (c - mean) * (c - mean);
-    f.sigma = std::sqrt(squares / static_cast<double>(changes.size() - 1));
 
     const char* labels[] = {"Om 1 år", "Om 5 år", "Om 10 år"};
     for (std::size_t i = 0; i < kForecastHorizons.size(); ++i) {
@@ -165,16 +179,28 @@ Forecast computeForecast(const FinanceData& data) {
         f.cards[i] = {
             labels[i], formatMoney(r.expected), {forecastRangeText(r)}, OverviewCard::Tone::Accent};
     }
-    f.basis = "Baserat på " + std::to_string(n) + " månadskollar: i snitt " +
+    f.basis = "Baserat på " + std::to_string(taken.size()) + " månadskollar: i snitt " +
               (f.drift > 0 ? "+" : "") + formatMoney(f.drift) + " per månad.";
 
-    if (f.latestNetWorth < 0 && f.drift > 0) {
-        if (auto h = firstMonthReaching(f.latestNetWorth, f.drift, true))
+    if (f.latest < 0 && f.drift > 0) {
+        if (auto h = firstMonthReaching(f.latest, f.drift, true))
             f.milestones.push_back("Positiv nettoförmögenhet: " + f.monthText(*h));
     }
     for (std::string& line : liabilityMilestones(data, taken, f))
         f.milestones.push_back(std::move(line));
     return f;
+}
+
+ForecastPath accountForecastPath(const FinanceData& data, std::string_view accountId) {
+    std::vector<const Snapshot*> holding;
+    std::vector<double> amounts;
+    for (const Snapshot* s : recordsTaken(data.snapshots)) {
+        if (const std::optional<double> amount = s->amountFor(accountId)) {
+            holding.push_back(s);
+            amounts.push_back(*amount);
+        }
+    }
+    return fitPath(holding, amounts);
 }
 
 std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int horizonMonths) {
@@ -186,11 +212,11 @@ std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int hori
         ForecastChartPoint p;
         p.x = -r.monthsBeforeLatest;
         p.axisLabel = monthOf(monthIndex(r.date), true);
-        p.hoverText = r.date + "\nNettoförmögenhet: " + formatMoney(r.netWorth);
-        p.history = r.netWorth;
+        p.hoverText = r.date + "\nNettoförmögenhet: " + formatMoney(r.value);
+        p.history = r.value;
         points.push_back(std::move(p));
     }
-    points.back().expected = forecast.latestNetWorth;
+    points.back().expected = forecast.latest;
     points.back().range = forecast.at(0);
     for (int h = 1; h <= horizonMonths; ++h) {
         const ForecastRange r = forecast.at(h);

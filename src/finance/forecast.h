@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "finance/finance_data.h"
@@ -55,20 +57,32 @@ struct ForecastRange {
 // One record taken, for the chart's history.
 struct ForecastRecord {
     std::string date;
-    double netWorth = 0.0;
+    double value = 0.0;               // net worth, or the one account's amount
     double monthsBeforeLatest = 0.0;  // Σ m_i of the intervals after it; 0 for the latest
 };
 
-struct Forecast {
-    // False with fewer than kForecastMinRecords records taken; then only
-    // `notice` applies.
+// The random walk fitted to the amounts of the records taken.
+struct ForecastPath {
+    // False with fewer than kForecastMinRecords records taken; then drift and
+    // σ are 0, and the records (if any) only say where the amount stands.
     bool enough = false;
-    std::string notice;
-
     std::vector<ForecastRecord> records;  // oldest first
-    double latestNetWorth = 0.0;          // N
+    double latest = 0.0;                  // N
     double drift = 0.0;                   // d, kronor per month
     double sigma = 0.0;                   // σ, kronor per month
+
+    // E(h) and the 80 % range h months after the latest record.
+    ForecastRange at(double months) const;
+    // The calendar month h months after the latest record's: "november 2026".
+    std::string monthText(long long months) const;
+    // How many calendar months the date's month lies after the latest
+    // record's (negative before it).
+    long long monthsUntil(const std::string& date) const;
+};
+
+struct Forecast : ForecastPath {
+    // Why there is no forecast, when there are too few records.
+    std::string notice;
 
     // "Om 1 år", "Om 5 år", "Om 10 år": E(h) and the line "80 %: low – high".
     std::array<OverviewCard, 3> cards;
@@ -78,11 +92,6 @@ struct Forecast {
     // per visible liability in the accounts' order ("Bolån: skuldfri maj
     // 2040", "Billån: amorteras inte").
     std::vector<std::string> milestones;
-
-    // E(h) and the 80 % range h months after the latest record.
-    ForecastRange at(double months) const;
-    // The calendar month h months after the latest record's: "november 2026".
-    std::string monthText(long long months) const;
 };
 
 // The forecast of the document's records.
@@ -97,6 +106,16 @@ struct Forecast {
 //   amount at that pace, A + pace·h, is 0 or less (h = 0, the latest record's
 //   month, when it is already); otherwise "{name}: amorteras inte".
 Forecast computeForecast(const FinanceData& data);
+
+// The same model on one account's own amounts: of the records taken, those
+// that hold an amount for the account.
+ForecastPath accountForecastPath(const FinanceData& data, std::string_view accountId);
+
+// The first whole month h ≥ 1 at which `reached(h)` holds, for a condition that
+// stays true once it holds, searched from `rough`, an estimate near the answer;
+// none beyond kForecastMilestoneMonths.
+std::optional<long long> firstMonthFrom(double rough,
+                                        const std::function<bool(long long)>& reached);
 
 // One point of the forecast chart, left to right: every record taken, then one
 // point per month h = 1 … horizon. The latest record is where the expected

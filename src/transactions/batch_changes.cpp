@@ -38,7 +38,8 @@ std::size_t acceptProposals(std::vector<Transaction>& list,
 bool onlyAccountsAdded(const FinanceData& before, const FinanceData& after) {
     return after.accounts.size() > before.accounts.size() &&
            std::equal(before.accounts.begin(), before.accounts.end(), after.accounts.begin()) &&
-           before.balances == after.balances && before.snapshots == after.snapshots;
+           before.balances == after.balances && before.snapshots == after.snapshots &&
+           before.goals == after.goals;
 }
 
 std::string acceptProposalsButtonText(std::size_t proposals) {

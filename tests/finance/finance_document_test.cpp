@@ -75,6 +75,12 @@ TEST(FinanceDocument, RefusesWhatItCannotTakeOverWithoutLoss) {
             R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a","amount":"5"}]}]})",
             R"({"snapshots":[{"id":"s","date":"2025-01-05","balances":[{"accountId":"a"}]}]})",
             R"({"snapshots":[{"id":"s","balances":[]}]})",
+            R"({"goals":{}})",
+            R"({"goals":[{"id":"g","name":"Buffert"}]})",
+            R"({"goals":[{"id":"g","name":"Buffert","target":"100000"}]})",
+            R"({"goals":[{"id":"g","target":100000}]})",
+            R"({"goals":[{"id":"g","name":"Buffert","target":1,"accountId":7}]})",
+            R"({"goals":[{"id":"g","name":"Buffert","target":1,"date":20260601}]})",
         }) {
         auto data = financeDataFromText(text);
         EXPECT_FALSE(data.ok()) << text;
@@ -145,6 +151,52 @@ TEST(FinanceDocument, WritesTheDocumentedLayout) {
     auto back = financeDataFromText(expected);
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, d);
+}
+
+TEST(FinanceDocument, GoalsFollowTheRecordsOnlyWhenThereAreAny) {
+    const std::string records = R"({
+  "version": 1,
+  "data": {
+    "accounts": [],
+    "balances": [],
+    "snapshots": [])";
+    FinanceData d;
+    Goal million{"g1", "En miljon", std::nullopt, 1000000, std::nullopt, {}};
+    Goal buffer{"g2", "Buffert", "a1", 100000.5, "2026-06-30", {}};
+    buffer.extra = nlohmann::json{{"colour", "green"}, {"archived", false}};
+    d.goals = {million, buffer};
+    const std::string expected = records + R"(,
+    "goals": [
+      {
+        "id": "g1",
+        "name": "En miljon",
+        "target": 1000000
+      },
+      {
+        "id": "g2",
+        "name": "Buffert",
+        "accountId": "a1",
+        "target": 100000.5,
+        "date": "2026-06-30",
+        "archived": false,
+        "colour": "green"
+      }
+    ]
+  }
+})";
+    EXPECT_EQ(financeDataToText(d), expected);
+    auto back = financeDataFromText(expected);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, d);
+    EXPECT_TRUE(back->goalById("g1")->countsNetWorth());
+    EXPECT_EQ(back->goalById("g2")->accountId, "a1");
+
+    // Null optional members read as absent; no goals, no member at all.
+    auto nulls = financeDataFromText(
+        R"({"goals":[{"id":"g","name":"N","target":5,"accountId":null,"date":null}]})");
+    ASSERT_TRUE(nulls.ok()) << nulls.error();
+    EXPECT_EQ(nulls->goals, (std::vector<Goal>{{"g", "N", std::nullopt, 5, std::nullopt, {}}}));
+    EXPECT_EQ(financeDataToText(FinanceData{}), records + "\n  }\n}");
 }
 
 TEST(FinanceDocument, KeepsMembersItDoesNotKnowAndDropsOtherTopLevelOnes) {
@@ -283,6 +335,21 @@ TEST(FinanceDocument, InMemoryChanges) {
     EXPECT_EQ(d.snapshots.back().id, "s3");
     removeSnapshot(d, "s3");
     EXPECT_EQ(d.snapshots.size(), 2u);
+
+    // A goal changed by id keeps the members this code does not know.
+    Goal stored{"g", "Buffert", "a", 50000, "2026-01-31", nlohmann::json{{"note", 1}}};
+    putGoal(d, stored);
+    putGoal(d, Goal{"h", "Miljon", std::nullopt, 1e6, std::nullopt, {}});
+    const Goal edited{"g", "Ny buffert", std::nullopt, 60000, std::nullopt, {}};
+    putGoal(d, edited);
+    ASSERT_EQ(d.goals.size(), 2u);
+    EXPECT_EQ(d.goals[0].name, "Ny buffert");
+    EXPECT_TRUE(d.goals[0].countsNetWorth());
+    EXPECT_FALSE(d.goals[0].date);
+    EXPECT_EQ(d.goals[0].extra, stored.extra);
+    removeGoal(d, "g");
+    ASSERT_EQ(d.goals.size(), 1u);
+    EXPECT_EQ(d.goals[0].id, "h");
 }
 
 TEST(FinanceDocument, ReadsAnyWellFormedJsonText) {

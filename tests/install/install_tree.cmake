@@ -1,9 +1,10 @@
 # Installs the build into a fresh prefix and compares what arrived with the
 # files a desktop installation needs, no more and no fewer.
-#   cmake -DBUILD_DIR=… -DPREFIX=… -P install_tree.cmake
+#   cmake -DBUILD_DIR=… -DPREFIX=… -DLIBDIR=<CMAKE_INSTALL_LIBDIR> -P install_tree.cmake
 set(app se.norrlyse.Saldovyn)
 set(expected
     bin/saldovyn
+    ${LIBDIR}/saldovyn/libsaldovyn_charts.so
     share/applications/${app}.desktop
     share/metainfo/${app}.metainfo.xml
     share/icons/hicolor/scalable/apps/${app}.svg)

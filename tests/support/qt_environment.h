@@ -11,6 +11,8 @@
 #include <memory>
 #include <string_view>
 
+#include "doubles/built_chart_plugin.h"
+
 namespace saldovyn::test {
 
 // One QApplication for the whole test program; register it once per program
@@ -22,6 +24,7 @@ public:
         static char name[] = "saldovyn_test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        useBuiltChartPlugin();
     }
     void TearDown() override { app_.reset(); }
 

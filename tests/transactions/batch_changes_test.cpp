@@ -65,6 +65,8 @@ Snapshot record(std::string id, std::string date, double amount) {
 
 TEST(BatchTexts, BalanceImportCountsTheRecordsAndAccountsItChanged) {
     const FinanceData before = finance({"a"}, {record("s1", "2025-01-05", 1)});
+    FinanceData withGoal = finance({"a", "new"}, {record("s1", "2025-01-05", 1)});
+    withGoal.goals.push_back(Goal{"g", "Buffert", std::nullopt, 1000, std::nullopt, {}});
     struct Case {
         FinanceData after;
         const char* text;
@@ -104,6 +106,8 @@ TEST(BatchTexts, StatementImportNamesTheAccountWhenThereIsOne) {
 
 TEST(BatchTexts, OnlyAccountsAddedIsTheAccountOfTheImportDialog) {
     const FinanceData before = finance({"a"}, {record("s1", "2025-01-05", 1)});
+    FinanceData withGoal = finance({"a", "new"}, {record("s1", "2025-01-05", 1)});
+    withGoal.goals.push_back(Goal{"g", "Buffert", std::nullopt, 1000, std::nullopt, {}});
     struct Case {
         FinanceData after;
         bool onlyAdded;
@@ -112,6 +116,7 @@ TEST(BatchTexts, OnlyAccountsAddedIsTheAccountOfTheImportDialog) {
         {finance({"a"}, {record("s1", "2025-01-05", 1)}), false},
         {finance({"a", "new"}, {record("s1", "2025-01-05", 2)}), false},
         {finance({"new", "a"}, {record("s1", "2025-01-05", 1)}), false},
+        {withGoal, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(onlyAccountsAdded(before, c.after), c.onlyAdded) << c.after.accounts[0].id;

@@ -23,6 +23,9 @@ Status checkNumbers(const FinanceData& data) {
         for (const auto& e : s.balances)
             if (!std::isfinite(e.amount))
                 return fail("Invalid finance data: an amount of " + s.date + " is not finite");
+    for (const auto& g : data.goals)
+        if (!std::isfinite(g.target))
+            return fail("Invalid finance data: the target of goal " + g.id + " is not finite");
     return {};
 }
 
@@ -101,6 +104,14 @@ Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snaps
 Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx,
                                             const std::string& snapshotId) {
     return modify(ctx, [&](FinanceData& d) { removeSnapshot(d, snapshotId); });
+}
+
+Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal) {
+    return modify(ctx, [&](FinanceData& d) { putGoal(d, goal); });
+}
+
+Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId) {
+    return modify(ctx, [&](FinanceData& d) { removeGoal(d, goalId); });
 }
 
 Result<Replaced<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,

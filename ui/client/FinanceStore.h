@@ -51,6 +51,10 @@ Result<Stamped<FinanceData>> saveSnapshotByDate(const StoreContext& ctx, const S
 // Replaces the record with the same id; "Snapshot not found" when there is none.
 Result<Stamped<FinanceData>> updateSnapshot(const StoreContext& ctx, const Snapshot& snapshot);
 Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::string& snapshotId);
+// Adds the goal, or changes the stored goal with its id (its name, what it
+// counts, target and date) in the document as it is read now.
+Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal);
+Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId);
 
 // Merges the pasted table into the stored document and writes it once.
 // Nothing is written when the document cannot be read. Hands back the

@@ -5,8 +5,8 @@
 
 #include "client/FinanceStore.h"
 #include "text/money.h"
+#include "widgets/Charts.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
@@ -88,7 +88,7 @@ QWidget* DiagramView::buildContent() {
         theme::setRole(box, Role::Panel);
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(10, 10, 10, 6);
-        auto* chart = new LineChart(std::move(options), box);
+        auto* chart = makeLineChart(std::move(options), box);
         chart->setObjectName(QString::fromLatin1(spec.name));
         chart->setFixedHeight(kChartHeight);
         chart->setMinimumWidth(kMinChartWidth - 20);

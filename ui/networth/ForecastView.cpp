@@ -10,10 +10,11 @@
 #include <limits>
 
 #include "client/FinanceStore.h"
+#include "networth/GoalsPanel.h"
 #include "networth/OverviewCards.h"
 #include "text/money.h"
+#include "widgets/Charts.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 #include "widgets/WrapGrid.h"
@@ -43,7 +44,12 @@ ForecastView::ForecastView(const ViewContext& ctx, QWidget* parent)
 void ForecastView::load() {
     auto document = loadFinanceDataStrict(ctx_.store());
     if (!document) logFailure("Failed to load data:", document.error());
-    forecast_ = computeForecast(document ? *document : FinanceData{});
+    showDocument(document ? *document : FinanceData{});
+}
+
+void ForecastView::showDocument(const FinanceData& document) {
+    data_ = document;
+    forecast_ = computeForecast(data_);
     render();
 }
 
@@ -55,10 +61,13 @@ QWidget* ForecastView::buildContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(16);
+    auto* goals = new GoalsPanel(ctx_, data_, forecast_);
+    connect(goals, &GoalsPanel::changed, this, &ForecastView::showDocument);
     if (!forecast_.enough) {
         auto* notice = makeLabel(qs(forecast_.notice));
         notice->setObjectName(QStringLiteral("forecastNotice"));
         column->addWidget(notice);
+        column->addWidget(goals);
         column->addStretch();
         return content;
     }
@@ -95,6 +104,7 @@ QWidget* ForecastView::buildContent() {
         }
         column->addWidget(box);
     }
+    column->addWidget(goals);
 
     chartBox_ = new QFrame;
     chartBox_->setObjectName(QStringLiteral("forecastChartBox"));
@@ -170,19 +180,30 @@ void ForecastView::rebuildChart() {
         band.high.push_back(p.range ? p.range->high : kNone);
     }
     options.lines = {std::move(history), std::move(expected)};
+    for (const Goal& goal : data_.goals) {
+        if (!goal.countsNetWorth()) continue;
+        options.lines.push_back(
+            ChartLine{QStringLiteral("Mål: ") + qs(goal.name), theme::colour(Colour::Asset),
+                      std::vector<double>(points.size(), goal.target), Qt::DashDotLine, false});
+    }
     options.bands = {std::move(band)};
     options.axisText = [](double v) { return qs(formatMoneyShort(v)); };
     options.lineWidth = 3;
     options.maxXLabels = 7;
     options.keyboard = true;
 
-    chart_ = new LineChart(std::move(options), chartBox_);
+    chart_ = makeLineChart(std::move(options), chartBox_);
     chart_->setObjectName(QStringLiteral("forecastChart"));
     chart_->setAccessibleName(QStringLiteral("Prognosdiagram"));
-    chart_->setAccessibleDescription(
-        QStringLiteral("Historik och förväntad nettoförmögenhet om %1 med 80 %-intervall. "
-                       "Piltangenterna visar månad för månad.")
-            .arg(horizonText(horizon_)));
+    QString description =
+        QStringLiteral("Historik och förväntad nettoförmögenhet om %1 med 80 %-intervall. ")
+            .arg(horizonText(horizon_));
+    for (const Goal& goal : data_.goals)
+        if (goal.countsNetWorth())
+            description +=
+                QStringLiteral("Mål %1: %2. ").arg(qs(goal.name), qs(formatMoney(goal.target)));
+    chart_->setAccessibleDescription(description +
+                                     QStringLiteral("Piltangenterna visar månad för månad."));
     chart_->setFixedHeight(kForecastChartHeight);
     chart_->setMinimumWidth(380);
     chartBox_->layout()->addWidget(chart_);

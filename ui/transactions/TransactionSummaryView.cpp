@@ -1,24 +1,16 @@
 #include "transactions/TransactionSummaryView.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QVBoxLayout>
-#include <QtMath>
-#include <cmath>
 
 #include "text/money.h"
 #include "transactions/months.h"
 #include "transactions/summary_figures.h"
 #include "transactions/transaction_wording.h"
-#include "widgets/ChartStyle.h"
+#include "widgets/Charts.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -51,78 +43,25 @@ QWidget* card(const QString& label, double value, const QColor& colour, const QS
     return frame;
 }
 
-// A pie of outer radius 80 px whatever the plot area's size, its slices
-// labelled just outside the rim without connector lines (Qt's own outside
-// labels always draw one).
-class PieView : public QChartView {
-public:
-    PieView(QChart* chart, QPieSeries* series) : QChartView(chart), series_(series) {
-        for (QPieSlice* slice : series_->slices()) {
-            auto* label = new QGraphicsSimpleTextItem(slice->label(), chart);
-            label->setBrush(theme::colour(Colour::InkBody));
-            label->setFont(chart::smallFont());
-            labels_ << label;
-        }
-        connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { place(plot); });
-    }
-
-private:
-    void place(const QRectF& plot) {
-        const double side = std::min(plot.width(), plot.height());
-        if (side <= 0) return;
-        series_->setPieSize(std::min(1.0, 2.0 * kPieRadius / side));
-        const QPointF centre = plot.center();
-        const double radius = kPieRadius + 6;
-        for (qsizetype i = 0; i < labels_.size(); ++i) {
-            const QPieSlice* slice = series_->slices().at(i);
-            const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
-            const QPointF at =
-                centre + QPointF(std::sin(angle) * radius, -std::cos(angle) * radius);
-            const QRectF box = labels_[i]->boundingRect();
-            const double x = std::sin(angle) >= -0.05 ? at.x() : at.x() - box.width();
-            labels_[i]->setPos(x, at.y() - box.height() / 2);
-        }
-    }
-
-    QPieSeries* series_;
-    QList<QGraphicsSimpleTextItem*> labels_;
-};
-
 QWidget* piePanel(const QString& title, const std::vector<PieSlice>& slices, theme::Series colours,
                   const QString& name) {
     auto* panel = new Panel(title);
     panel->setObjectName(name);
-    auto* series = new QPieSeries;
+    PieChartOptions options;
+    options.radius = kPieRadius;
     QStringList described;
     for (size_t i = 0; i < slices.size(); ++i) {
-        auto* slice = series->append(qs(pieSliceLabel(slices[i], slices)), slices[i].value);
-        slice->setColor(theme::colour(theme::seriesColour(colours, i)));
-        slice->setBorderColor(Qt::white);
-        described << slice->label();
+        const QString label = qs(pieSliceLabel(slices[i], slices));
+        options.slices.push_back(
+            {label, slices[i].value, theme::colour(theme::seriesColour(colours, i)),
+             qs(slices[i].label) + QStringLiteral(": ") + qs(formatMoney(slices[i].value))});
+        described << label;
     }
-    auto* chart = new QChart;
-    chart::styleChart(chart);
-    chart->addSeries(series);
-    chart->legend()->hide();
-    auto* view = new PieView(chart, series);
+    QWidget* view = makePieChart(std::move(options));
     view->setObjectName(name + QStringLiteral("Chart"));
-    view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(kPieHeight);
     view->setAccessibleName(title);
     view->setAccessibleDescription(described.join(QStringLiteral(", ")));
-    auto* tooltip = new chart::Tooltip(view);
-    for (size_t i = 0; i < slices.size(); ++i) {
-        QPieSlice* slice = series->slices().at(qsizetype(i));
-        const QString text =
-            qs(slices[i].label) + QStringLiteral(": ") + qs(formatMoney(slices[i].value));
-        QObject::connect(slice, &QPieSlice::hovered, view, [view, tooltip, text](bool on) {
-            if (!on) {
-                tooltip->hide();
-                return;
-            }
-            tooltip->showAt(text, view->mapFromGlobal(QCursor::pos()));
-        });
-    }
     panel->body()->addWidget(view);
     return panel;
 }
@@ -147,7 +86,7 @@ QWidget* trendPanel(const Trend& trend) {
     options.lineWidth = 2;
     options.fromZero = true;
     options.maxXLabels = 12;
-    auto* chart = new LineChart(std::move(options));
+    auto* chart = makeLineChart(std::move(options));
     chart->setObjectName(QStringLiteral("trendChart"));
     chart->setFixedHeight(kTrendHeight);
     panel->body()->addWidget(chart);

@@ -110,6 +110,30 @@ TEST_F(StoreFixture, DeletingAnAccountRemovesItsAmountsEverywhere) {
     EXPECT_TRUE(after.snapshots[1].balances.empty());
 }
 
+TEST_F(StoreFixture, GoalChangesApplyToTheDocumentAsItIsReadThen) {
+    ASSERT_TRUE(saveGoal(ctx, Goal{"g1", "Buffert", std::nullopt, 100000, std::nullopt, {}}).ok());
+    // Another computer's sync adds a goal and a member of its own to ours.
+    store(R"({"version":1,"data":{"accounts":[],"balances":[],"snapshots":[],"goals":[)"
+          R"({"id":"g1","name":"Buffert","target":100000,"shared":true},)"
+          R"({"id":"g2","name":"Miljon","target":1000000}]}})");
+    ASSERT_TRUE(saveGoal(ctx, Goal{"g1", "Buffert till juni", "a", 50000, "2026-06-05", {}}).ok());
+    FinanceData d = loadFinanceData(ctx);
+    ASSERT_EQ(d.goals.size(), 2u);
+    EXPECT_EQ(d.goals[0].name, "Buffert till juni");
+    EXPECT_EQ(d.goals[0].accountId, "a");
+    EXPECT_EQ(d.goals[0].date, "2026-06-05");
+    EXPECT_EQ(d.goals[0].extra, (nlohmann::json{{"shared", true}}));
+    EXPECT_EQ(d.goals[1].name, "Miljon");
+
+    ASSERT_TRUE(deleteGoal(ctx, "g1").ok());
+    d = loadFinanceData(ctx);
+    ASSERT_EQ(d.goals.size(), 1u);
+    EXPECT_EQ(d.goals[0].id, "g2");
+    // The last goal gone, the document is written as one that never had any.
+    ASSERT_TRUE(deleteGoal(ctx, "g2").ok());
+    EXPECT_EQ(test::slurp(file()).find("goals"), std::string::npos);
+}
+
 TEST_F(StoreFixture, UnreadableDocumentIsNeverOverwritten) {
     for (const std::string& bad : {std::string("{ this is not json"),
                                    std::string(R"({"version":1,"data":{"accounts":{"a":1}}})")}) {
@@ -118,6 +142,7 @@ TEST_F(StoreFixture, UnreadableDocumentIsNeverOverwritten) {
         EXPECT_FALSE(loadFinanceDataStrict(ctx).ok());
         EXPECT_FALSE(saveAccount(ctx, asset("x", "X")).ok());
         EXPECT_FALSE(deleteSnapshot(ctx, "s").ok());
+        EXPECT_FALSE(deleteGoal(ctx, "g").ok());
         EXPECT_EQ(test::slurp(file()), bad);
     }
 }
@@ -161,6 +186,7 @@ TEST_F(StoreFixture, NumbersJsonCannotHoldAreNotWritten) {
     Account nan = asset("n", "N");
     nan.order = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(saveAccount(ctx, nan).ok());
+    EXPECT_FALSE(saveGoal(ctx, Goal{"g", "Mål", std::nullopt, inf, std::nullopt, {}}).ok());
     EXPECT_EQ(test::slurp(file()), before);
 }
 

@@ -1,17 +1,20 @@
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "finance/forecast.h"
+#include "finance/goals.h"
 #include "networth/ForecastView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
 #include "view_fixture.h"
+#include "widgets/Charts.h"
 #include "widgets/Console.h"
-#include "widgets/LineChart.h"
 
 namespace saldovyn::test {
 namespace {
@@ -158,6 +161,85 @@ TEST_F(ForecastViewTest, KeyboardAndScreenReaderReachEveryPart) {
     EXPECT_EQ(chart->hoveredIndex(), 0);
 }
 
+TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
+    auto* overview = open(paysDown());
+    click("forecastTab");
+    ForecastView* view = overview->forecast();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(find<QLabel>("noGoals"), nullptr);
+    EXPECT_EQ(accessible(find<QWidget>("goals"))->text(QAccessible::Name), QStringLiteral("Mål"));
+
+    // A new goal: a refused target keeps the dialog open with the reason.
+    click("addGoalButton");
+    ASSERT_NE(find<QWidget>("goalDialog"), nullptr);
+    QTest::keyClicks(find<QLineEdit>("goalName"), "Buffert");
+    auto* counts = find<QComboBox>("goalCounts");
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->count(), 2);  // net worth and the one asset account
+    EXPECT_EQ(counts->currentText(), QStringLiteral("Nettoförmögenhet"));
+    click("goalSubmit");
+    EXPECT_EQ(find<QLabel>("goalError")->text(),
+              QStringLiteral("Ange målbeloppet som ett belopp, t.ex. 100 000"));
+    QTest::keyClicks(find<QLineEdit>("goalTarget"), "100 000");
+    QTest::keyClicks(find<QLineEdit>("goalDate"), "2026-06-30");
+    QTest::keyClick(find<QLineEdit>("goalDate"), Qt::Key_Return);
+    waitForViews();
+    EXPECT_EQ(find<QWidget>("goalDialog"), nullptr);
+    ASSERT_EQ(document().goals.size(), 1u);
+    const Goal added = document().goals[0];
+    EXPECT_EQ(added.name, "Buffert");
+    EXPECT_TRUE(added.countsNetWorth());
+    EXPECT_EQ(added.target, 100000);
+    EXPECT_EQ(added.date, "2026-06-30");
+
+    // Its line is the model's; the chart draws its target.
+    const QString id = qs(added.id);
+    const FinanceData stored = document();
+    const GoalFigures figures = goalFigures(added, stored, computeForecast(stored));
+    EXPECT_EQ(find<QLabel>("goalLine:" + id)->text(), qs(figures.line));
+    ASSERT_TRUE(figures.dateLine);
+    EXPECT_EQ(find<QLabel>("goalDateLine:" + id)->text(), qs(*figures.dateLine));
+    ASSERT_NE(view->chart(), nullptr);
+    EXPECT_TRUE(view->chart()->lineNames().contains(QStringLiteral("Mål: Buffert")));
+    EXPECT_EQ(accessible(find<QPushButton>("editGoal:" + id))->text(QAccessible::Name),
+              QStringLiteral("Redigera mål Buffert"));
+
+    // Meanwhile another computer's sync adds a record and a member of its own
+    // to the goal; the edit changes the goal alone, in what is stored now.
+    FinanceData elsewhere = document();
+    elsewhere.snapshots.insert(elsewhere.snapshots.begin(),
+                               Snapshot{"r9", "2025-05-05", {{"a1", 50000, {}}}, {}});
+    elsewhere.goals[0].extra = nlohmann::json{{"colour", "grön"}};
+    store(financeDataToText(elsewhere));
+    click("editGoal:" + id);
+    EXPECT_EQ(find<QLineEdit>("goalTarget")->text(), QStringLiteral("100000"));
+    auto* account = find<QComboBox>("goalCounts");
+    account->setCurrentIndex(account->findText(QStringLiteral("Lönekonto")));
+    find<QLineEdit>("goalDate")->clear();
+    click("goalSubmit");
+    FinanceData after = document();
+    EXPECT_EQ(after.snapshots.size(), 5u);
+    ASSERT_EQ(after.goals.size(), 1u);
+    EXPECT_EQ(after.goals[0].id, added.id);
+    EXPECT_EQ(after.goals[0].accountId, "a1");
+    EXPECT_FALSE(after.goals[0].date);
+    EXPECT_EQ(after.goals[0].extra, elsewhere.goals[0].extra);
+    // An account's goal is no line on the net-worth chart.
+    EXPECT_FALSE(view->chart()->lineNames().contains(QStringLiteral("Mål: Buffert")));
+    EXPECT_EQ(find<QLabel>("goalLine:" + id)->text(),
+              qs(goalFigures(after.goals[0], after, computeForecast(after)).line));
+
+    // Deleting asks first; Cancel keeps the goal.
+    dialogs.answers = {false, true};
+    click("deleteGoal:" + id);
+    EXPECT_EQ(document().goals.size(), 1u);
+    click("deleteGoal:" + id);
+    EXPECT_TRUE(document().goals.empty());
+    EXPECT_EQ(dialogs.questions,
+              QStringList(2, QStringLiteral("Vill du ta bort målet \"Buffert\"?")));
+    EXPECT_NE(find<QLabel>("noGoals"), nullptr);
+}
+
 TEST_F(ForecastViewTest, FewerThanThreeRecordsShowOnlyTheNotice) {
     FinanceData data = paysDown();
     data.snapshots.resize(2);
@@ -167,6 +249,8 @@ TEST_F(ForecastViewTest, FewerThanThreeRecordsShowOnlyTheNotice) {
     EXPECT_EQ(find<QWidget>("forecastCards"), nullptr);
     EXPECT_EQ(find<LineChart>("forecastChart"), nullptr);
     EXPECT_EQ(find<QGroupBox>("horizonChoice"), nullptr);
+    // Goals can be set all the same.
+    EXPECT_NE(find<QPushButton>("addGoalButton"), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "networth/OverviewView.h"
 #include "view_fixture.h"
 #include "widgets/FrozenTableView.h"
-#include "widgets/LineChart.h"
+#include "widgets/Charts.h"
 #include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QChartView>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>

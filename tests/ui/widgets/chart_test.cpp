@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLabel>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "doubles/built_chart_plugin.h"
 #include "text/money.h"
-#include "widgets/LineChart.h"
+#include "widgets/ChartPlugin.h"
+#include "widgets/Charts.h"
 #include "widgets/MonotoneCurve.h"
 
 namespace saldovyn {
@@ -69,6 +75,62 @@ TEST(AxisTicks, CoverTheRangeWithDistinctLabels) {
         labels.removeDuplicates();
         EXPECT_EQ(labels.size(), static_cast<qsizetype>(ticks.size())) << c.min << ".." << c.max;
     }
+}
+
+LineChartOptions threePoints() {
+    LineChartOptions options;
+    options.xLabels = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar")};
+    options.lines.push_back({QStringLiteral("Netto"), Qt::blue, {1, 2, 3}});
+    options.keyboard = true;
+    return options;
+}
+
+QString noticeOf(const QWidget& chart) {
+    const auto* notice = chart.findChild<QLabel*>(QStringLiteral("chartMissing"));
+    if (!notice && chart.objectName() == QStringLiteral("chartMissing"))
+        notice = static_cast<const QLabel*>(&chart);
+    return notice ? notice->text() : QString();
+}
+
+// The charts come from a plugin loaded with the first one. Without it (no
+// file, or a file that is no library) every chart says so in its place and
+// the view around it works on; the plugin of the build tree draws them.
+TEST(ChartPlugin, AMissingOrBrokenPluginLeavesANoticeWhereTheChartWouldBe) {
+    QTemporaryDir missing;
+    QTemporaryDir broken;
+    QFile junk(broken.filePath(QString::fromLatin1(kChartPluginFile)));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    struct Case {
+        const char* name;
+        QString folder;
+        const char* error;
+    } const cases[] = {{"missing", missing.path(), "not found: "},
+                       {"broken", broken.path(), "cannot load "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(loadChartPlugin({c.folder}).error.startsWith(QString::fromLatin1(c.error)))
+            << loadChartPlugin({c.folder}).error.toStdString();
+        setChartPluginFolders({c.folder});
+        const std::unique_ptr<LineChart> line(makeLineChart(threePoints()));
+        EXPECT_EQ(noticeOf(*line), chartMissingText());
+        EXPECT_EQ(line->pointCount(), 0);
+        line->setHoveredIndex(1);
+        EXPECT_EQ(line->hoveredIndex(), -1);
+        EXPECT_EQ(line->tooltipText(), QString());
+        const std::unique_ptr<QWidget> pie(
+            makePieChart({{{QStringLiteral("Mat"), 1.0, Qt::red, QStringLiteral("Mat: 1 kr")}}}));
+        EXPECT_EQ(noticeOf(*pie), chartMissingText());
+    }
+
+    test::useBuiltChartPlugin();
+    ASSERT_NE(chartPlugin(), nullptr);
+    const std::unique_ptr<LineChart> line(makeLineChart(threePoints()));
+    EXPECT_EQ(noticeOf(*line), QString());
+    EXPECT_EQ(line->pointCount(), 3);
+    line->setHoveredIndex(2);
+    EXPECT_EQ(line->tooltipText(), QStringLiteral("mar\n3"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-#include "widgets/LineChart.h"
+#include "charts/LineChartView.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -12,7 +14,7 @@
 #include <cmath>
 #include <optional>
 
-#include "widgets/ChartStyle.h"
+#include "charts/ChartStyle.h"
 #include "widgets/MonotoneCurve.h"
 
 namespace saldovyn {
@@ -26,59 +28,17 @@ int stepsPerSegment(qsizetype points) {
     return static_cast<int>(std::clamp<qsizetype>(1200 / (points - 1), 1, 16));
 }
 
-double niceStep(double rough) {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (rough <= factor * magnitude * (1 + 1e-9)) return factor * magnitude;
-    }
-    return 10.0 * magnitude;
-}
-
-double nextNiceStep(double step) {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-    const double factor = step / magnitude;
-    if (factor < 1.5) return 2 * magnitude;
-    if (factor < 3.5) return 5 * magnitude;
-    return 10 * magnitude;
-}
-
 }  // namespace
 
-std::vector<double> axisTicks(double min, double max, const std::function<QString(double)>& text) {
-    if (!std::isfinite(min) || !std::isfinite(max)) return {0.0, 1.0};
-    if (min > max) std::swap(min, max);
-    if (max - min < 1e-9) {
-        const double pad = std::max(1.0, std::abs(max) * 0.1);
-        min -= pad;
-        max += pad;
-    }
-    double step = niceStep((max - min) / 5.0);
-    for (int attempt = 0; attempt < 40; ++attempt, step = nextNiceStep(step)) {
-        const double first = std::floor(min / step + 1e-9) * step;
-        const double last = std::ceil(max / step - 1e-9) * step;
-        std::vector<double> ticks;
-        for (double v = first; v <= last + step / 2; v += step) {
-            ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-        }
-        QSet<QString> labels;
-        bool distinct = true;
-        for (double v : ticks) {
-            const QString label = text ? text(v) : QString::number(v);
-            if (labels.contains(label)) {
-                distinct = false;
-                break;
-            }
-            labels.insert(label);
-        }
-        if (distinct) return ticks;
-    }
-    return {min, max};
-}
-
-// The chart is handed to the view's constructor: a view made without one makes
-// a chart of its own, which a later setChart() would leave behind unowned.
-LineChart::LineChart(LineChartOptions options, QWidget* parent)
-    : QChartView(new QChart, parent), options_(std::move(options)) {
+LineChartView::LineChartView(LineChartOptions options, QWidget* parent)
+    : LineChart(parent), options_(std::move(options)), chart_(new QChart) {
+    // What QChartView does: the chart is the scene's one item and fills the view.
+    auto* scene = new QGraphicsScene(this);
+    scene->addItem(chart_);
+    setScene(scene);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -235,12 +195,18 @@ LineChart::LineChart(LineChartOptions options, QWidget* parent)
     tooltip_ = new chart::Tooltip(this);
 }
 
-double LineChart::xAt(qsizetype index) const {
+void LineChartView::resizeEvent(QResizeEvent* event) {
+    LineChart::resizeEvent(event);
+    chart_->resize(size());
+    setSceneRect(chart_->geometry());
+}
+
+double LineChartView::xAt(qsizetype index) const {
     const auto at = static_cast<std::size_t>(index);
     return at < options_.xPositions.size() ? options_.xPositions[at] : static_cast<double>(index);
 }
 
-int LineChart::indexAt(QPointF widgetPos) const {
+int LineChartView::indexAt(QPointF widgetPos) const {
     if (curves_.isEmpty() || options_.xLabels.isEmpty()) return -1;
     const QPointF inChart = chart()->mapFromScene(mapToScene(widgetPos.toPoint()));
     const QRectF plot = chart()->plotArea().adjusted(-6, -6, 6, 6);
@@ -261,7 +227,7 @@ int LineChart::indexAt(QPointF widgetPos) const {
     return lo;
 }
 
-void LineChart::setHoveredIndex(int index) {
+void LineChartView::setHoveredIndex(int index) {
     if (index >= pointCount()) index = -1;
     if (index == hovered_) return;
     hovered_ = index;
@@ -289,7 +255,7 @@ void LineChart::setHoveredIndex(int index) {
     tooltip_->showAt(tooltipText(), mapFromScene(scenePos));
 }
 
-QString LineChart::tooltipText() const {
+QString LineChartView::tooltipText() const {
     if (hovered_ < 0) return {};
     if (hovered_ < options_.hoverTexts.size()) return options_.hoverTexts[hovered_];
     QStringList lines{hovered_ < options_.hoverLabels.size() ? options_.hoverLabels[hovered_]
@@ -304,19 +270,25 @@ QString LineChart::tooltipText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void LineChart::mouseMoveEvent(QMouseEvent* event) {
+QStringList LineChartView::lineNames() const {
+    QStringList names;
+    for (const QLineSeries* curve : curves_) names << curve->name();
+    return names;
+}
+
+void LineChartView::mouseMoveEvent(QMouseEvent* event) {
     setHoveredIndex(indexAt(event->position()));
-    QChartView::mouseMoveEvent(event);
+    LineChart::mouseMoveEvent(event);
 }
 
-void LineChart::leaveEvent(QEvent* event) {
+void LineChartView::leaveEvent(QEvent* event) {
     setHoveredIndex(-1);
-    QChartView::leaveEvent(event);
+    LineChart::leaveEvent(event);
 }
 
-void LineChart::keyPressEvent(QKeyEvent* event) {
+void LineChartView::keyPressEvent(QKeyEvent* event) {
     const int last = pointCount() - 1;
-    if (!options_.keyboard || last < 0) return QChartView::keyPressEvent(event);
+    if (!options_.keyboard || last < 0) return LineChart::keyPressEvent(event);
     // Without a hovered point the keys start at the latest one.
     const int from = hovered_ < 0 ? last : hovered_;
     switch (event->key()) {
@@ -333,14 +305,14 @@ void LineChart::keyPressEvent(QKeyEvent* event) {
             setHoveredIndex(last);
             break;
         default:
-            return QChartView::keyPressEvent(event);
+            return LineChart::keyPressEvent(event);
     }
     event->accept();
 }
 
-void LineChart::focusOutEvent(QFocusEvent* event) {
+void LineChartView::focusOutEvent(QFocusEvent* event) {
     setHoveredIndex(-1);
-    QChartView::focusOutEvent(event);
+    LineChart::focusOutEvent(event);
 }
 
 }  // namespace saldovyn

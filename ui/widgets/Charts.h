@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QChartView>
 #include <QColor>
-#include <QList>
+#include <QGraphicsView>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <vector>
-
-class QCategoryAxis;
-class QLineSeries;
-class QScatterSeries;
 
 namespace saldovyn {
 
-namespace chart {
-class Tooltip;
-}
+// The charts of the views. They are drawn with Qt Charts, which lives in a
+// plugin (ui/charts, loaded with the first chart: widgets/ChartPlugin.h), so
+// that a start without a chart loads neither Qt Charts nor its OpenGL
+// libraries. Views make their charts with makeLineChart()/makePieChart() and
+// see them through the types below.
 
 // One line of a LineChart: a value for every point of the x axis; NaN where
 // the line has no value (it is drawn through the others).
@@ -61,34 +57,41 @@ struct LineChartOptions {
 // overshoots: a smooth spline would show values that never occurred), with dots
 // at the points, a dashed grid, and on hover a bigger dot and a tooltip with
 // the point's x label and values (or the text given for the point).
-class LineChart : public QChartView {
+class LineChart : public QGraphicsView {
 public:
-    explicit LineChart(LineChartOptions options, QWidget* parent = nullptr);
+    using QGraphicsView::QGraphicsView;
 
-    int pointCount() const { return static_cast<int>(options_.xLabels.size()); }
+    virtual int pointCount() const = 0;
     // The point under the mouse, or −1.
-    int hoveredIndex() const { return hovered_; }
+    virtual int hoveredIndex() const = 0;
     // Shows the hover state of a point (−1 clears it); the mouse does the same.
-    void setHoveredIndex(int index);
-    QString tooltipText() const;
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    int indexAt(QPointF widgetPos) const;
-    double xAt(qsizetype index) const;
-
-    LineChartOptions options_;
-    QList<QLineSeries*> curves_;
-    QList<QScatterSeries*> hoverDots_;
-    std::optional<QString> description_;  // the accessible description while nothing is hovered
-    chart::Tooltip* tooltip_;
-    int hovered_ = -1;
+    virtual void setHoveredIndex(int index) = 0;
+    virtual QString tooltipText() const = 0;
+    // The names of the lines drawn, in legend order.
+    virtual QStringList lineNames() const = 0;
 };
+
+// One slice of a pie, clockwise from the top.
+struct PieChartSlice {
+    QString label;  // written just outside the rim
+    double value = 0.0;
+    QColor colour;
+    QString hoverText;  // the tooltip while the mouse is over the slice
+};
+
+struct PieChartOptions {
+    std::vector<PieChartSlice> slices;
+    int radius = 80;  // the outer radius in pixels, whatever the widget's size
+};
+
+// A line chart, or when the chart plugin cannot be loaded, a LineChart without
+// points that says so in its place.
+LineChart* makeLineChart(LineChartOptions options, QWidget* parent = nullptr);
+// A pie without legend, its labels outside the rim; or the same notice.
+QWidget* makePieChart(PieChartOptions options, QWidget* parent = nullptr);
+
+// What a chart says in its place when the plugin is missing or broken.
+QString chartMissingText();
 
 // Round tick values covering [min, max] (about five intervals of 1, 2 or 5 times
 // a power of ten), coarser where needed so that no two ticks get the same label.

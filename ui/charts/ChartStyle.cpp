@@ -1,4 +1,4 @@
-#include "widgets/ChartStyle.h"
+#include "charts/ChartStyle.h"
 
 #include <QAbstractAxis>
 #include <QApplication>
