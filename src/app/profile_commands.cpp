@@ -1,6 +1,7 @@
 #include "app/command_handlers.h"
 #include "logging/logging.h"
 #include "profiles/passwords.h"
+#include "profiles/profile_lock.h"
 #include "profiles/profiles.h"
 #include "storage/data_files.h"
 #include "storage/kept_versions.h"
@@ -15,9 +16,18 @@ namespace {
 
 // What this computer keeps of a profile's files follows the profile: after
 // the profile's files were encrypted anew (or deleted) the versions kept
-// before must go; a failure there is logged, the operation itself stands.
+// before must go. Under the profile lock, so that no write keeps a version in
+// between; a failure to remove them is logged, the operation itself stands.
+template <class Operation>
 Status forgetting_kept_versions(const CommandContext& ctx, const std::string& user,
-                                const Status& done) {
+                                Operation&& operation) {
+    std::optional<ProfileLock> lock;
+    if (auto dir = get_user_dir(ctx.config, user)) {
+        auto held = ProfileLock::acquire(*dir, LockMode::Exclusive);
+        if (!held) return held.take_error();
+        lock.emplace(std::move(*held));
+    }
+    Status done = operation();
     if (!done) return done;
     if (auto s = forget_kept_versions(ctx.config, user); !s)
         log::warn("Failed to remove the kept versions of user " + user + ": " + s.error());
@@ -28,7 +38,8 @@ Status forgetting_kept_versions(const CommandContext& ctx, const std::string& us
 
 Result<json> cmd_delete_user(const CommandContext& ctx, const CommandArgs& args) {
     const std::string& user = args.text("userName");
-    return nothing(forgetting_kept_versions(ctx, user, delete_user(ctx.config, user)));
+    return nothing(
+        forgetting_kept_versions(ctx, user, [&] { return delete_user(ctx.config, user); }));
 }
 
 Result<json> cmd_rename_user(const CommandContext& ctx, const CommandArgs& args) {
@@ -120,21 +131,22 @@ Result<json> cmd_write_transaction_data_stamped(const CommandContext& ctx,
 Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {
     const std::string& user = args.text("userName");
     return nothing(forgetting_kept_versions(
-        ctx, user, set_user_password(ctx.config, user, args.text("password"))));
+        ctx, user, [&] { return set_user_password(ctx.config, user, args.text("password")); }));
 }
 
 Result<json> cmd_change_user_password(const CommandContext& ctx, const CommandArgs& args) {
     const std::string& user = args.text("userName");
-    return nothing(forgetting_kept_versions(
-        ctx, user,
-        change_user_password(ctx.config, user, args.text("currentPassword"),
-                             args.text("newPassword"))));
+    return nothing(forgetting_kept_versions(ctx, user, [&] {
+        return change_user_password(ctx.config, user, args.text("currentPassword"),
+                                    args.text("newPassword"));
+    }));
 }
 
 Result<json> cmd_remove_user_password(const CommandContext& ctx, const CommandArgs& args) {
     const std::string& user = args.text("userName");
-    return nothing(forgetting_kept_versions(
-        ctx, user, remove_user_password(ctx.config, user, args.text("currentPassword"))));
+    return nothing(forgetting_kept_versions(ctx, user, [&] {
+        return remove_user_password(ctx.config, user, args.text("currentPassword"));
+    }));
 }
 
 }  // namespace saldovyn

@@ -14,6 +14,7 @@ using nlohmann::json;
 
 const std::string& idOfAccount(const Account& a) { return a.id; }
 const std::string& idOfSnapshot(const Snapshot& s) { return s.id; }
+const std::string& idOfGoal(const Goal& g) { return g.id; }
 const std::string& accountOfEntry(const BalanceEntry& e) { return e.accountId; }
 
 std::string typeText(const std::string& type) {
@@ -116,6 +117,16 @@ public:
                 });
         }
         sortSnapshots(out.snapshots);
+        out.goals =
+            mergeItems(
+                log_, base_ ? &base_->goals : nullptr, local_.goals, copy_.goals, "goal", &idOfGoal,
+                [&](const Goal* was, const Goal& mine, const Goal& theirs) {
+                    return mergeGoal(was, mine, theirs);
+                },
+                [](const Goal& item, const Goal& was, Side) { return !(item == was); },
+                [](const Goal& g) { return "Målet " + g.name; },
+                [](const Goal& a, const Goal& b) { return a.id < b.id; })
+                .items;
         out.balances =
             mergeLooseList(base_ ? &base_->balances : nullptr, local_.balances, copy_.balances);
         return {std::move(out), std::move(log_.report)};
@@ -190,6 +201,52 @@ private:
                                                       c ? *c : json()};
                              });
         return s;
+    }
+
+    Goal mergeGoal(const Goal* was, const Goal& mine, const Goal& theirs) {
+        auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
+            const std::string name =
+                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
+            return MergeConflict{{},
+                                 "Målet " + name + " · " + what,
+                                 std::move(l),
+                                 std::move(c),
+                                 std::move(lj),
+                                 std::move(cj)};
+        };
+        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
+                          auto&& describe) {
+            return log_.member("goal", mine.id, name, base, l, c, describe);
+        };
+        auto accountText = [&](const std::optional<std::string>& id) {
+            return id ? accountName(*id) : std::string("nettoförmögenhet");
+        };
+        Goal g;
+        g.id = mine.id;
+        g.name = member("name", was ? &was->name : nullptr, mine.name, theirs.name, [&] {
+            return conflict("namn", mine.name, theirs.name, mine.name, theirs.name);
+        });
+        g.accountId = member(
+            "accountId", was ? &was->accountId : nullptr, mine.accountId, theirs.accountId, [&] {
+                return conflict("konto", accountText(mine.accountId), accountText(theirs.accountId),
+                                jsonOf(mine.accountId), jsonOf(theirs.accountId));
+            });
+        g.target = member("target", was ? &was->target : nullptr, mine.target, theirs.target, [&] {
+            return conflict("mål", amountText(mine.target), amountText(theirs.target), mine.target,
+                            theirs.target);
+        });
+        g.date = member("date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
+            return conflict("datum", mine.date.value_or(std::string(kNoValue)),
+                            theirs.date.value_or(std::string(kNoValue)), jsonOf(mine.date),
+                            jsonOf(theirs.date));
+        });
+        g.extra = mergeExtra(
+            log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, "goal/" + mine.id,
+            [&](const std::string& key, const auto& l, const auto& c) {
+                return conflict(key.c_str(), unknownValueText(l), unknownValueText(c),
+                                l ? *l : json(), c ? *c : json());
+            });
+        return g;
     }
 
     // The amounts of one record, by account. An amount is a value like any

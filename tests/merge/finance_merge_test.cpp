@@ -141,6 +141,19 @@ TEST(FinanceMerge, DecidesEachValueAsTheRulesSay) {
          [](FinanceData& d) { d.snapshots[0].date = "2026-12-06"; },
          {"snapshot/dec/date"},
          {}},
+        {"savings goals merge by id like accounts",
+         [](FinanceData& d) {
+             d.goals.push_back({"resa", "Resa", std::nullopt, 20000, std::nullopt, {}});
+         },
+         [](FinanceData& d) {
+             d.goals.push_back({"bil", "Bil", "spar", 90000, "2027-06-01", {}});
+         },
+         [](FinanceData& d) {
+             d.goals.push_back({"bil", "Bil", "spar", 90000, "2027-06-01", {}});
+             d.goals.push_back({"resa", "Resa", std::nullopt, 20000, std::nullopt, {}});
+         },
+         {},
+         {}},
         {"members the application does not know survive and merge",
          [](FinanceData& d) {
              d.accounts[0].extra = {{"färg", "blå"}};
