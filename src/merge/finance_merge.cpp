@@ -134,118 +134,75 @@ public:
 
 private:
     Account mergeAccount(const Account* was, const Account& mine, const Account& theirs) {
-        auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
-            const std::string name =
-                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
-            return MergeConflict{{},
-                                 "Kontot " + name + " · " + what,
-                                 std::move(l),
-                                 std::move(c),
-                                 std::move(lj),
-                                 std::move(cj)};
-        };
-        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
-                          auto&& describe) {
-            return log_.member("account", mine.id, name, base, l, c, describe);
+        ThingMerge m(log_, "account", mine.id,
+                     [&] { return "Kontot " + bothNames(mine.name, theirs.name); });
+        auto texts = [](std::string l, std::string c, json lj, json cj) {
+            return ValueTexts{std::move(l), std::move(c), std::move(lj), std::move(cj)};
         };
         Account a;
         a.id = mine.id;
-        a.name = member("name", was ? &was->name : nullptr, mine.name, theirs.name, [&] {
-            return conflict("namn", mine.name, theirs.name, mine.name, theirs.name);
+        a.name = m.text("name", "namn", was ? &was->name : nullptr, mine.name, theirs.name);
+        a.type = m.member("type", "typ", was ? &was->type : nullptr, mine.type, theirs.type, [&] {
+            return texts(typeText(mine.type), typeText(theirs.type), mine.type, theirs.type);
         });
-        a.type = member("type", was ? &was->type : nullptr, mine.type, theirs.type, [&] {
-            return conflict("typ", typeText(mine.type), typeText(theirs.type), mine.type,
-                            theirs.type);
-        });
-        a.subtype =
-            member("subtype", was ? &was->subtype : nullptr, mine.subtype, theirs.subtype, [&] {
-                return conflict("slag", subtypeText(mine.subtype), subtypeText(theirs.subtype),
-                                jsonOf(mine.subtype), jsonOf(theirs.subtype));
+        a.subtype = m.member(
+            "subtype", "slag", was ? &was->subtype : nullptr, mine.subtype, theirs.subtype, [&] {
+                return texts(subtypeText(mine.subtype), subtypeText(theirs.subtype),
+                             jsonOf(mine.subtype), jsonOf(theirs.subtype));
             });
-        a.hidden = member("hidden", was ? &was->hidden : nullptr, mine.hidden, theirs.hidden, [&] {
-            return conflict("visas", hiddenText(mine.hidden), hiddenText(theirs.hidden),
-                            jsonOf(mine.hidden), jsonOf(theirs.hidden));
-        });
-        a.order = member("order", was ? &was->order : nullptr, mine.order, theirs.order, [&] {
-            return conflict("ordning", orderText(mine.order), orderText(theirs.order),
-                            jsonOf(mine.order), jsonOf(theirs.order));
-        });
-        a.extra = mergeExtra(
-            log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, "account/" + mine.id,
-            [&](const std::string& key, const auto& l, const auto& c) {
-                return conflict(key.c_str(), unknownValueText(l), unknownValueText(c),
-                                l ? *l : json(), c ? *c : json());
-            });
+        a.hidden = m.member("hidden", "visas", was ? &was->hidden : nullptr, mine.hidden,
+                            theirs.hidden, [&] {
+                                return texts(hiddenText(mine.hidden), hiddenText(theirs.hidden),
+                                             jsonOf(mine.hidden), jsonOf(theirs.hidden));
+                            });
+        a.order = m.member("order", "ordning", was ? &was->order : nullptr, mine.order,
+                           theirs.order, [&] {
+                               return texts(orderText(mine.order), orderText(theirs.order),
+                                            jsonOf(mine.order), jsonOf(theirs.order));
+                           });
+        a.extra = m.extra(was ? &was->extra : nullptr, mine.extra, theirs.extra);
         return a;
     }
 
     Snapshot mergeSnapshot(const Snapshot* was, const Snapshot& mine, const Snapshot& theirs) {
+        ThingMerge m(log_, "snapshot", mine.id,
+                     [&] { return "Månadskollen " + bothNames(mine.date, theirs.date); });
         Snapshot s;
         s.id = mine.id;
-        s.date = log_.member(
-            "snapshot", mine.id, "date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
-                return MergeConflict{
-                    {},        "Månadskollen " + mine.date + " / " + theirs.date + " · datum",
-                    mine.date, theirs.date,
-                    mine.date, theirs.date};
-            });
+        s.date = m.text("date", "datum", was ? &was->date : nullptr, mine.date, theirs.date);
         s.balances = mergeEntries(was, mine, theirs, s.date);
-        s.extra = mergeExtra(log_, was ? &was->extra : nullptr, mine.extra, theirs.extra,
-                             "snapshot/" + mine.id,
-                             [&](const std::string& key, const auto& l, const auto& c) {
-                                 return MergeConflict{{},
-                                                      "Månadskollen " + s.date + " · " + key,
-                                                      unknownValueText(l),
-                                                      unknownValueText(c),
-                                                      l ? *l : json(),
-                                                      c ? *c : json()};
-                             });
+        s.extra = m.extra(was ? &was->extra : nullptr, mine.extra, theirs.extra);
         return s;
     }
 
     Goal mergeGoal(const Goal* was, const Goal& mine, const Goal& theirs) {
-        auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
-            const std::string name =
-                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
-            return MergeConflict{{},
-                                 "Målet " + name + " · " + what,
-                                 std::move(l),
-                                 std::move(c),
-                                 std::move(lj),
-                                 std::move(cj)};
-        };
-        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
-                          auto&& describe) {
-            return log_.member("goal", mine.id, name, base, l, c, describe);
-        };
+        ThingMerge m(log_, "goal", mine.id,
+                     [&] { return "Målet " + bothNames(mine.name, theirs.name); });
         auto accountText = [&](const std::optional<std::string>& id) {
             return id ? accountName(*id) : std::string("nettoförmögenhet");
         };
+        auto dateText = [](const std::optional<std::string>& date) {
+            return date.value_or(std::string(kNoValue));
+        };
         Goal g;
         g.id = mine.id;
-        g.name = member("name", was ? &was->name : nullptr, mine.name, theirs.name, [&] {
-            return conflict("namn", mine.name, theirs.name, mine.name, theirs.name);
-        });
-        g.accountId = member(
-            "accountId", was ? &was->accountId : nullptr, mine.accountId, theirs.accountId, [&] {
-                return conflict("konto", accountText(mine.accountId), accountText(theirs.accountId),
-                                jsonOf(mine.accountId), jsonOf(theirs.accountId));
+        g.name = m.text("name", "namn", was ? &was->name : nullptr, mine.name, theirs.name);
+        g.accountId = m.member("accountId", "konto", was ? &was->accountId : nullptr,
+                               mine.accountId, theirs.accountId, [&] {
+                                   return ValueTexts{
+                                       accountText(mine.accountId), accountText(theirs.accountId),
+                                       jsonOf(mine.accountId), jsonOf(theirs.accountId)};
+                               });
+        g.target = m.member(
+            "target", "mål", was ? &was->target : nullptr, mine.target, theirs.target, [&] {
+                return ValueTexts{amountText(mine.target), amountText(theirs.target), mine.target,
+                                  theirs.target};
             });
-        g.target = member("target", was ? &was->target : nullptr, mine.target, theirs.target, [&] {
-            return conflict("mål", amountText(mine.target), amountText(theirs.target), mine.target,
-                            theirs.target);
+        g.date = m.member("date", "datum", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
+            return ValueTexts{dateText(mine.date), dateText(theirs.date), jsonOf(mine.date),
+                              jsonOf(theirs.date)};
         });
-        g.date = member("date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
-            return conflict("datum", mine.date.value_or(std::string(kNoValue)),
-                            theirs.date.value_or(std::string(kNoValue)), jsonOf(mine.date),
-                            jsonOf(theirs.date));
-        });
-        g.extra = mergeExtra(
-            log_, was ? &was->extra : nullptr, mine.extra, theirs.extra, "goal/" + mine.id,
-            [&](const std::string& key, const auto& l, const auto& c) {
-                return conflict(key.c_str(), unknownValueText(l), unknownValueText(c),
-                                l ? *l : json(), c ? *c : json());
-            });
+        g.extra = m.extra(was ? &was->extra : nullptr, mine.extra, theirs.extra);
         return g;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "text/money.h"
 
@@ -121,6 +122,42 @@ std::vector<Place> mergeOrder(const std::unordered_map<std::string_view, std::si
         }
     }
     return out;
+}
+
+std::string ThingMerge::subject(std::string_view word) const {
+    return what_() + " · " + std::string(word);
+}
+
+nlohmann::json ThingMerge::extra(const nlohmann::json* base, const nlohmann::json& local,
+                                 const nlohmann::json& copy) {
+    if (local == copy) return local;
+    std::map<std::string, int> keys;
+    for (const nlohmann::json* side : {base, &local, &copy})
+        if (side && side->is_object())
+            for (const auto& [key, value] : side->items()) keys.emplace(key, 0);
+    auto member = [](const nlohmann::json* object, const std::string& key) {
+        std::optional<nlohmann::json> value;
+        if (object && object->is_object()) {
+            if (const auto it = object->find(key); it != object->end()) value = *it;
+        }
+        return value;
+    };
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, unused] : keys) {
+        const auto b = member(base, key);
+        const auto l = member(&local, key);
+        const auto c = member(&copy, key);
+        const auto chosen = this->member(key, key, base ? &b : nullptr, l, c, [&] {
+            return ValueTexts{unknownValueText(l), unknownValueText(c), l ? *l : nlohmann::json(),
+                              c ? *c : nlohmann::json()};
+        });
+        if (chosen) out[key] = *chosen;
+    }
+    return out.empty() ? nlohmann::json() : out;
+}
+
+std::string bothNames(const std::string& local, const std::string& copy) {
+    return local == copy ? local : local + " / " + copy;
 }
 
 std::string amountText(double amount) {

@@ -102,17 +102,7 @@ public:
         return side == Side::Local ? local : copy;
     }
 
-    // The same for a member of a thing: its conflict's id is
-    // "<kind>/<thing's id>/<member>", made only when there is one.
-    template <class T, class Describe>
-    T member(std::string_view kind, std::string_view thing, std::string_view name, const T* base,
-             const T& local, const T& copy, Describe&& describe) {
-        return pick(base, local, copy, [&] {
-            MergeConflict conflict = describe();
-            conflict.id = memberId(kind, thing, name);
-            return conflict;
-        });
-    }
+    // "<kind>/<thing's id>/<member>": names a member's conflict.
     static std::string memberId(std::string_view kind, std::string_view thing,
                                 std::string_view name);
 
@@ -201,37 +191,61 @@ std::vector<Place> mergeOrder(const std::unordered_map<std::string_view, std::si
                               const ListSide& local, const ListSide& copy,
                               const std::function<bool(const Place&, const Place&)>& before);
 
-// The members of two `extra` objects (members the application does not
-// know), each merged as a value of its own under `id`/<key>.
-template <class Describe>
-nlohmann::json mergeExtra(MergeLog& log, const nlohmann::json* base, const nlohmann::json& local,
-                          const nlohmann::json& copy, const std::string& id, Describe&& describe) {
-    if (local == copy) return local;
-    std::map<std::string, int> keys;
-    for (const nlohmann::json* side : {base, &local, &copy})
-        if (side && side->is_object())
-            for (const auto& [key, value] : side->items()) keys.emplace(key, 0);
-    nlohmann::json out = nlohmann::json::object();
-    auto member = [](const nlohmann::json* object, const std::string& key) {
-        std::optional<nlohmann::json> value;
-        if (object && object->is_object()) {
-            if (const auto it = object->find(key); it != object->end()) value = *it;
-        }
-        return value;
-    };
-    for (const auto& [key, unused] : keys) {
-        const auto b = member(base, key);
-        const auto l = member(&local, key);
-        const auto c = member(&copy, key);
-        const auto chosen = log.pick(base ? &b : nullptr, l, c, [&] {
-            MergeConflict conflict = describe(key, l, c);
-            conflict.id = id + "/" + key;
-            return conflict;
+// What the user reads of a conflict's two values, and the values themselves.
+struct ValueTexts {
+    std::string local;
+    std::string copy;
+    nlohmann::json localValue;
+    nlohmann::json copyValue;
+};
+
+// The members of one thing that both sides have, merged one by one. A
+// conflict is named "<kind>/<thing's id>/<member>" and shown as "<what> ·
+// <member's word>", both made only when there is one.
+class ThingMerge {
+public:
+    // `what` names the thing for the user ("Kontot Lönekonto").
+    ThingMerge(MergeLog& log, std::string_view kind, std::string_view id,
+               std::function<std::string()> what)
+        : log_(log), kind_(kind), id_(id), what_(std::move(what)) {}
+
+    // `texts()` gives the conflict's ValueTexts.
+    template <class T, class Texts>
+    T member(std::string_view name, std::string_view word, const T* base, const T& local,
+             const T& copy, Texts&& texts) {
+        return log_.pick(base, local, copy, [&] {
+            ValueTexts t = texts();
+            return MergeConflict{MergeLog::memberId(kind_, id_, name),
+                                 subject(word),
+                                 std::move(t.local),
+                                 std::move(t.copy),
+                                 std::move(t.localValue),
+                                 std::move(t.copyValue)};
         });
-        if (chosen) out[key] = *chosen;
     }
-    return out.empty() ? nlohmann::json() : out;
-}
+    // A text member that the user reads as it is.
+    std::string text(std::string_view name, std::string_view word, const std::string* base,
+                     const std::string& local, const std::string& copy) {
+        return member(name, word, base, local, copy, [&] {
+            return ValueTexts{local, copy, local, copy};
+        });
+    }
+    // The members the application does not know (`extra`), each merged as a
+    // value of its own under its key.
+    nlohmann::json extra(const nlohmann::json* base, const nlohmann::json& local,
+                         const nlohmann::json& copy);
+
+private:
+    std::string subject(std::string_view word) const;
+
+    MergeLog& log_;
+    std::string_view kind_;
+    std::string_view id_;
+    std::function<std::string()> what_;
+};
+
+// "Lönekonto", or "Lönekonto / Lön" where the sides name it differently.
+std::string bothNames(const std::string& local, const std::string& copy);
 
 // The things of one list: which stay, in which order, and each thing both
 // sides have merged by `both(const Item* base, const Item& local, const

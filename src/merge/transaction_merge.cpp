@@ -83,63 +83,34 @@ public:
 
 private:
     Category mergeCategory(const Category* was, const Category& mine, const Category& theirs) {
-        auto subject = [&](const char* what) {
-            const std::string name =
-                mine.name == theirs.name ? mine.name : mine.name + " / " + theirs.name;
-            return "Kategorin " + name + " · " + what;
-        };
+        ThingMerge m(log_, "category", mine.id,
+                     [&] { return "Kategorin " + bothNames(mine.name, theirs.name); });
         Category c;
         c.id = mine.id;
-        c.name = log_.member("category", mine.id, "name", was ? &was->name : nullptr, mine.name,
-                             theirs.name, [&] {
-                                 return MergeConflict{{},          subject("namn"), mine.name,
-                                                      theirs.name, mine.name,       theirs.name};
-                             });
-        c.type = log_.member("category", mine.id, "type", was ? &was->type : nullptr, mine.type,
-                             theirs.type, [&] {
-                                 return MergeConflict{{},
-                                                      subject("typ"),
-                                                      categoryTypeText(mine.type),
-                                                      categoryTypeText(theirs.type),
-                                                      mine.type,
-                                                      theirs.type};
-                             });
+        c.name = m.text("name", "namn", was ? &was->name : nullptr, mine.name, theirs.name);
+        c.type = m.member("type", "typ", was ? &was->type : nullptr, mine.type, theirs.type, [&] {
+            return ValueTexts{categoryTypeText(mine.type), categoryTypeText(theirs.type), mine.type,
+                              theirs.type};
+        });
         return c;
     }
 
     Transaction mergeTransaction(const Transaction* was, const Transaction& mine,
                                  const Transaction& theirs) {
-        auto conflict = [&](const char* what, std::string l, std::string c, json lj, json cj) {
-            return MergeConflict{{},
-                                 mine.date + " · " + mine.description + " · " + what,
-                                 std::move(l),
-                                 std::move(c),
-                                 std::move(lj),
-                                 std::move(cj)};
-        };
-        auto member = [&](std::string_view name, const auto* base, const auto& l, const auto& c,
-                          auto&& describe) {
-            return log_.member("transaction", mine.id, name, base, l, c, describe);
-        };
+        ThingMerge m(log_, "transaction", mine.id,
+                     [&] { return mine.date + " · " + mine.description; });
         Transaction t;
         t.id = mine.id;
-        t.date = member("date", was ? &was->date : nullptr, mine.date, theirs.date, [&] {
-            return conflict("datum", mine.date, theirs.date, mine.date, theirs.date);
-        });
-        t.amount = member("amount", was ? &was->amount : nullptr, mine.amount, theirs.amount, [&] {
-            return conflict("belopp", amountText(mine.amount), amountText(theirs.amount),
-                            mine.amount, theirs.amount);
-        });
-        t.description = member("description", was ? &was->description : nullptr, mine.description,
-                               theirs.description, [&] {
-                                   return conflict("text", mine.description, theirs.description,
-                                                   mine.description, theirs.description);
-                               });
-        t.accountId = member("accountId", was ? &was->accountId : nullptr, mine.accountId,
-                             theirs.accountId, [&] {
-                                 return conflict("konto", mine.accountId, theirs.accountId,
-                                                 mine.accountId, theirs.accountId);
-                             });
+        t.date = m.text("date", "datum", was ? &was->date : nullptr, mine.date, theirs.date);
+        t.amount = m.member(
+            "amount", "belopp", was ? &was->amount : nullptr, mine.amount, theirs.amount, [&] {
+                return ValueTexts{amountText(mine.amount), amountText(theirs.amount), mine.amount,
+                                  theirs.amount};
+            });
+        t.description = m.text("description", "text", was ? &was->description : nullptr,
+                               mine.description, theirs.description);
+        t.accountId = m.text("accountId", "konto", was ? &was->accountId : nullptr, mine.accountId,
+                             theirs.accountId);
         // A category the merge keeps although one side deleted it keeps its
         // transactions too: that side took them out of it only by deleting it.
         std::optional<std::string> ours = mine.categoryId, other = theirs.categoryId;
@@ -149,19 +120,20 @@ private:
                 if (!deleting) deleting = was->categoryId;
             }
         }
-        t.categoryId = member("categoryId", was ? &was->categoryId : nullptr, ours, other, [&] {
-            return conflict("kategori", categoryText(ours), categoryText(other),
-                            ours ? json(*ours) : json(), other ? json(*other) : json());
-        });
+        t.categoryId =
+            m.member("categoryId", "kategori", was ? &was->categoryId : nullptr, ours, other, [&] {
+                return ValueTexts{categoryText(ours), categoryText(other),
+                                  ours ? json(*ours) : json(), other ? json(*other) : json()};
+            });
         t.isTransfer =
-            member("isTransfer", was ? &was->isTransfer : nullptr, mine.isTransfer,
-                   theirs.isTransfer, [&] {
-                       auto text = [](bool transfer) {
-                           return std::string(transfer ? "intern överföring" : "vanlig");
-                       };
-                       return conflict("överföring", text(mine.isTransfer), text(theirs.isTransfer),
-                                       mine.isTransfer, theirs.isTransfer);
-                   });
+            m.member("isTransfer", "överföring", was ? &was->isTransfer : nullptr, mine.isTransfer,
+                     theirs.isTransfer, [&] {
+                         auto text = [](bool transfer) {
+                             return std::string(transfer ? "intern överföring" : "vanlig");
+                         };
+                         return ValueTexts{text(mine.isTransfer), text(theirs.isTransfer),
+                                           mine.isTransfer, theirs.isTransfer};
+                     });
         return t;
     }
 
