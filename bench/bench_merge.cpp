@@ -147,7 +147,7 @@ BENCHMARK(BM_MergeTransactions)->Unit(benchmark::kMillisecond);
 void BM_MergeTransactionTexts(benchmark::State& state) {
     const TransactionCase c;
     auto text = [](const TransactionDocument& d) {
-        return serializeTransactionDocument(d.transactions, d.categories).value();
+        return serialiseTransactionDocument(d.transactions, d.categories).value();
     };
     const std::string base = text(c.base), local = text(c.local), copy = text(c.copy);
     for (auto _ : state) {
@@ -155,7 +155,7 @@ void BM_MergeTransactionTexts(benchmark::State& state) {
                    o = parseTransactionDocument(copy);
         const auto merged = mergeTransactionDocuments(&*b, *l, *o).doc;
         benchmark::DoNotOptimize(
-            serializeTransactionDocument(merged.transactions, merged.categories));
+            serialiseTransactionDocument(merged.transactions, merged.categories));
     }
 }
 BENCHMARK(BM_MergeTransactionTexts)->Unit(benchmark::kMillisecond);
@@ -165,7 +165,7 @@ BENCHMARK(BM_MergeTransactionTexts)->Unit(benchmark::kMillisecond);
 // history of ancestors. Beside it, writing the document's text at all.
 void BM_AncestryOfAWrite(benchmark::State& state) {
     const TransactionDocument d = statement();
-    const std::string text = serializeTransactionDocument(d.transactions, d.categories).value();
+    const std::string text = serialiseTransactionDocument(d.transactions, d.categories).value();
     Ancestry ancestry{"00000000000000ff", {"00000000000000fe"}, {}};
     ancestry.ancestors.assign(kMaxAncestors, "00000000000000fe");
     for (auto _ : state) {
@@ -178,7 +178,7 @@ BENCHMARK(BM_AncestryOfAWrite)->Unit(benchmark::kMillisecond);
 void BM_TextOfAWrite(benchmark::State& state) {
     const TransactionDocument d = statement();
     for (auto _ : state)
-        benchmark::DoNotOptimize(serializeTransactionDocument(d.transactions, d.categories));
+        benchmark::DoNotOptimize(serialiseTransactionDocument(d.transactions, d.categories));
 }
 BENCHMARK(BM_TextOfAWrite)->Unit(benchmark::kMillisecond);
 

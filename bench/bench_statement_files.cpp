@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "statements/bank_statement.h"
 #include "statements/statement_file.h"
 #include "support/xlsx_writer.h"
 

@@ -182,7 +182,7 @@ void BM_LoadDocument(benchmark::State& state) {
 const std::string& storedText() {
     static const std::string text = [] {
         const TransactionDocument doc = history();
-        return serializeTransactionDocument(doc.transactions, doc.categories).value();
+        return serialiseTransactionDocument(doc.transactions, doc.categories).value();
     }();
     return text;
 }

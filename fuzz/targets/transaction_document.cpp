@@ -10,7 +10,7 @@ SALDOVYN_FUZZ_TARGET(transaction_document) {
         FUZZ_CHECK(doc.error().starts_with("Failed to parse transaction data: "));
         return;
     }
-    auto text = serializeTransactionDocument(doc->transactions, doc->categories);
+    auto text = serialiseTransactionDocument(doc->transactions, doc->categories);
     // Refusing to write what JSON cannot hold is fine; writing it wrongly is not.
     if (!text.ok()) return;
     auto again = parseTransactionDocument(*text);

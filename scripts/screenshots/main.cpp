@@ -1,6 +1,6 @@
 // Renders the main screens of the interface to PNG files, offscreen, against the
 // real backend in a temporary home folder, so a person can look at them.
-//   saldovyn_screenshots <output folder>
+//   saldovyn_screenshots <output folder> [light|dark]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
@@ -33,6 +34,7 @@
 #include "shell/ShellRoot.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
+#include "widgets/Appearance.h"
 #include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
 
@@ -218,22 +220,34 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
     click("previewButton");
     shoot("56-import-preview.png");
 
-    // A savings bank's file without a header row: the columns are guessed.
-    const QString headerless = QDir::home().filePath(QStringLiteral("sparbanken.csv"));
-    {
-        QFile file(headerless);
+    // Files chosen with "Öppna fil…", written into the temporary home first.
+    auto openFile = [&dialogs](const char* name, const char* bytes) {
+        const QString path = QDir::home().filePath(QString::fromUtf8(name));
+        QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(
-            "ICA NARA SODERMALM;2025-09-30;2025-09-30;-245,90;12 345,67\r\n"
-            "Reserverat belopp;-;-;-150,00;-\r\n"
-            "L\xC3\xB6n;2025-09-25;2025-09-25;25 000,00;12 591,57\r\n"
-            "Hyra september;2025-09-24;2025-09-24;-8 000,00;-12 408,43\r\n"
-            "Anna \xC3\x85"
-            "berg;2025-09-20;2025-09-20;-150,00;-4 408,43\r\n");
-    }
-    dialogs.openPaths << headerless;
-    click("openFileButton");
+        file.write(bytes);
+        file.close();
+        dialogs.openPaths << path;
+        click("openFileButton");
+    };
+    // A savings bank's file without a header row: the columns are guessed.
+    openFile("sparbanken.csv",
+             "ICA NARA SODERMALM;2025-09-30;2025-09-30;-245,90;12 345,67\r\n"
+             "Reserverat belopp;-;-;-150,00;-\r\n"
+             "L\xC3\xB6n;2025-09-25;2025-09-25;25 000,00;12 591,57\r\n"
+             "Hyra september;2025-09-24;2025-09-24;-8 000,00;-12 408,43\r\n"
+             "Anna \xC3\x85"
+             "berg;2025-09-20;2025-09-20;-150,00;-4 408,43\r\n");
     shoot("56b-import-guessed-columns.png");
+    // An app's export with a fee beside the amount and a row still pending.
+    openFile("app-export.csv",
+             "Type,Started Date,Completed Date,Description,Amount,Fee,Currency,State,Balance\n"
+             "Topup,2025-09-01 07:00:00,2025-09-01 07:00:05,Fr\xC3\xA5n Anna,1000.00,0.00,SEK,"
+             "COMPLETED,1000.00\n"
+             "Card Payment,2025-09-01 08:00:00,2025-09-02 09:14:22,Pressbyr\xC3\xA5n,-45.00,1.50,"
+             "SEK,COMPLETED,953.50\n"
+             "Card Payment,2025-09-03 12:00:00,,Espresso House,-52.00,0.00,SEK,PENDING,\n");
+    shoot("56c-import-fee-column.png");
     click("cancelButton");
 
     click("tabSummary");
@@ -248,8 +262,9 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: saldovyn_screenshots <output folder>\n");
+    const bool dark = argc == 3 && std::string_view(argv[2]) == "dark";
+    if (argc < 2 || argc > 3 || (argc == 3 && !dark && std::string_view(argv[2]) != "light")) {
+        std::fprintf(stderr, "usage: saldovyn_screenshots <output folder> [light|dark]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -262,6 +277,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(gOut);
 
     QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+    theme::storeAppearance(settings, dark ? theme::Appearance::Dark : theme::Appearance::Light);
     Session session(settings);
     InProcessClient client{AppConfig{}};
     ScriptedDialogs dialogs;

@@ -5,21 +5,40 @@
 
 #include "app/command_handlers.h"
 #include "base/json_read.h"
+#include "crypto/secure_wipe.h"
 
 namespace saldovyn {
 
+CommandArgs::~CommandArgs() {
+    for (auto& [key, entry] : values_) {
+        if (!entry.secret) continue;
+        if (auto* text = std::get_if<std::string>(&entry.value)) wipe(*text);
+        if (auto* optional = std::get_if<std::optional<std::string>>(&entry.value); optional && *optional) {
+            wipe(**optional);
+        }
+    }
+}
+
+void CommandArgs::set(std::string key, Value value, bool secret) {
+    Entry& entry = values_[std::move(key)];
+    entry.value = std::move(value);
+    entry.secret = secret;
+}
+
 const std::string& CommandArgs::text(const std::string& key) const {
-    return std::get<std::string>(values_.at(key));
+    return std::get<std::string>(values_.at(key).value);
 }
 
 const std::optional<std::string>& CommandArgs::optional_text(const std::string& key) const {
-    return std::get<std::optional<std::string>>(values_.at(key));
+    return std::get<std::optional<std::string>>(values_.at(key).value);
 }
 
-bool CommandArgs::boolean(const std::string& key) const { return std::get<bool>(values_.at(key)); }
+bool CommandArgs::boolean(const std::string& key) const {
+    return std::get<bool>(values_.at(key).value);
+}
 
 const json& CommandArgs::object(const std::string& key) const {
-    return std::get<json>(values_.at(key));
+    return std::get<json>(values_.at(key).value);
 }
 
 namespace {
@@ -30,25 +49,30 @@ Result<json> cmd_greet(const CommandContext&, const CommandArgs& args) {
 
 constexpr ArgSpec kUserName[] = {{"userName", ArgType::Text}};
 constexpr ArgSpec kRename[] = {{"oldName", ArgType::Text}, {"newName", ArgType::Text}};
-constexpr ArgSpec kVerify[] = {{"userName", ArgType::Text}, {"password", ArgType::Text}};
-constexpr ArgSpec kRead[] = {{"userName", ArgType::Text}, {"password", ArgType::OptionalText}};
-constexpr ArgSpec kWrite[] = {
-    {"userName", ArgType::Text}, {"data", ArgType::Text}, {"password", ArgType::OptionalText}};
+constexpr ArgSpec kVerify[] = {{"userName", ArgType::Text}, {"password", ArgType::Text, true}};
+constexpr ArgSpec kRead[] = {{"userName", ArgType::Text},
+                             {"password", ArgType::OptionalText, true}};
+constexpr ArgSpec kWrite[] = {{"userName", ArgType::Text},
+                              {"data", ArgType::Text},
+                              {"password", ArgType::OptionalText, true}};
 constexpr ArgSpec kReadStamped[] = {{"userName", ArgType::Text},
-                                    {"password", ArgType::OptionalText},
+                                    {"password", ArgType::OptionalText, true},
                                     {"knownStamp", ArgType::OptionalText}};
 constexpr ArgSpec kWriteStamped[] = {{"userName", ArgType::Text},
                                      {"data", ArgType::Text},
-                                     {"password", ArgType::OptionalText},
+                                     {"password", ArgType::OptionalText, true},
                                      {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
-                               {"currentPassword", ArgType::Text},
-                               {"newPassword", ArgType::Text}};
-constexpr ArgSpec kRemove[] = {{"userName", ArgType::Text}, {"currentPassword", ArgType::Text}};
-constexpr ArgSpec kMergeCopy[] = {
-    {"userName", ArgType::Text},          {"copyName", ArgType::Text},
-    {"password", ArgType::OptionalText},  {"copyPassword", ArgType::OptionalText},
-    {"choices", ArgType::OptionalObject}, {"expectedStamp", ArgType::OptionalText}};
+                               {"currentPassword", ArgType::Text, true},
+                               {"newPassword", ArgType::Text, true}};
+constexpr ArgSpec kRemove[] = {{"userName", ArgType::Text},
+                               {"currentPassword", ArgType::Text, true}};
+constexpr ArgSpec kMergeCopy[] = {{"userName", ArgType::Text},
+                                  {"copyName", ArgType::Text},
+                                  {"password", ArgType::OptionalText, true},
+                                  {"copyPassword", ArgType::OptionalText, true},
+                                  {"choices", ArgType::OptionalObject},
+                                  {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
 constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
 
@@ -132,13 +156,14 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
                     return fail(arg_error(
                         spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
                 }
-                out.set(arg.key, it->get<std::string>());
+                out.set(arg.key, it->get<std::string>(), arg.secret);
                 break;
             case ArgType::OptionalText:
                 if (!present || it->is_null()) {
-                    out.set(arg.key, std::optional<std::string>{});
+                    out.set(arg.key, std::optional<std::string>{}, arg.secret);
                 } else if (it->is_string()) {
-                    out.set(arg.key, std::optional<std::string>{it->get<std::string>()});
+                    out.set(arg.key, std::optional<std::string>{it->get<std::string>()},
+                            arg.secret);
                 } else {
                     return fail(arg_error(
                         spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
@@ -172,6 +197,17 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
 }
 
 std::span<const CommandSpec> command_table() { return kTable; }
+
+void wipe_secret_args(json& args) {
+    if (!args.is_object()) return;
+    for (const CommandSpec& spec : kTable) {
+        for (const ArgSpec& arg : spec.args) {
+            if (!arg.secret) continue;
+            const auto it = args.find(arg.key);
+            if (it != args.end() && it->is_string()) wipe(it->get_ref<std::string&>());
+        }
+    }
+}
 
 const CommandSpec* find_command(std::string_view name) {
     for (const CommandSpec& candidate : kTable) {

@@ -31,14 +31,24 @@ enum class ArgType { Text, OptionalText, Boolean, OptionalObject };
 struct ArgSpec {
     const char* key;
     ArgType type;
+    // A password: every copy the call makes of it is wiped when the call is done.
+    bool secret = false;
 };
 
-// The arguments of one call after the dispatcher has checked and converted them.
+// The arguments of one call after the dispatcher has checked and converted
+// them. The secret ones are wiped when the arguments go.
 class CommandArgs {
 public:
     using Value = std::variant<std::string, std::optional<std::string>, bool, json>;
 
-    void set(std::string key, Value value) { values_[std::move(key)] = std::move(value); }
+    CommandArgs() = default;
+    CommandArgs(CommandArgs&&) = default;
+    CommandArgs& operator=(CommandArgs&&) = default;
+    CommandArgs(const CommandArgs&) = delete;
+    CommandArgs& operator=(const CommandArgs&) = delete;
+    ~CommandArgs();
+
+    void set(std::string key, Value value, bool secret = false);
     const std::string& text(const std::string& key) const;
     const std::optional<std::string>& optional_text(const std::string& key) const;
     bool boolean(const std::string& key) const;
@@ -46,8 +56,17 @@ public:
     const json& object(const std::string& key) const;
 
 private:
-    std::map<std::string, Value> values_;
+    struct Entry {
+        Value value;
+        bool secret = false;
+    };
+    std::map<std::string, Entry> values_;
 };
+
+// Wipes the members of a call's JSON arguments that the command table marks
+// secret (the passwords), for the caller that built them once the call is
+// done. Anything else is left as it is.
+void wipe_secret_args(json& args);
 
 using CommandHandler = Result<json> (*)(const CommandContext&, const CommandArgs&);
 

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/usage.h"
 #include "config/app_config.h"
+#include "crypto/secure_wipe.h"
 #include "logging/logging.h"
 
 namespace saldovyn {
@@ -49,6 +50,7 @@ int run_call(int argc, char** argv) {
             text = argv[3];
         }
         auto parsed = parse_call_arguments(text);
+        wipe(text);
         if (!parsed.ok()) {
             std::fprintf(stderr, "%s\n(%s)\n", kUsage, parsed.error().c_str());
             return 2;
@@ -57,6 +59,7 @@ int run_call(int argc, char** argv) {
     }
     start_services();
     auto result = dispatch(CommandContext{get_config(), true}, name, args);
+    wipe_secret_args(args);
     if (!result) {
         std::fprintf(stderr, "%s\n", result.error().c_str());
         return 1;

@@ -3,8 +3,9 @@
 // The one way the application reads JSON text: documents, their upgrades, the
 // profile's config.json and the arguments of a headless call all go through
 // read_json, on simdjson's On-Demand API (chosen over nlohmann's SAX reader by
-// bench/bench_json_read.cpp: several times faster on the documents of a long
-// history).
+// BM_JsonReadThroughOnly against BM_JsonAcceptOnly in bench/bench_networth.cpp
+// and bench/bench_transactions_view.cpp: about ten times faster on the
+// documents of a long history).
 //
 // A reader walks the text once, front to back, and takes each value as it
 // comes; a value it passes over is still read through, so that whatever the

@@ -46,42 +46,13 @@ Result<fs::path> AppConfig::config_path() {
 
 namespace {
 
-std::string toml_quote(const std::string& s) {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+// One value as toml++ writes it: strings in double quotes with TOML's escapes
+// (never as 'literal' strings), å, ä and ö as they are.
+template <class T>
+std::string toml_value(const T& value) {
+    std::ostringstream out;
+    out << toml::toml_formatter{toml::value<T>(value), toml::format_flags::allow_unicode_strings};
+    return out.str();
 }
 
 std::string kind_name(const toml::node& node) {
@@ -200,14 +171,18 @@ Result<AppConfig> AppConfig::parse(std::string_view text) {
 }
 
 std::string AppConfig::to_toml() const {
+    // The layout is written here, the values by toml++: its tables keep their
+    // keys sorted, which would put `ui` before `window` and `default_height`
+    // before `default_width`, while the stored form has the order of the
+    // configuration's own fields.
     std::string out;
     out += "[paths]\n";
-    out += "data_directory = " + toml_quote(paths.data_directory) + "\n";
+    out += "data_directory = " + toml_value(paths.data_directory) + "\n";
     out += "\n[window]\n";
-    out += "default_width = " + std::to_string(window.default_width) + "\n";
-    out += "default_height = " + std::to_string(window.default_height) + "\n";
+    out += "default_width = " + toml_value(std::int64_t{window.default_width}) + "\n";
+    out += "default_height = " + toml_value(std::int64_t{window.default_height}) + "\n";
     out += "\n[ui]\n";
-    out += std::string("show_transactions = ") + (ui.show_transactions ? "true" : "false") + "\n";
+    out += "show_transactions = " + toml_value(ui.show_transactions) + "\n";
     return out;
 }
 

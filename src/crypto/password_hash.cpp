@@ -128,17 +128,25 @@ Result<std::string> hash_password(std::string_view password) {
     std::string salt;
     if (!random_bytes(salt, kArgon2SaltLength))
         return fail("Password hashing failed: random source unavailable");
-    std::string hash(kArgon2OutputLength, '\0');
-    const int rc =
-        argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(),
-                          password.size(), salt.data(), salt.size(), hash.data(), hash.size());
+    // libargon2 writes the PHC string itself: $argon2id$v=19$m=…,t=…,p=…$salt$hash,
+    // both in B64 without padding.
+    std::string encoded(argon2_encodedlen(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes,
+                                          kArgon2SaltLength, kArgon2OutputLength, Argon2_id),
+                        '\0');
+    const int rc = argon2id_hash_encoded(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes,
+                                         password.data(), password.size(), salt.data(),
+                                         salt.size(), kArgon2OutputLength, encoded.data(),
+                                         encoded.size());
     if (rc != ARGON2_OK)
         return fail(std::string("Password hashing failed: ") + argon2_error_message(rc));
-    return "$argon2id$v=19$m=" + std::to_string(kArgon2MemoryKiB) +
-           ",t=" + std::to_string(kArgon2Passes) + ",p=" + std::to_string(kArgon2Lanes) + "$" +
-           base64_encode(salt, false) + "$" + base64_encode(hash, false);
+    encoded.resize(encoded.find('\0'));
+    return encoded;
 }
 
+// Not libargon2's argon2_verify: its reader takes a hash without a version
+// field as version 16 (the stored form counts it as 19), insists on the order
+// m, t, p, and would run whatever cost a copied-in hash asks for before the
+// ceilings below could refuse it.
 Result<bool> verify_password_hash(std::string_view password, std::string_view stored) {
     auto parsed = parse_phc_string(stored);
     if (!parsed.ok()) return parsed.take_error();

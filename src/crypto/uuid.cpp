@@ -19,7 +19,7 @@ std::vector<std::string> new_uuids(std::size_t count) {
         if (RAND_bytes(random.data() + done, static_cast<int>(piece)) != 1) std::abort();
         done += piece;
     }
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHexDigits[] = "0123456789abcdef";
     std::vector<std::string> ids;
     ids.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
@@ -30,8 +30,8 @@ std::vector<std::string> new_uuids(std::size_t count) {
         id.reserve(36);
         for (int i = 0; i < 16; ++i) {
             if (i == 4 || i == 6 || i == 8 || i == 10) id.push_back('-');
-            id.push_back(hex[b[i] >> 4]);
-            id.push_back(hex[b[i] & 0x0F]);
+            id.push_back(kHexDigits[b[i] >> 4]);
+            id.push_back(kHexDigits[b[i] & 0x0F]);
         }
         ids.push_back(std::move(id));
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "text/calendar.h"
 #include "text/json_text.h"
 #include "transactions/default_categories.h"
 
@@ -20,21 +21,7 @@ constexpr std::string_view kSalaryAccount = "acc-lonekonto";
 std::uint64_t mix(std::uint64_t x) { return (x * 1103515245u + 12345u) ^ (x >> 16); }
 
 chr::year_month month_back(chr::year_month_day today, int months_back) {
-    return chr::year_month{today.year(), today.month()} - chr::months{months_back};
-}
-
-std::string month_text(chr::year_month ym) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u", static_cast<int>(ym.year()),
-                  static_cast<unsigned>(ym.month()));
-    return buf;
-}
-
-std::string date_text(chr::year_month ym, unsigned day) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ym.year()),
-                  static_cast<unsigned>(ym.month()), day);
-    return buf;
+    return today.year() / today.month() - chr::months{months_back};
 }
 
 std::string_view month_name(chr::month m) {
@@ -95,8 +82,8 @@ json generate_balances(chr::year_month_day today) {
         for (std::size_t i = 0; i < kIds.size(); ++i) {
             entries.push_back({{"accountId", kIds[i]}, {"amount", amounts[i]}});
         }
-        snapshots.push_back({{"id", "snap-" + month_text(ym)},
-                             {"date", date_text(ym, 5)},
+        snapshots.push_back({{"id", "snap-" + monthText(ym)},
+                             {"date", dateText(ym / chr::day{5})},
                              {"balances", std::move(entries)}});
     }
     std::reverse(snapshots.begin(), snapshots.end());
@@ -185,7 +172,7 @@ json generate_transactions(chr::year_month_day today) {
             char id[32];
             std::snprintf(id, sizeof id, "tx-%03u", number++);
             json t = {{"id", id},
-                      {"date", date_text(ym, kind.day)},
+                      {"date", dateText(ym / chr::day{kind.day})},
                       {"amount", amount},
                       {"description", std::move(description)},
                       {"accountId", kSalaryAccount}};

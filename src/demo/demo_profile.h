@@ -16,7 +16,4 @@ inline constexpr std::string_view kDemoUser = "demo";
 // plain files written here could not be read otherwise.
 Status load_demo_user(const AppConfig& config, std::chrono::year_month_day today);
 
-// Today's date in the computer's local time zone.
-Result<std::chrono::year_month_day> local_today();
-
 }  // namespace saldovyn

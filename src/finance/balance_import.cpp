@@ -17,7 +17,7 @@ namespace saldovyn {
 
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
+constexpr std::size_t kNpos = std::string_view::npos;
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -25,8 +25,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find('\n', start);
-        lines.push_back(text.substr(start, at == npos ? npos : at - start));
-        if (at == npos) return lines;
+        lines.push_back(text.substr(start, at == kNpos ? kNpos : at - start));
+        if (at == kNpos) return lines;
         start = at + 1;
     }
 }
@@ -34,8 +34,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // The line without the white space that ends it (a carriage return among it).
 // In TSV a tab separates cells, so only the white space after the last tab goes.
 std::string_view withoutTrailingSpace(std::string_view line, char separator) {
-    const std::size_t lastTab = separator == '\t' ? line.rfind('\t') : npos;
-    const std::size_t from = lastTab == npos ? 0 : lastTab + 1;
+    const std::size_t lastTab = separator == '\t' ? line.rfind('\t') : kNpos;
+    const std::size_t from = lastTab == kNpos ? 0 : lastTab + 1;
     const std::string_view kept = text::trim(line.substr(from));
     if (kept.empty()) return line.substr(0, from);
     return line.substr(0, static_cast<std::size_t>(kept.data() + kept.size() - line.data()));
@@ -68,8 +68,8 @@ void forEachRecord(const std::vector<std::string_view>& lines, char separator, V
         } else {
             for (std::size_t start = 0;;) {
                 const std::size_t at = record.find(separator, start);
-                cells.push_back(record.substr(start, at == npos ? npos : at - start));
-                if (at == npos) break;
+                cells.push_back(record.substr(start, at == kNpos ? kNpos : at - start));
+                if (at == kNpos) break;
                 start = at + 1;
             }
         }
@@ -190,10 +190,10 @@ ImportParseResult parseImportText(std::string_view text) {
     const std::vector<std::string_view> lines(first, last);
     std::string format;
     char separator = 0;
-    if (lines[0].find('\t') != npos) {
+    if (lines[0].find('\t') != kNpos) {
         format = "TSV";
         separator = '\t';
-    } else if (lines[0].find(',') != npos) {
+    } else if (lines[0].find(',') != kNpos) {
         format = "CSV";
         separator = ',';
     } else {

@@ -1,10 +1,10 @@
 #include "finance/finance_data.h"
 
 #include <algorithm>
-#include <ctime>
 #include <unordered_set>
 
 #include "crypto/uuid.h"
+#include "text/calendar.h"
 #include "text/json_text.h"
 
 namespace saldovyn {
@@ -175,10 +175,8 @@ SnapshotTotals computeTotals(const Snapshot& snapshot, const std::vector<Account
 
 namespace {
 
-std::string fifthOf(int year, unsigned month) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-05", year, month);
-    return buf;
+std::string fifthOf(std::chrono::year_month month) {
+    return dateText(month / std::chrono::day{5});
 }
 
 }  // namespace
@@ -186,15 +184,10 @@ std::string fifthOf(int year, unsigned month) {
 std::string nextSnapshotDate(const std::vector<std::string>& dates,
                              std::chrono::year_month_day today) {
     const std::unordered_set<std::string_view> taken(dates.begin(), dates.end());
-    int year = static_cast<int>(today.year());
-    unsigned month = static_cast<unsigned>(today.month());
-    for (;;) {
-        std::string candidate = fifthOf(year, month);
+    for (std::chrono::year_month month = today.year() / today.month();;
+         month += std::chrono::months{1}) {
+        std::string candidate = fifthOf(month);
         if (!taken.contains(candidate)) return candidate;
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
     }
 }
 
@@ -217,22 +210,12 @@ FinanceData initialFinanceData(std::chrono::year_month_day today) {
     FinanceData data;
     const year_month current{today.year(), today.month()};
     for (int back = 0; back < 3; ++back) {
-        const year_month ym = current - months{back};
         Snapshot s;
         s.id = new_uuid();
-        s.date = fifthOf(static_cast<int>(ym.year()), static_cast<unsigned>(ym.month()));
+        s.date = fifthOf(current - months{back});
         data.snapshots.push_back(std::move(s));
     }
     return data;
-}
-
-std::chrono::year_month_day localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 }  // namespace saldovyn

@@ -132,7 +132,4 @@ int accountUsageCount(std::string_view accountId, const std::vector<Snapshot>& s
 // dated the 5th of today's month and of the two months before, newest first.
 FinanceData initialFinanceData(std::chrono::year_month_day today);
 
-// Today's date by the local calendar.
-std::chrono::year_month_day localToday();
-
 }  // namespace saldovyn

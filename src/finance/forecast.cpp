@@ -1,11 +1,11 @@
 #include "finance/forecast.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 
 #include "finance/account_list.h"
+#include "text/calendar.h"
 #include "text/date_text.h"
 #include "text/money.h"
 #include "text/month_text.h"
@@ -16,30 +16,14 @@ namespace {
 
 constexpr double kDaysPerMonth = 365.2425 / 12;
 
-int digits(const std::string& text, std::size_t at, std::size_t count) {
-    int value = 0;
-    std::from_chars(text.data() + at, text.data() + at + count, value);
-    return value;
+// The month a number of months after that of a calendar date text.
+std::chrono::year_month monthAfter(const std::string& date, long long months) {
+    return *monthOfText(date) + std::chrono::months{months};
 }
 
-// Days since 1970-01-01 of a calendar date text.
-long long dayNumber(const std::string& date) {
-    using namespace std::chrono;
-    const year_month_day ymd{year{digits(date, 0, 4)},
-                             month{static_cast<unsigned>(digits(date, 5, 2))},
-                             day{static_cast<unsigned>(digits(date, 8, 2))}};
-    return sys_days{ymd}.time_since_epoch().count();
-}
-
-// Year and month counted in months from year 0, so that h can be added (the
-// years of a calendar date are 1 to 9999, so the count is never negative).
-long long monthIndex(const std::string& date) {
-    return static_cast<long long>(digits(date, 0, 4)) * 12 + digits(date, 5, 2) - 1;
-}
-
-std::string monthOf(long long index, bool shortForm) {
-    const long long year = index / 12;
-    const int month = static_cast<int>(index - year * 12) + 1;
+std::string monthOf(std::chrono::year_month ym, bool shortForm) {
+    const auto year = static_cast<long long>(static_cast<int>(ym.year()));
+    const auto month = static_cast<int>(unsigned(ym.month()));
     if (!shortForm) return monthYearText(year, month);
     return std::string(swedishShortMonthName(month)) + " " + std::to_string(year);
 }
@@ -80,7 +64,8 @@ ForecastPath fitPath(const std::vector<const Snapshot*>& taken, const std::vecto
     if (n == 0) return p;
     std::vector<double> months(n, 0.0);  // m_i; months[0] unused
     for (std::size_t i = 1; i < n; ++i)
-        months[i] = static_cast<double>(dayNumber(taken[i]->date) - dayNumber(taken[i - 1]->date)) /
+        months[i] = static_cast<double>(daysBetween(*dayOfText(taken[i - 1]->date),
+                                                    *dayOfText(taken[i]->date))) /
                     kDaysPerMonth;
 
     double totalMonths = 0.0;
@@ -149,12 +134,12 @@ ForecastRange ForecastPath::at(double months) const {
 
 std::string ForecastPath::monthText(long long months) const {
     if (records.empty()) return {};
-    return monthOf(monthIndex(records.back().date) + months, false);
+    return monthOf(monthAfter(records.back().date, months), false);
 }
 
 long long ForecastPath::monthsUntil(const std::string& date) const {
     if (records.empty()) return 0;
-    return monthIndex(date) - monthIndex(records.back().date);
+    return (*monthOfText(date) - *monthOfText(records.back().date)).count();
 }
 
 std::string forecastRangeText(const ForecastRange& range) {
@@ -207,11 +192,10 @@ std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int hori
     std::vector<ForecastChartPoint> points;
     if (!forecast.enough) return points;
     points.reserve(forecast.records.size() + static_cast<std::size_t>(std::max(horizonMonths, 0)));
-    const long long latestMonth = monthIndex(forecast.records.back().date);
     for (const ForecastRecord& r : forecast.records) {
         ForecastChartPoint p;
         p.x = -r.monthsBeforeLatest;
-        p.axisLabel = monthOf(monthIndex(r.date), true);
+        p.axisLabel = monthOf(monthAfter(r.date, 0), true);
         p.hoverText = r.date + "\nNettoförmögenhet: " + formatMoney(r.value);
         p.history = r.value;
         points.push_back(std::move(p));
@@ -222,7 +206,7 @@ std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int hori
         const ForecastRange r = forecast.at(h);
         ForecastChartPoint p;
         p.x = h;
-        p.axisLabel = monthOf(latestMonth + h, true);
+        p.axisLabel = monthOf(monthAfter(forecast.records.back().date, h), true);
         p.hoverText = forecast.monthText(h) + "\nFörväntat: " + formatMoney(r.expected) + "\n" +
                       forecastRangeText(r);
         p.expected = r.expected;

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "base/file_io.h"
+#include "base/utf8.h"
 #include "logging/logging_testing.h"
 
 namespace saldovyn {
@@ -203,7 +204,7 @@ private:
 struct LoggingState {
     std::mutex mutex;
     std::vector<spdlog::sink_ptr> sinks;
-    bool file_initialized = false;
+    bool file_initialised = false;
     std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
     LogCapture::Callback capture;
 };
@@ -283,8 +284,8 @@ Status init_logging(const AppConfig& config) {
     {
         LoggingState& s = state();
         std::lock_guard lock(s.mutex);
-        if (s.file_initialized) return fail("Logging already initialized");
-        s.file_initialized = true;
+        if (s.file_initialised) return fail("Logging already initialized");
+        s.file_initialised = true;
         s.sinks = {sink};
         s.loggers.clear();
         spdlog::drop_all();
@@ -331,19 +332,11 @@ std::string redact_email(std::string_view text) {
     if (text.empty() || at == std::string_view::npos) return "***";
     const std::string_view local = text.substr(0, at);
     const std::string_view domain = text.substr(at + 1);
-    // First whole UTF-8 character of a text, or "*" when it is empty.
+    // First whole UTF-8 character of a text (a byte that starts none alone),
+    // or "*" when it is empty.
     auto first_char = [](std::string_view s) -> std::string {
         if (s.empty()) return "*";
-        const auto lead = static_cast<unsigned char>(s[0]);
-        std::size_t len = 1;
-        if ((lead & 0xE0) == 0xC0) {
-            len = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            len = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            len = 4;
-        }
-        return std::string(s.substr(0, std::min(len, s.size())));
+        return std::string(s.substr(0, std::max<std::size_t>(utf8_sequence_length(s), 1)));
     };
     const auto dot = domain.rfind('.');
     const std::string_view label = dot == std::string_view::npos ? domain : domain.substr(dot + 1);

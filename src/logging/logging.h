@@ -10,7 +10,7 @@
 
 namespace saldovyn {
 
-// Sets up the daily UTC log file under <data dir>/logs, the filter (SALDOVYN_LOG,
+// Sets up the daily UTC log file under <data dir>/logs, the filter (SPDLOG_LEVEL,
 // spdlog's level syntax; INFO by default) and the global asynchronous logger.
 Status init_logging(const AppConfig& config);
 // After init_logging failed: the same filter and line format, written to stderr.

@@ -48,7 +48,7 @@ const DocumentOps<FinanceData> kFinanceOps{
 const DocumentOps<TransactionDocument> kTransactionOps{
     kTransactionFileName, &parseTransactionDocument,
     [](const TransactionDocument& d) {
-        return serializeTransactionDocument(d.transactions, d.categories);
+        return serialiseTransactionDocument(d.transactions, d.categories);
     },
     &mergeTransactionDocuments, &read_transaction_data_stamped};
 

@@ -15,13 +15,25 @@ namespace saldovyn {
 
 namespace {
 
+// The profile's two data files, the transactions found as every password
+// operation finds them.
+Result<std::vector<std::filesystem::path>> data_file_paths(const AppConfig& config,
+                                                           std::string_view name) {
+    auto dir = get_user_dir(config, name);
+    if (!dir.ok()) return dir.take_error();
+    auto transactions = get_transactions_path(config, name);
+    if (!transactions.ok()) return transactions.take_error();
+    return std::vector<std::filesystem::path>{*dir / kFinanceFileName, *transactions};
+}
+
 // Builds the new text of every existing data file in memory, so that nothing
 // on disk changes until all of them are ready.
 template <class Convert>
-Status stage_data_files(const std::filesystem::path& dir, std::vector<StagedFile>& staged,
-                        Convert convert) {
-    for (const auto name : {kFinanceFileName, kTransactionFileName}) {
-        const auto path = dir / name;
+Status stage_data_files(const AppConfig& config, std::string_view name,
+                        std::vector<StagedFile>& staged, Convert convert) {
+    auto paths = data_file_paths(config, name);
+    if (!paths.ok()) return paths.take_error();
+    for (const auto& path : *paths) {
         auto exists = file_exists(path);
         if (!exists.ok()) return exists.take_error();
         if (!*exists) continue;
@@ -29,7 +41,7 @@ Status stage_data_files(const std::filesystem::path& dir, std::vector<StagedFile
         if (!stored.ok()) return stored.take_error();
         auto converted = convert(*stored);
         if (!converted.ok()) return converted.take_error();
-        staged.push_back({std::string(name), std::move(*converted)});
+        staged.push_back({path.filename().string(), std::move(*converted)});
     }
     return {};
 }
@@ -42,17 +54,28 @@ struct StagedGuard {
     }
 };
 
-Result<bool> check_current_password(const UserConfig& user_config, std::string_view password) {
-    if (!user_config.password_hash) return fail("User has no password set");
-    return verify_password_hash(password, *user_config.password_hash);
-}
+// What changing and removing a password begin with: the profile held from the
+// first read of config.json to the last file written, and the given password
+// checked against its hash. A missing folder needs no lock (and has no
+// password).
+struct CheckedProfile {
+    ProfileLock lock;
+    std::filesystem::path dir;
+    bool matches = false;
+};
 
-// Password changes hold the profile from the first read of config.json to the
-// last file written. A missing folder needs no lock (and has no password).
-Result<ProfileLock> lock_existing(const AppConfig& config, std::string_view name) {
+Result<CheckedProfile> lock_and_check(const AppConfig& config, std::string_view name,
+                                      std::string_view password) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
-    return ProfileLock::acquire(*dir, LockMode::Exclusive);
+    auto lock = ProfileLock::acquire(*dir, LockMode::Exclusive);
+    if (!lock.ok()) return lock.take_error();
+    auto user_config = read_user_config(config, name);
+    if (!user_config.ok()) return user_config.take_error();
+    if (!user_config->password_hash) return fail("User has no password set");
+    auto matches = verify_password_hash(password, *user_config->password_hash);
+    if (!matches.ok()) return matches.take_error();
+    return CheckedProfile{std::move(*lock), std::move(*dir), *matches};
 }
 
 }  // namespace
@@ -81,14 +104,14 @@ Status set_user_password(const AppConfig& config, std::string_view name,
     if (!hash.ok()) return hash.take_error();
 
     StagedGuard staged;
-    auto s = stage_data_files(dir, staged.files, [&](std::string& plain) {
+    auto s = stage_data_files(config, name, staged.files, [&](std::string& plain) {
         auto blob = encrypt_data(plain, password);
         wipe(plain);
         return blob;
     });
     if (!s.ok()) return s;
     staged.files.push_back(
-        {std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
+        {std::string(kUserConfigFileName), serialise_user_config({*hash, true})});
     if (auto c = replace_profile_files(dir, staged.files); !c.ok()) return c;
     log::info("Password set for user: " + std::string(name));
     return {};
@@ -96,57 +119,45 @@ Status set_user_password(const AppConfig& config, std::string_view name,
 
 Status change_user_password(const AppConfig& config, std::string_view name,
                             std::string_view current_password, std::string_view new_password) {
-    auto lock = lock_existing(config, name);
-    if (!lock.ok()) return lock.take_error();
-    auto user_config = read_user_config(config, name);
-    if (!user_config.ok()) return user_config.take_error();
-    auto matches = check_current_password(*user_config, current_password);
-    if (!matches.ok()) return matches.take_error();
-    if (!*matches) {
+    auto profile = lock_and_check(config, name, current_password);
+    if (!profile.ok()) return profile.take_error();
+    if (!profile->matches) {
         log::warn("Failed password change attempt for user: " + std::string(name));
         return wrong_password();
     }
     auto hash = hash_password(new_password);
     if (!hash.ok()) return hash.take_error();
-    auto dir = get_user_dir(config, name);
-    if (!dir.ok()) return dir.take_error();
 
     StagedGuard staged;
-    auto s =
-        stage_data_files(*dir, staged.files, [&](const std::string& blob) -> Result<std::string> {
-            auto plain = decrypt_data(blob, current_password);
-            if (!plain.ok()) return plain;
-            WipeOnExit wipe_plain(*plain);
-            return encrypt_data(*plain, new_password);
-        });
+    auto s = stage_data_files(config, name, staged.files,
+                              [&](const std::string& blob) -> Result<std::string> {
+                                  auto plain = decrypt_data(blob, current_password);
+                                  if (!plain.ok()) return plain;
+                                  WipeOnExit wipe_plain(*plain);
+                                  return encrypt_data(*plain, new_password);
+                              });
     if (!s.ok()) return s;
     staged.files.push_back(
-        {std::string(kUserConfigFileName), serialize_user_config({*hash, true})});
-    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+        {std::string(kUserConfigFileName), serialise_user_config({*hash, true})});
+    if (auto c = replace_profile_files(profile->dir, staged.files); !c.ok()) return c;
     log::info("Password changed for user: " + std::string(name));
     return {};
 }
 
 Status remove_user_password(const AppConfig& config, std::string_view name,
                             std::string_view current_password) {
-    auto lock = lock_existing(config, name);
-    if (!lock.ok()) return lock.take_error();
-    auto user_config = read_user_config(config, name);
-    if (!user_config.ok()) return user_config.take_error();
-    auto matches = check_current_password(*user_config, current_password);
-    if (!matches.ok()) return matches.take_error();
-    if (!*matches) return wrong_password();
-    auto dir = get_user_dir(config, name);
-    if (!dir.ok()) return dir.take_error();
+    auto profile = lock_and_check(config, name, current_password);
+    if (!profile.ok()) return profile.take_error();
+    if (!profile->matches) return wrong_password();
 
     StagedGuard staged;
-    auto s = stage_data_files(*dir, staged.files, [&](const std::string& blob) {
+    auto s = stage_data_files(config, name, staged.files, [&](const std::string& blob) {
         return decrypt_data(blob, current_password);
     });
     if (!s.ok()) return s;
     staged.files.push_back(
-        {std::string(kUserConfigFileName), serialize_user_config({std::nullopt, false})});
-    if (auto c = replace_profile_files(*dir, staged.files); !c.ok()) return c;
+        {std::string(kUserConfigFileName), serialise_user_config({std::nullopt, false})});
+    if (auto c = replace_profile_files(profile->dir, staged.files); !c.ok()) return c;
     log::info("Password removed for user: " + std::string(name));
     return {};
 }

@@ -34,10 +34,8 @@ std::map<std::string, Held>& registry() {
     return held;
 }
 
-int& wait_limit_ms() {
-    static int ms = 5000;
-    return ms;
-}
+// How long acquire waits for another process before giving up.
+constexpr int kWaitLimitMs = 5000;
 
 std::string busy_text() {
     return "Profile is in use by another Saldovyn process; try again in a moment";
@@ -47,7 +45,7 @@ std::string busy_text() {
 bool lock_fd(int fd, LockMode mode) {
     const int op = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms());
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (::flock(fd, op) == 0) return true;
@@ -185,7 +183,6 @@ bool ProfileLock::exclusive() const {
 }
 
 namespace lock_testing {
-void set_wait_limit_ms(int ms) { wait_limit_ms() = ms; }
 void force_lock_file(bool on) { lock_file_forced() = on; }
 }  // namespace lock_testing
 

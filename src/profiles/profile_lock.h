@@ -51,8 +51,6 @@ private:
 };
 
 namespace lock_testing {
-// How long acquire waits for another process before giving up.
-void set_wait_limit_ms(int ms);
 // Takes the lock on profile.lock whatever the file system, as on a network one.
 void force_lock_file(bool on);
 }  // namespace lock_testing

@@ -101,7 +101,7 @@ Result<UserConfig> parse_user_config(std::string_view text) {
     return config;
 }
 
-std::string serialize_user_config(const UserConfig& config) {
+std::string serialise_user_config(const UserConfig& config) {
     const std::string hash =
         config.password_hash
             ? json(*config.password_hash).dump(-1, ' ', false, json::error_handler_t::replace)
@@ -129,7 +129,7 @@ Status write_user_config(const AppConfig& config, std::string_view name,
                          const UserConfig& user_config) {
     auto dir = get_user_dir(config, name);
     if (!dir.ok()) return dir.take_error();
-    return write_private_file(*dir / kUserConfigFileName, serialize_user_config(user_config));
+    return write_private_file(*dir / kUserConfigFileName, serialise_user_config(user_config));
 }
 
 Result<std::string> get_data_directory(const AppConfig& config) {

@@ -39,7 +39,7 @@ Result<OpenProfile> open_profile(const AppConfig& config, std::string_view name,
 
 // Parsing and the exact text layout of config.json.
 Result<UserConfig> parse_user_config(std::string_view text);
-std::string serialize_user_config(const UserConfig& config);
+std::string serialise_user_config(const UserConfig& config);
 
 // The default config when config.json is absent.
 Result<UserConfig> read_user_config(const AppConfig& config, std::string_view name);

@@ -1,29 +1,23 @@
 #include "statements/bank_statement.h"
 
+#include <deque>
 #include <unordered_set>
 
 #include "crypto/uuid.h"
-#include "finance/finance_data.h"
-#include "statements/statement_reader.h"
-#include "text/date_text.h"
+#include "text/csv_fields.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
 
 std::vector<std::string> splitCsvLine(std::string_view line, char separator) {
-    std::vector<std::string> fields;
-    fields.resize(splitCsvLineInto(line, separator, fields));
-    return fields;
+    std::vector<std::string_view> fields;
+    std::deque<std::string> unquoted;
+    splitCsvRecord(line, separator, fields, unquoted);
+    return {fields.begin(), fields.end()};
 }
 
-std::optional<std::string> parseCsvDate(std::string_view text) {
-    // YYYY/MM/DD is read only in a file that writes every date so (the
-    // statement reader decides); alone it is no date form of these files.
-    const std::string_view s = text::trim(text);
-    if (s.size() >= 5 && s[4] == '/') return std::nullopt;
-    return parseBankDate(s);
-}
+std::optional<std::string> parseCsvDate(std::string_view text) { return plainRowDate(text); }
 
 std::optional<double> parseCsvAmount(std::string_view text) { return parseSwedishNumber(text); }
 

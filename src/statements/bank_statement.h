@@ -6,23 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "statements/statement_reader.h"
 #include "transactions/transaction_data.h"
 
 namespace saldovyn {
-
-// One data line of a bank statement that could be read.
-struct ParsedRow {
-    std::string date;  // YYYY-MM-DD
-    double amount = 0;
-    std::string description;
-
-    bool operator==(const ParsedRow&) const = default;
-};
-
-struct BankCsvResult {
-    std::vector<ParsedRow> transactions;  // newest first
-    std::vector<std::string> errors;      // Swedish warnings, one per refused row or file
-};
 
 // Reads a CSV export by the plain rules: the first line is the header, its
 // separator ";" if it holds one, "," otherwise, and the date, amount and text
@@ -30,9 +17,9 @@ struct BankCsvResult {
 // bank exports need.
 BankCsvResult parseBankCsv(std::string_view text);
 
-// Splits one line at the separator outside double quotes; "" inside quotes is
-// one quote. A line gives at least one field; a trailing separator gives an
-// empty last field.
+// Splits one line at the separator outside double quotes by the CSV rules of
+// text/csv_fields; "" inside quotes is one quote. A line gives at least one
+// field; a trailing separator gives an empty last field.
 std::vector<std::string> splitCsvLine(std::string_view line, char separator);
 
 // YYYY-MM-DD, DD/MM/YYYY or YYYYMMDD (the whole text, white space around it
@@ -71,7 +58,6 @@ struct StatementPreview {
 StatementPreview buildImportPreview(std::string_view text, const std::string& accountId,
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 // The same for a statement already read (a pasted text or an opened file).
-struct StatementReading;
 StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 

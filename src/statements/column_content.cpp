@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 
 #include "text/date_text.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Distinct values are counted up to this; more says "free text" as well.
 constexpr size_t kDistinctCap = 64;
+// The data rows whose content is looked at to tell the columns apart.
+constexpr size_t kSampleRows = 200;
 
 bool isDash(std::string_view cell) { return cell == "-"; }
 
@@ -73,7 +76,7 @@ bool isTransactionKindWord(std::string_view cell) {
     // Lower case, with "_" read as a space (CARD_PAYMENT).
     std::string word = text::toLower(text::trim(cell));
     std::replace(word.begin(), word.end(), '_', ' ');
-    static const std::unordered_set<std::string> kinds = {
+    static const std::unordered_set<std::string> kKinds = {
         // Swedish banks
         "kortköp/uttag", "kortköp", "korttransaktion", "kortbetalning", "kontantuttag", "uttag",
         "insättning", "insättning/uttag", "swish", "överföring", "autogiro", "betalning",
@@ -82,7 +85,7 @@ bool isTransactionKindWord(std::string_view cell) {
         "card payment", "card refund", "topup", "top-up", "top up", "transfer", "exchange", "atm",
         "fee", "refund", "cashback", "interest", "deposit", "withdrawal", "payment", "direct debit",
         "charge", "reward"};
-    return kinds.contains(word);
+    return kKinds.contains(word);
 }
 
 bool holdsOnlyKindWords(const SampleRows& rows, int column) {
@@ -107,35 +110,33 @@ size_t distinctValues(const SampleRows& rows, int column) {
     return distinct.size();
 }
 
+bool holdsFreeText(const SampleRows& rows, int column) {
+    const auto c = static_cast<size_t>(column);
+    int cells = 0;
+    int other = 0;  // numbers, dates and dashes
+    for (const auto& row : rows) {
+        if (c >= row.size() || row[c].empty()) continue;
+        ++cells;
+        if (isDash(row[c]) || isDateCell(row[c]) || parseSwedishNumber(row[c])) ++other;
+    }
+    return cells > 0 && other * 2 < cells;
+}
+
+bool describesBetter(const SampleRows& rows, int candidate, int incumbent) {
+    const size_t mine = distinctValues(rows, candidate);
+    const size_t theirs = distinctValues(rows, incumbent);
+    if (mine != theirs) return mine > theirs;
+    return holdsOnlyKindWords(rows, incumbent) && !holdsOnlyKindWords(rows, candidate);
+}
+
 int freeTextColumn(const SampleRows& rows, const std::vector<int>& taken) {
     size_t width = 0;
     for (const auto& row : rows) width = std::max(width, row.size());
     int best = -1;
-    size_t bestDistinct = 0;
-    bool bestKinds = true;
-    for (size_t c = 0; c < width; ++c) {
-        if (std::find(taken.begin(), taken.end(), static_cast<int>(c)) != taken.end()) continue;
-        std::unordered_set<std::string_view> distinct;
-        int cells = 0;
-        int other = 0;  // numbers, dates and dashes
-        for (const auto& row : rows) {
-            if (c >= row.size() || row[c].empty()) continue;
-            ++cells;
-            if (isDash(row[c]) || isDateCell(row[c]) || parseSwedishNumber(row[c])) {
-                ++other;
-            } else if (distinct.size() < kDistinctCap) {
-                distinct.insert(row[c]);
-            }
-        }
-        if (cells == 0 || other * 2 >= cells) continue;
-        const bool kinds = holdsOnlyKindWords(rows, static_cast<int>(c));
-        // Free text beats kind words; then more distinct values win.
-        if (best < 0 || (bestKinds && !kinds) ||
-            (bestKinds == kinds && distinct.size() > bestDistinct)) {
-            best = static_cast<int>(c);
-            bestDistinct = distinct.size();
-            bestKinds = kinds;
-        }
+    for (int c = 0; c < static_cast<int>(width); ++c) {
+        if (std::find(taken.begin(), taken.end(), c) != taken.end()) continue;
+        if (!holdsFreeText(rows, c)) continue;
+        if (best < 0 || describesBetter(rows, c, best)) best = c;
     }
     return best;
 }
@@ -211,6 +212,63 @@ std::optional<GuessedColumns> guessColumns(const SampleRows& rows, size_t width)
     guess.description = freeTextColumn(sameWidth, taken);
     if (guess.description < 0) return std::nullopt;
     return guess;
+}
+
+std::optional<ContentGuess> guessFromContent(RowSource& rows) {
+    rows.guessSeparator();
+    const size_t candidates = rows.headerCandidates();
+    const std::vector<SampleRow> sample = rows.sample(0, candidates + kSampleRows);
+    const auto hasDate = [](const SampleRow& row) {
+        return std::any_of(row.fields.begin(), row.fields.end(),
+                           [](const std::string& f) { return isDateCell(f); });
+    };
+    size_t start = 0;
+    while (start < sample.size() && sample[start].index < candidates && !hasDate(sample[start])) {
+        ++start;
+    }
+    if (start == sample.size() || sample[start].index >= candidates) return std::nullopt;
+    // The width most data rows have.
+    std::map<size_t, int> widths;
+    SampleRows data;
+    for (size_t k = start; k < sample.size(); ++k) {
+        data.push_back(sample[k].fields);
+        ++widths[sample[k].fields.size()];
+    }
+    const auto widest = std::max_element(widths.begin(), widths.end(), [](auto& a, auto& b) {
+        return a.second < b.second || (a.second == b.second && a.first < b.first);
+    });
+    const size_t width = widest->first;
+    const auto columns = guessColumns(data, width);
+    if (!columns) return std::nullopt;
+
+    ContentGuess guess;
+    guess.columns = *columns;
+    guess.firstData = sample[start].index;
+    guess.width = width;
+    if (start > 0) {
+        const SampleRow& above = sample[start - 1];
+        if (above.fields.size() == width && !hasDate(above) &&
+            !parseSwedishNumber(above.fields[static_cast<size_t>(columns->amount)])) {
+            guess.header = above.index;
+        }
+    }
+    return guess;
+}
+
+int descriptionByContent(const RowSource& rows, size_t firstData, size_t width, int named,
+                         const std::vector<int>& taken) {
+    SampleRows data;
+    for (auto& row : rows.sample(firstData, kSampleRows)) {
+        // Only the header's columns can be chosen.
+        if (row.fields.size() > width) row.fields.resize(width);
+        data.push_back(std::move(row.fields));
+    }
+    int best = named;
+    for (int c = 0; c < static_cast<int>(width); ++c) {
+        if (c == named || std::find(taken.begin(), taken.end(), c) != taken.end()) continue;
+        if (holdsFreeText(data, c) && describesBetter(data, c, best)) best = c;
+    }
+    return best;
 }
 
 }  // namespace saldovyn

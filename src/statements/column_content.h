@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "statements/statement_rows.h"
+
 namespace saldovyn {
 
-// The first data rows of a statement, each as its fields (white space around
-// them removed), for telling its columns apart by what they hold.
-using SampleRows = std::vector<std::vector<std::string>>;
+// What a statement's columns hold: guesses from the content, where the names
+// settle nothing or a named column is not what a user wants.
 
 // True for a word that names only the kind of a transaction (`Kortköp/uttag`,
 // `Swish`, `Card Payment`, `TOPUP`), never what it was for.
@@ -21,9 +23,19 @@ bool holdsOnlyKindWords(const SampleRows& rows, int column);
 // How many different non-empty values the column holds (counted up to 64).
 size_t distinctValues(const SampleRows& rows, int column);
 
-// Among the columns not in `taken`, the one of free text with the most
-// distinct values; kind-word columns only when there is nothing else. -1 when
-// no column holds mostly text.
+// True when the column holds mostly text: some cells, and fewer than half of
+// them numbers, dates or dashes.
+bool holdsFreeText(const SampleRows& rows, int column);
+
+// True when `candidate` describes the rows better than `incumbent`: its values
+// repeat less (more distinct values), or as often while the incumbent holds
+// only kind words and the candidate does not. A column of a few values that
+// recur (a kind, a currency, the own account) loses to one that names what
+// each row was for.
+bool describesBetter(const SampleRows& rows, int candidate, int incumbent);
+
+// Among the columns of free text not in `taken`, the one that describes the
+// rows best; -1 when there is none.
 int freeTextColumn(const SampleRows& rows, const std::vector<int>& taken);
 
 // True when `balance` is a running balance of `amount`: from row to row it
@@ -48,5 +60,22 @@ std::optional<GuessedColumns> guessColumns(const SampleRows& rows, size_t width)
 
 // True when the cell reads as a date of a bank file (YYYY/MM/DD included).
 bool isDateCell(std::string_view cell);
+
+// A file whose header names settle nothing: the data start at the first row
+// with a date among the opening ones, and the row just above it is the header
+// when it has as many fields, no date and no number where the amount is.
+struct ContentGuess {
+    std::optional<std::size_t> header;
+    std::size_t firstData = 0;
+    GuessedColumns columns;
+    std::size_t width = 0;  // of the rows the guess was made from
+};
+std::optional<ContentGuess> guessFromContent(RowSource& rows);
+
+// The description column by content: `named` unless another column of free
+// text, not in `taken`, describes the first rows from `firstData` better.
+// Only the first `width` fields of a row count (the header's columns).
+int descriptionByContent(const RowSource& rows, std::size_t firstData, std::size_t width,
+                         int named, const std::vector<int>& taken);
 
 }  // namespace saldovyn

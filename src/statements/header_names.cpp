@@ -41,10 +41,10 @@ bool isFurtherAmountHeader(std::string_view h) {
 }
 bool isFurtherTextHeader(std::string_view h) {
     // Whole names only: "transaktion" must not take "Transaktionsdag".
-    static constexpr std::array<std::string_view, 10> names = {
+    static constexpr std::array<std::string_view, 10> kNames = {
         "rubrik",   "meddelande", "transaktion", "referens",    "namn", "ytterligare detaljer",
         "merchant", "payee",      "reference",   "counterparty"};
-    return std::find(names.begin(), names.end(), h) != names.end();
+    return std::find(kNames.begin(), kNames.end(), h) != kNames.end();
 }
 
 int findColumn(const std::vector<std::string>& header, NameRule matches) {
@@ -87,12 +87,12 @@ std::vector<std::string> normalisedHeader(const std::vector<std::string>& fields
 }
 
 StatementColumns findColumns(const std::vector<std::string>& header, bool bankRules) {
-    static constexpr std::array<NameRule, 4> dates = {isDateHeader, isBookingDayHeader,
+    static constexpr std::array<NameRule, 4> kDates = {isDateHeader, isBookingDayHeader,
                                                       isTransactionDayHeader, isValueDayHeader};
-    static constexpr std::array<NameRule, 2> amounts = {isAmountHeader, isFurtherAmountHeader};
-    static constexpr std::array<NameRule, 2> texts = {isTextHeader, isFurtherTextHeader};
-    return {findColumn(header, dates, bankRules), findColumn(header, amounts, bankRules),
-            findColumn(header, texts, bankRules)};
+    static constexpr std::array<NameRule, 2> kAmounts = {isAmountHeader, isFurtherAmountHeader};
+    static constexpr std::array<NameRule, 2> kTexts = {isTextHeader, isFurtherTextHeader};
+    return {findColumn(header, kDates, bankRules), findColumn(header, kAmounts, bankRules),
+            findColumn(header, kTexts, bankRules)};
 }
 
 bool complete(const StatementColumns& c) {
@@ -110,10 +110,23 @@ int statusColumn(const std::vector<std::string>& header) {
     return findColumn(header, [](std::string_view h) { return h == "state" || h == "status"; });
 }
 
+int feeColumn(const std::vector<std::string>& header) {
+    return findColumn(header, [](std::string_view h) {
+        return h == "fee" || h == "fees" || h == "avgift" || h == "avgifter";
+    });
+}
+
+std::optional<std::size_t> headerRowByNames(const RowSource& rows) {
+    for (std::size_t i = 0; i < rows.headerCandidates(); ++i) {
+        if (complete(findColumns(normalisedHeader(rows.candidateFields(i), true), true))) return i;
+    }
+    return std::nullopt;
+}
+
 const BankLayout* recogniseLayout(const std::vector<std::string>& header) {
     // The basic names would take Nordea's "Mottagare" (an account number) and
     // Swedbank's "Beskrivning" (only the kind of transaction) as the text.
-    static const std::vector<BankLayout> layouts = {
+    static const std::vector<BankLayout> kLayouts = {
         {"Nordea",
          {"belopp", "avsändare", "mottagare", "namn"},
          {"rubrik", "namn", "ytterligare detaljer"},
@@ -127,7 +140,7 @@ const BankLayout* recogniseLayout(const std::vector<std::string>& header) {
          {"värdepapper/beskrivning"},
          "typ av transaktion"},
     };
-    for (const auto& layout : layouts) {
+    for (const auto& layout : kLayouts) {
         const bool all = std::all_of(layout.fields.begin(), layout.fields.end(), [&](auto f) {
             return std::find(header.begin(), header.end(), f) != header.end();
         });

@@ -31,7 +31,7 @@ bool holdsTable(const xmlNode* node) {
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // The text of a cell: white space runs made one space, none at the ends.
-std::string cellText(xmlNode* cell) {
+std::string htmlCellText(xmlNode* cell) {
     xmlChar* content = xmlNodeGetContent(cell);
     std::string out;
     if (content) {
@@ -68,7 +68,7 @@ void collectRows(xmlNode* node, CellTable& table) {
             row.line = static_cast<int>(table.size());
             for (xmlNode* cell = n->children; cell; cell = cell->next) {
                 if (!named(cell, "td") && !named(cell, "th")) continue;
-                row.cells.push_back(cellText(cell));
+                row.cells.push_back(htmlCellText(cell));
                 row.cells.resize(row.cells.size() + static_cast<size_t>(spanOf(cell)) - 1);
             }
             continue;
@@ -87,16 +87,17 @@ bool looksLikeHtmlTable(std::string_view text) {
 }
 
 Result<CellTable> readHtmlTable(std::string_view text) {
-    if (text.size() > static_cast<size_t>(INT_MAX)) return fail(kStatementNotReadable);
+    if (text.size() > static_cast<size_t>(INT_MAX)) return fail(kHtmlTableNotReadable);
     // The page's own charset is not trusted: the text has been decoded already.
     // Nothing is fetched from the network.
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING),
         &xmlFreeDoc);
-    if (!doc) return fail(kStatementNotReadable);
+    if (!doc) return fail(kHtmlTableNotReadable);
     CellTable table;
     collectRows(xmlDocGetRootElement(doc.get()), table);
+    if (table.empty()) return fail(kHtmlTableNotReadable);
     return table;
 }
 

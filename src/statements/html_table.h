@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "statements/statement_reader.h"
+#include "statements/statement_rows.h"
 
 namespace saldovyn {
 
@@ -15,7 +15,8 @@ bool looksLikeHtmlTable(std::string_view text);
 // cell's text with its white space runs made one space, a cell spanning
 // columns followed by empty ones. Rows are numbered from 1, title rows and
 // empty rows included; a row that only holds further tables is left out.
-// `text` is UTF-8, whatever the page's own declaration says.
+// `text` is UTF-8, whatever the page's own declaration says. A page that
+// gives no row at all fails with kHtmlTableNotReadable.
 Result<CellTable> readHtmlTable(std::string_view text);
 
 }  // namespace saldovyn

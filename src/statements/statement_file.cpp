@@ -70,7 +70,11 @@ Result<StatementContent> openStatement(std::string_view bytes) {
         return content;
     }
     auto text = decodeStatementText(bytes);
-    if (!text) return text.take_error();
+    if (!text) {
+        // A damaged download of the HTML kind says so, not that it is no workbook.
+        if (looksLikeHtmlTable(bytes)) return fail(kHtmlTableNotReadable);
+        return text.take_error();
+    }
     if (looksLikeHtmlTable(*text)) {
         // An HTML table named .xls is read as a sheet.
         auto table = readHtmlTable(*text);
@@ -110,6 +114,9 @@ std::vector<std::string> understoodLines(const StatementReading& reading) {
     }
     if (auto skipped = skippedLinesText(reading)) lines.push_back(*skipped);
     if (reading.slashedDates) lines.push_back("Datum skrivna ÅÅÅÅ/MM/DD");
+    if (!reading.feeColumn.empty()) {
+        lines.push_back("Avgifterna i kolumnen \"" + reading.feeColumn + "\" dras från beloppen");
+    }
     return lines;
 }
 

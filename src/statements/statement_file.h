@@ -38,7 +38,7 @@ StatementReading readStatement(const StatementContent& content,
 std::vector<std::string> columnChoiceNames(const StatementReading& reading);
 
 // What was understood beyond the columns: the bank, the lines skipped above
-// the header, the slashed dates.
+// the header, the slashed dates, the fees taken off the amounts.
 std::vector<std::string> understoodLines(const StatementReading& reading);
 
 }  // namespace saldovyn

@@ -1,12 +1,11 @@
 #include "statements/statement_reader.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstdint>
-#include <map>
 
 #include "statements/column_content.h"
-#include "statements/header_names.h"
+#include "statements/row_states.h"
 #include "text/date_text.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
@@ -14,12 +13,6 @@
 namespace saldovyn {
 
 namespace {
-
-// Banks put their export's title, period and account lines above the header;
-// a header further down than this is not looked for.
-constexpr int kHeaderSearchLines = 30;
-// The data rows whose content is looked at to tell the columns apart.
-constexpr size_t kSampleRows = 200;
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool allAsciiDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), isAsciiDigit); }
@@ -65,11 +58,6 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     }
 }
 
-std::vector<std::string> trimmed(std::vector<std::string> fields) {
-    for (auto& f : fields) f = std::string(text::trim(f));
-    return fields;
-}
-
 // Where the file-level messages say the problem is.
 struct Source {
     std::string_view emptyMessage;
@@ -78,56 +66,27 @@ struct Source {
 constexpr Source kCsv{"CSV-filen verkar vara tom eller saknar data", "i CSV-filen"};
 constexpr Source kWorkbook{"Arbetsboken verkar vara tom eller saknar data", "i arbetsboken"};
 
-// Why a row is not read as a transaction of the account. The order is the
-// order of their counts among the warnings.
-enum class RowState { Booked, Reserved, Pending, Reverted, Declined, Failed };
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLeftOutWords = {{
-    {"reserverad", "reserverade"},
-    {"väntande", "väntande"},
-    {"återförd", "återförda"},
-    {"nekad", "nekade"},
-    {"misslyckad", "misslyckade"},
-}};
-
-// What a state or status column says of a row; anything else is booked.
-RowState stateNamed(std::string_view status) {
-    const std::string s = text::toLower(text::trim(status));
-    static const std::map<std::string_view, RowState> states = {
-        {"pending", RowState::Pending},     {"väntande", RowState::Pending},
-        {"reserverad", RowState::Reserved}, {"reserved", RowState::Reserved},
-        {"reverted", RowState::Reverted},   {"återförd", RowState::Reverted},
-        {"declined", RowState::Declined},   {"nekad", RowState::Declined},
-        {"failed", RowState::Failed},       {"misslyckad", RowState::Failed},
-    };
-    const auto it = states.find(s);
-    return it == states.end() ? RowState::Booked : it->second;
-}
-
-// Older netbank exports list the card purchases not yet booked first, as
-// "Reservation Kortköp …".
-bool isReservationText(std::string_view description) {
-    const std::string_view word = "reservation";
-    if (description.size() < word.size()) return false;
-    const std::string head = text::toLower(description.substr(0, word.size()));
-    return head == word && (description.size() == word.size() || description[word.size()] == ' ');
-}
-
 // The columns a reading uses beyond the three.
 struct RowColumns {
     StatementColumns cols;
     int emptyFallback = -1;  // the description of a row whose own is empty
     int balance = -1;
     int status = -1;
+    int fee = -1;
     bool bankRules = false;
+    // Fields a text row may have; a row with content beyond them is refused.
+    size_t width = 0;
 };
 
 // The fields of one data row that the reading needs.
 struct RawRow {
     int line = 0;
     bool tooShort = false;
+    size_t tooLong = 0;  // the row's field count when it has content beyond the header
     RowState state = RowState::Booked;
     std::string date;
     std::string amount;
+    std::string fee;
     std::string description;
 };
 
@@ -137,46 +96,61 @@ struct Collected {
     std::vector<bool> textContent;  // per column: text-like and with content in some row
 };
 
-RowState stateOf(const RowColumns& rc, const std::vector<std::string>& fields, size_t count,
-                 std::string_view date, std::string_view description) {
+std::string_view fieldAt(const RowFields& fields, int column) {
+    return column >= 0 && static_cast<size_t>(column) < fields.size()
+               ? text::trim(fields[static_cast<size_t>(column)])
+               : std::string_view();
+}
+
+RowState stateOf(const RowColumns& rc, const RowFields& fields, std::string_view date,
+                 std::string_view description) {
     if (!rc.bankRules) return RowState::Booked;
-    if (rc.status >= 0 && static_cast<size_t>(rc.status) < count) {
-        if (const RowState s = stateNamed(fields[rc.status]); s != RowState::Booked) return s;
-    }
-    const bool noBalance = rc.balance >= 0 && static_cast<size_t>(rc.balance) < count &&
-                           text::trim(fields[rc.balance]) == "-";
+    if (const RowState s = stateNamed(fieldAt(fields, rc.status)); s != RowState::Booked) return s;
+    const bool noBalance = rc.balance >= 0 && fieldAt(fields, rc.balance) == "-";
     if (date == "-" || noBalance || isReservationText(description)) return RowState::Reserved;
     return RowState::Booked;
 }
 
+// Content beyond the header's fields: in a text, a separator inside a value
+// that has no quotes ("-123,50" under a comma-separated header).
+bool contentBeyond(const RowFields& fields, size_t width) {
+    return std::any_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(width, fields.size())),
+                       fields.end(), [](std::string_view f) { return !text::trim(f).empty(); });
+}
+
 // One pass over the data rows, keeping only what is read from them, so a
 // long file is never held as a table of every cell.
-template <class ForEachRow>
-Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const RowColumns& rc,
+Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
                   const std::vector<bool>& textLike) {
     const StatementColumns& cols = rc.cols;
     Collected c;
-    c.rows.reserve(rowCountHint);
+    c.rows.reserve(rows.size() - from);
     c.textContent.assign(textLike.size(), false);
     const size_t maxCol = static_cast<size_t>(std::max({cols.date, cols.amount, cols.description}));
-    forEachRow([&](int line, const std::vector<std::string>& fields, size_t count) {
+    const bool checkWidth = rows.splitFromText() && rc.width > 0;
+    rows.forEachRow(from, rc.width, [&](int line, const RowFields& fields) {
         RawRow& row = c.rows.emplace_back();
         row.line = line;
-        if (count <= maxCol) {
+        if (fields.size() <= maxCol) {
             row.tooShort = true;
             return;
         }
-        row.date = text::trim(fields[cols.date]);
-        row.amount = text::trim(fields[cols.amount]);
-        std::string_view description = text::trim(fields[cols.description]);
+        if (checkWidth && fields.size() > rc.width && contentBeyond(fields, rc.width)) {
+            row.tooLong = fields.size();
+            return;
+        }
+        row.date = fieldAt(fields, cols.date);
+        row.amount = fieldAt(fields, cols.amount);
+        row.fee = fieldAt(fields, rc.fee);
+        std::string_view description = fieldAt(fields, cols.description);
         if (!description.empty()) {
             c.descriptionSeen = true;
-        } else if (rc.emptyFallback >= 0 && static_cast<size_t>(rc.emptyFallback) < count) {
-            description = text::trim(fields[rc.emptyFallback]);
+        } else {
+            description = fieldAt(fields, rc.emptyFallback);
         }
         row.description = description;
-        row.state = stateOf(rc, fields, count, row.date, row.description);
-        for (size_t k = 0; k < textLike.size() && k < count; ++k) {
+        row.state = stateOf(rc, fields, row.date, row.description);
+        for (size_t k = 0; k < textLike.size() && k < fields.size(); ++k) {
             if (textLike[k] && !c.textContent[k] && !text::trim(fields[k]).empty()) {
                 c.textContent[k] = true;
             }
@@ -185,7 +159,9 @@ Collected collect(const ForEachRow& forEachRow, size_t rowCountHint, const RowCo
     return c;
 }
 
-bool readsAsBooked(const RawRow& row) { return !row.tooShort && row.state == RowState::Booked; }
+bool readsAsBooked(const RawRow& row) {
+    return !row.tooShort && row.tooLong == 0 && row.state == RowState::Booked;
+}
 
 // True when every date written in the booked rows is YYYY/MM/DD.
 bool datesSlashedThroughout(const std::vector<RawRow>& rows) {
@@ -198,152 +174,14 @@ bool datesSlashedThroughout(const std::vector<RawRow>& rows) {
     return any;
 }
 
-// "2 väntande rader togs inte med", one line for each reason that left rows out.
-void countLeftOut(const std::vector<RawRow>& rows, std::vector<std::string>& warnings) {
-    std::array<int, kLeftOutWords.size()> counts{};
-    for (const auto& row : rows) {
-        if (!row.tooShort && row.state != RowState::Booked) {
-            ++counts[static_cast<size_t>(row.state) - 1];
-        }
-    }
-    for (size_t k = 0; k < counts.size(); ++k) {
-        if (counts[k] == 0) continue;
-        const bool one = counts[k] == 1;
-        warnings.push_back(std::to_string(counts[k]) + " " +
-                           std::string(one ? kLeftOutWords[k].first : kLeftOutWords[k].second) +
-                           (one ? " rad" : " rader") + " togs inte med");
-    }
+// The amount with the fee taken off: a fee leaves the account whatever sign
+// the export gives it. The difference of two decimal texts is rounded back to
+// six decimals so that it reads as the bank wrote it (−45.00 and 0.10 give
+// −45.1, not −45.100000000000001).
+double withFeeTakenOff(double amount, double fee) {
+    const double net = amount - std::fabs(fee);
+    return std::fabs(net) < 1e9 ? std::round(net * 1e6) / 1e6 : net;
 }
-
-// The lines of a text: CR LF, a lone CR and LF all end one.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    size_t pos = 0;
-    while (true) {
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        lines.push_back(text.substr(pos, end - pos));
-        if (end == text.size()) break;
-        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
-char separatorOf(std::string_view line) { return line.find(';') != line.npos ? ';' : ','; }
-
-// One row of the sample: its position and its fields, trimmed.
-struct SampleRow {
-    size_t index = 0;
-    std::vector<std::string> fields;
-};
-
-// The lines of a pasted text or decoded file as rows of fields.
-class TextRows {
-public:
-    explicit TextRows(std::string_view text) : lines_(splitLines(text)) {}
-
-    size_t size() const { return lines_.size(); }
-    int line(size_t i) const { return static_cast<int>(i) + 1; }
-    // Rows that may be the header: the first and the 30 after it.
-    size_t headerCandidates() const { return std::min(size(), size_t{kHeaderSearchLines} + 1); }
-    // A candidate for the header is split at its own separator.
-    std::vector<std::string> candidateFields(size_t i) const {
-        return splitCsvLine(lines_[i], separatorOf(lines_[i]));
-    }
-    void useSeparatorOf(size_t i) { separator_ = separatorOf(lines_[i]); }
-    // A file without a header: ";" when the opening lines hold one.
-    void guessSeparator() {
-        separator_ = ',';
-        for (size_t i = 0; i < headerCandidates(); ++i) {
-            if (lines_[i].find(';') != std::string_view::npos) separator_ = ';';
-        }
-    }
-    std::vector<std::string> headerFields(size_t i) const {
-        return trimmed(splitCsvLine(lines_[i], separator_));
-    }
-    std::vector<SampleRow> sample(size_t from, size_t count) const {
-        std::vector<SampleRow> rows;
-        for (size_t i = from; i < size() && rows.size() < count; ++i) {
-            const std::string_view line = text::trim(lines_[i]);
-            if (!line.empty()) rows.push_back({i, trimmed(splitCsvLine(line, separator_))});
-        }
-        return rows;
-    }
-    size_t rowCountHint(size_t from) const { return size() - from; }
-    // fn(line number, fields, field count) for every row from `from` that is
-    // not empty.
-    template <class Fn>
-    void forEachRow(size_t from, size_t width, Fn&& fn) const {
-        std::vector<std::string> fields;
-        fields.reserve(width);
-        for (size_t i = from; i < size(); ++i) {
-            const std::string_view text = text::trim(lines_[i]);
-            if (text.empty()) continue;
-            const size_t count = splitCsvLineInto(text, separator_, fields);
-            fn(line(i), fields, count);
-        }
-    }
-
-private:
-    std::vector<std::string_view> lines_;
-    char separator_ = ',';
-};
-
-bool blankCells(const std::vector<std::string>& cells) {
-    return std::all_of(cells.begin(), cells.end(),
-                       [](const std::string& c) { return text::trim(c).empty(); });
-}
-
-// The rows of a worksheet or an HTML table.
-class TableRows {
-public:
-    explicit TableRows(const CellTable& table) : table_(table) {}
-
-    size_t size() const { return table_.size(); }
-    int line(size_t i) const { return table_[i].line; }
-    size_t headerCandidates() const {
-        const int lastCandidate = table_.front().line + kHeaderSearchLines;
-        size_t candidates = 0;
-        while (candidates < size() && table_[candidates].line <= lastCandidate) ++candidates;
-        return candidates;
-    }
-    std::vector<std::string> candidateFields(size_t i) const { return table_[i].cells; }
-    void useSeparatorOf(size_t) {}
-    void guessSeparator() {}
-    std::vector<std::string> headerFields(size_t i) const { return trimmed(table_[i].cells); }
-    std::vector<SampleRow> sample(size_t from, size_t count) const {
-        std::vector<SampleRow> rows;
-        for (size_t i = from; i < size() && rows.size() < count; ++i) {
-            if (blankCells(table_[i].cells)) continue;
-            std::vector<std::string> cells = trimmed(table_[i].cells);
-            // Empty cells at the end are left out of the rows of a sheet.
-            while (!cells.empty() && cells.back().empty()) cells.pop_back();
-            rows.push_back({i, std::move(cells)});
-        }
-        return rows;
-    }
-    size_t rowCountHint(size_t from) const { return size() - from; }
-    template <class Fn>
-    void forEachRow(size_t from, size_t width, Fn&& fn) const {
-        // A worksheet leaves trailing empty cells out; they are empty, not missing.
-        std::vector<std::string> padded;
-        for (size_t i = from; i < size(); ++i) {
-            const auto& cells = table_[i].cells;
-            if (blankCells(cells)) continue;
-            if (cells.size() >= width) {
-                fn(table_[i].line, cells, cells.size());
-            } else {
-                padded = cells;
-                padded.resize(width);
-                fn(table_[i].line, padded, width);
-            }
-        }
-    }
-
-private:
-    const CellTable& table_;
-};
 
 // Where the header and the data are, and the columns when they were guessed.
 struct Found {
@@ -353,105 +191,31 @@ struct Found {
     size_t width = 0;  // of the rows the guess was made from
 };
 
-// The first candidate row whose names give all three columns.
-template <class Rows>
-std::optional<size_t> headerByNames(const Rows& rows) {
-    for (size_t i = 0; i < rows.headerCandidates(); ++i) {
-        if (complete(findColumns(normalisedHeader(rows.candidateFields(i), true), true))) return i;
-    }
-    return std::nullopt;
-}
-
-// The columns from the content of a file whose names settle nothing: the data
-// start at the first row with a date among the opening ones; the row just
-// above it is the header when it has as many fields and no date.
-template <class Rows>
-std::optional<Found> guessFromContent(Rows& rows) {
-    rows.guessSeparator();
-    const std::vector<SampleRow> sample = rows.sample(0, rows.headerCandidates() + kSampleRows);
-    const auto hasDate = [](const SampleRow& row) {
-        return std::any_of(row.fields.begin(), row.fields.end(),
-                           [](const std::string& f) { return isDateCell(f); });
-    };
-    size_t start = 0;
-    while (start < sample.size() && sample[start].index < rows.headerCandidates() &&
-           !hasDate(sample[start])) {
-        ++start;
-    }
-    if (start == sample.size() || sample[start].index >= rows.headerCandidates()) {
-        return std::nullopt;
-    }
-    // The width most data rows have.
-    std::map<size_t, int> widths;
-    SampleRows data;
-    for (size_t k = start; k < sample.size(); ++k) {
-        data.push_back(sample[k].fields);
-        ++widths[sample[k].fields.size()];
-    }
-    const auto widest = std::max_element(widths.begin(), widths.end(), [](auto& a, auto& b) {
-        return a.second < b.second || (a.second == b.second && a.first < b.first);
-    });
-    const size_t width = widest->first;
-    const auto guess = guessColumns(data, width);
-    if (!guess) return std::nullopt;
-
-    Found found;
-    found.guess = guess;
-    found.firstData = sample[start].index;
-    found.width = width;
-    if (start > 0 && sample[start - 1].fields.size() == width && !hasDate(sample[start - 1]) &&
-        !parseSwedishNumber(sample[start - 1].fields[static_cast<size_t>(guess->amount)])) {
-        found.header = sample[start - 1].index;
-    }
-    return found;
-}
-
-template <class Rows>
-Found locate(Rows& rows, const StatementOptions& options) {
+Found locate(RowSource& rows, const StatementOptions& options) {
     // Without the bank rules, or when nothing fits, the first row is the
     // header (and its missing column is reported).
     const Found first{0, 1, std::nullopt, 0};
     if (!options.bankRules) return first;
-    if (const auto header = headerByNames(rows))
-        return Found{*header, *header + 1, std::nullopt, 0};
-    if (auto guessed = guessFromContent(rows)) return *guessed;
+    if (const auto header = headerRowByNames(rows)) return Found{*header, *header + 1, {}, 0};
+    if (const auto guess = guessFromContent(rows)) {
+        return Found{guess->header, guess->firstData, guess->columns, guess->width};
+    }
     return first;
 }
 
-// A column of the data rows that holds only kind words yields to the
-// free-text column, whatever the names say.
-template <class Rows>
-int descriptionByContent(const Rows& rows, size_t firstData, size_t width, const RowColumns& rc) {
-    std::vector<SampleRow> sample = rows.sample(firstData, kSampleRows);
-    SampleRows data;
-    data.reserve(sample.size());
-    // Only the header's columns can be chosen.
-    for (auto& row : sample) {
-        if (row.fields.size() > width) row.fields.resize(width);
-        data.push_back(std::move(row.fields));
-    }
-    if (!holdsOnlyKindWords(data, rc.cols.description)) return rc.cols.description;
-    const int free = freeTextColumn(data, {rc.cols.date, rc.cols.amount, rc.balance, rc.status});
-    // A column that varies less than the kinds (a currency) is no free text.
-    const bool better = free >= 0 && !holdsOnlyKindWords(data, free) &&
-                        distinctValues(data, free) >= distinctValues(data, rc.cols.description);
-    return better ? free : rc.cols.description;
-}
-
-// Reads the data rows below the header (or from the first data row).
-template <class Rows>
-void readRows(StatementReading& reading, const Rows& rows, const Found& found,
-              const StatementOptions& options, const Source& source) {
-    auto& result = reading.result;
+// The columns of the rows: the user's choice when it fits, else what the
+// header's names and the content say. False, with the error added, when a
+// column is missing.
+bool chooseColumns(StatementReading& reading, RowColumns& rc, const RowSource& rows,
+                   const Found& found, const std::vector<std::string>& header,
+                   const StatementOptions& options, const Source& source) {
     const bool bankRules = options.bankRules;
-    const std::vector<std::string> header = normalisedHeader(reading.header, bankRules);
     const int width = static_cast<int>(header.size());
-
     const BankLayout* layout = bankRules && found.header ? recogniseLayout(header) : nullptr;
     if (layout) reading.bank = std::string(layout->bank);
 
-    RowColumns rc;
     rc.bankRules = bankRules;
+    rc.width = header.size();
     if (found.guess) {
         rc.cols = {found.guess->date, found.guess->amount, found.guess->description};
         rc.balance = found.guess->balance;
@@ -459,54 +223,89 @@ void readRows(StatementReading& reading, const Rows& rows, const Found& found,
         rc.cols = findColumns(header, bankRules);
         if (bankRules) rc.balance = balanceColumn(header);
     }
-    if (bankRules && found.header) rc.status = statusColumn(header);
+    if (bankRules && found.header) {
+        rc.status = statusColumn(header);
+        rc.fee = feeColumn(header);
+    }
 
-    std::vector<bool> textLike;
     const auto& chosen = options.columns;
-    if (chosen && chosen->date >= 0 && chosen->date < width && chosen->amount >= 0 &&
-        chosen->amount < width && chosen->description >= 0 && chosen->description < width) {
+    const auto fits = [width](int c) { return c >= 0 && c < width; };
+    if (chosen && fits(chosen->date) && fits(chosen->amount) && fits(chosen->description)) {
         rc.cols = *chosen;
         reading.columnsChosen = true;
     } else {
+        const std::string where(source.where);
         if (rc.cols.date < 0) {
-            result.errors.push_back("Kunde inte hitta datumkolumn " + std::string(source.where));
-            return;
+            reading.result.errors.push_back("Kunde inte hitta datumkolumn " + where);
+            return false;
         }
         if (rc.cols.amount < 0) {
-            result.errors.push_back("Kunde inte hitta beloppskolumn " + std::string(source.where));
-            return;
+            reading.result.errors.push_back("Kunde inte hitta beloppskolumn " + where);
+            return false;
         }
         if (rc.cols.description < 0) {
-            result.errors.push_back("Kunde inte hitta textkolumn " + std::string(source.where));
-            return;
+            reading.result.errors.push_back("Kunde inte hitta textkolumn " + where);
+            return false;
         }
         reading.columnsGuessed = found.guess.has_value();
+        // A bank's own layout says which column its users want; elsewhere
+        // the content decides between the text columns.
+        bool layoutNamed = false;
         if (layout) {
             for (auto name : layout->description) {
                 if (const int c = columnNamed(header, name); c >= 0) {
                     rc.cols.description = c;
+                    layoutNamed = true;
                     break;
                 }
             }
             rc.emptyFallback = columnNamed(header, layout->descriptionWhenEmpty);
         }
-        if (bankRules && !found.guess) {
-            rc.cols.description = descriptionByContent(rows, found.firstData, header.size(), rc);
-            for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
+        if (bankRules && !found.guess && !layoutNamed) {
+            rc.cols.description =
+                descriptionByContent(rows, found.firstData, header.size(), rc.cols.description,
+                                     {rc.cols.date, rc.cols.amount, rc.balance, rc.status, rc.fee});
         }
     }
+    // A fee the user took as one of the three columns is not a fee.
+    if (rc.fee == rc.cols.date || rc.fee == rc.cols.amount || rc.fee == rc.cols.description) {
+        rc.fee = -1;
+    }
+    if (rc.fee >= 0) reading.feeColumn = reading.header[static_cast<size_t>(rc.fee)];
+    return true;
+}
 
-    const auto forEachRow = [&](auto&& fn) { rows.forEachRow(found.firstData, header.size(), fn); };
-    const size_t hint = rows.rowCountHint(found.firstData);
-    Collected collected = collect(forEachRow, hint, rc, textLike);
+// The warning for a row with content beyond its header's fields.
+std::string tooManyFieldsText(const RawRow& row, const RowColumns& rc, bool hasHeader,
+                              char separator) {
+    return "Fler fält än " + std::string(hasHeader ? "rubrikraden" : "de övriga raderna") + " (" +
+           std::to_string(row.tooLong) + " mot " + std::to_string(rc.width) +
+           "); ett värde med \"" + std::string(1, separator) + "\" behöver citattecken";
+}
+
+// Reads the data rows below the header (or from the first data row).
+void readRows(StatementReading& reading, const RowSource& rows, const Found& found,
+              const StatementOptions& options, const Source& source) {
+    auto& result = reading.result;
+    const bool bankRules = options.bankRules;
+    const std::vector<std::string> header = normalisedHeader(reading.header, bankRules);
+    RowColumns rc;
+    if (!chooseColumns(reading, rc, rows, found, header, options, source)) return;
+
+    std::vector<bool> textLike;
+    if (bankRules && !found.guess && !reading.columnsChosen) {
+        for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
+    }
+    Collected collected = collect(rows, found.firstData, rc, textLike);
     // A description column that is empty in every row yields to the next
     // text-like column that has content.
+    const int width = static_cast<int>(header.size());
     if (!textLike.empty() && !collected.descriptionSeen) {
         for (int k = 1; k < width; ++k) {
             const int c = (rc.cols.description + k) % width;
-            if (collected.textContent[c]) {
+            if (collected.textContent[static_cast<size_t>(c)]) {
                 rc.cols.description = c;
-                collected = collect(forEachRow, hint, rc, {});
+                collected = collect(rows, found.firstData, rc, {});
                 break;
             }
         }
@@ -515,10 +314,13 @@ void readRows(StatementReading& reading, const Rows& rows, const Found& found,
     reading.slashedDates = bankRules && datesSlashedThroughout(collected.rows);
 
     // A lone "1.234" is read as the rest of the column writes its amounts.
-    NumberMarks marks;
+    NumberMarks marks, feeMarks;
     for (const auto& row : collected.rows) {
-        if (readsAsBooked(row)) learnMarks(marks, row.amount);
+        if (!readsAsBooked(row)) continue;
+        learnMarks(marks, row.amount);
+        if (!row.fee.empty()) learnMarks(feeMarks, row.fee);
     }
+    LeftOutCounts leftOut{};
     result.transactions.reserve(collected.rows.size());
     for (auto& row : collected.rows) {
         auto rowLabel = [&row] { return "Rad " + std::to_string(row.line) + ": "; };
@@ -526,10 +328,16 @@ void readRows(StatementReading& reading, const Rows& rows, const Found& found,
             result.errors.push_back(rowLabel() + "För få kolumner");
             continue;
         }
+        if (row.tooLong > 0) {
+            result.errors.push_back(rowLabel() + tooManyFieldsText(row, rc, found.header.has_value(),
+                                                                   rows.separator()));
+            continue;
+        }
+        countLeftOut(leftOut, row.state);
         if (row.state != RowState::Booked) continue;
         std::optional<std::string> date = reading.slashedDates && isSlashedIsoDate(row.date)
                                               ? parseBankDate(row.date)
-                                              : parseCsvDate(row.date);
+                                              : plainRowDate(row.date);
         if (!date) {
             result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + inQuotes(row.date));
             continue;
@@ -539,15 +347,22 @@ void readRows(StatementReading& reading, const Rows& rows, const Found& found,
             result.errors.push_back(rowLabel() + "Ogiltigt belopp " + inQuotes(row.amount));
             continue;
         }
+        if (!row.fee.empty()) {
+            const auto fee = parseSwedishNumber(row.fee, feeMarks);
+            if (!fee) {
+                result.errors.push_back(rowLabel() + "Ogiltig avgift " + inQuotes(row.fee));
+                continue;
+            }
+            if (*fee != 0) *amount = withFeeTakenOff(*amount, *fee);
+        }
         result.transactions.push_back(
             ParsedRow{std::move(*date), *amount, std::move(row.description)});
     }
-    countLeftOut(collected.rows, result.errors);
+    for (auto& warning : leftOutWarnings(leftOut)) result.errors.push_back(std::move(warning));
     sortNewestFirst(result.transactions);
 }
 
-template <class Rows>
-StatementReading readWith(Rows& rows, const StatementOptions& options, const Source& source) {
+StatementReading readWith(RowSource& rows, const StatementOptions& options, const Source& source) {
     StatementReading reading;
     const Found found = locate(rows, options);
     if (found.header) {
@@ -564,34 +379,6 @@ StatementReading readWith(Rows& rows, const StatementOptions& options, const Sou
 }
 
 }  // namespace
-
-size_t splitCsvLineInto(std::string_view line, char separator, std::vector<std::string>& fields) {
-    size_t count = 0;
-    auto next = [&]() -> std::string& {
-        if (count == fields.size()) fields.emplace_back();
-        std::string& f = fields[count++];
-        f.clear();
-        return f;
-    };
-    std::string* field = &next();
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
-                field->push_back('"');
-                ++i;
-            } else {
-                inQuotes = !inQuotes;
-            }
-        } else if (c == separator && !inQuotes) {
-            field = &next();
-        } else {
-            field->push_back(c);
-        }
-    }
-    return count;
-}
 
 std::string StatementReading::headerKey() const {
     if (headerLine == 0) return std::to_string(header.size()) + " kolumner utan rubrikrad";
@@ -624,6 +411,14 @@ StatementReading readStatementTable(const CellTable& table, const StatementOptio
     }
     TableRows rows(table);
     return readWith(rows, options, kWorkbook);
+}
+
+std::optional<std::string> plainRowDate(std::string_view text) {
+    // YYYY/MM/DD is read only in a file that writes every date so (decided
+    // over the whole file); alone it is no date form of these files.
+    const std::string_view s = text::trim(text);
+    if (s.size() >= 5 && s[4] == '/') return std::nullopt;
+    return parseBankDate(s);
 }
 
 std::optional<std::string> skippedLinesText(const StatementReading& reading) {

@@ -5,31 +5,26 @@
 #include <string_view>
 #include <vector>
 
-#include "statements/bank_statement.h"
+#include "statements/header_names.h"
+#include "statements/statement_rows.h"
 
 namespace saldovyn {
 
-// One line of a statement as cells: a CSV line split at its separator, or a
-// worksheet row. `line` is the number an editor or spreadsheet shows for it.
-struct CellRow {
-    int line = 0;
-    std::vector<std::string> cells;
+// Reads the rows of a statement below its header into transactions, with a
+// warning for each row that cannot be read.
 
-    bool operator==(const CellRow&) const = default;
+// One data line of a bank statement that could be read.
+struct ParsedRow {
+    std::string date;  // YYYY-MM-DD
+    double amount = 0;
+    std::string description;
+
+    bool operator==(const ParsedRow&) const = default;
 };
-using CellTable = std::vector<CellRow>;
 
-// The error for a file that is neither text nor a workbook or table that can be read.
-inline constexpr const char* kStatementNotReadable =
-    "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
-
-// Positions (from 0) in the header of the columns a statement is read from.
-struct StatementColumns {
-    int date = -1;
-    int amount = -1;
-    int description = -1;
-
-    bool operator==(const StatementColumns&) const = default;
+struct BankCsvResult {
+    std::vector<ParsedRow> transactions;  // newest first
+    std::vector<std::string> errors;      // Swedish warnings, one per refused row or file
 };
 
 struct StatementOptions {
@@ -37,9 +32,9 @@ struct StatementOptions {
     // column names, the three date forms). On: the header is searched for,
     // further column names and known bank layouts are used, a file written
     // with YYYY/MM/DD dates throughout is read, a file whose names settle
-    // nothing has its columns found from their content, and rows that are
-    // not booked (pending, reserved, reverted, declined, failed) are left out
-    // and counted.
+    // nothing has its columns found from their content, a fee column is
+    // counted, and rows that are not booked (pending, reserved, reverted,
+    // declined, failed) are left out and counted.
     bool bankRules = true;
     // The user's choice of columns; ignored when it does not fit the header.
     std::optional<StatementColumns> columns;
@@ -58,6 +53,7 @@ struct StatementReading {
     bool columnsGuessed = false;              // found from the content, not the names
     std::string bank;                         // the bank whose layout was recognised, or ""
     bool slashedDates = false;                // dates read as YYYY/MM/DD
+    std::string feeColumn;                    // the column of fees taken off the amounts, or ""
 
     // Lower-case trimmed header fields joined by ";", trailing empty ones
     // left out: the same export layout gives the same key. A file without a
@@ -70,11 +66,12 @@ StatementReading readStatementText(std::string_view text, const StatementOptions
 // The rows of a worksheet.
 StatementReading readStatementTable(const CellTable& table, const StatementOptions& options = {});
 
+// A date field as the plain rules read it: YYYY-MM-DD, DD/MM/YYYY, YYYYMMDD or
+// a date and time, on the calendar; YYYY/MM/DD only in a file that writes every
+// date so.
+std::optional<std::string> plainRowDate(std::string_view text);
+
 // "{k} rader före rubrikraden hoppades över" ("1 rad …"), or none when nothing was skipped.
 std::optional<std::string> skippedLinesText(const StatementReading& reading);
-
-// splitCsvLine into `fields`, reusing its strings' buffers from line to line;
-// returns the number of fields (the vector may hold more, left from before).
-size_t splitCsvLineInto(std::string_view line, char separator, std::vector<std::string>& fields);
 
 }  // namespace saldovyn

@@ -427,7 +427,7 @@ struct SheetContext {
 };
 
 // Reads one <c> element, from its start to its end.
-std::string cellText(XmlPull& xml, const SheetContext& ctx) {
+std::string sheetCellText(XmlPull& xml, const SheetContext& ctx) {
     const std::string type = xml.attribute("t").value_or("");
     const std::optional<int> style = toInt(xml.attribute("s").value_or(""));
     std::string value;
@@ -483,7 +483,7 @@ Result<CellTable> readSheet(std::string_view bytes, const SheetContext& ctx) {
                 if (!ref.empty() && col >= 0 && rowOfReference(ref) > 0) {
                     row->line = rowOfReference(ref);
                 }
-                std::string text = cellText(xml, ctx);
+                std::string text = sheetCellText(xml, ctx);
                 if (col < 0 || col >= kMaxColumns) continue;
                 nextColumn = col + 1;
                 if (static_cast<size_t>(col) >= row->cells.size()) row->cells.resize(col + 1);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "statements/statement_reader.h"
+#include "statements/statement_rows.h"
 
 namespace saldovyn {
 

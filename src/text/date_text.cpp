@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
+#include "text/calendar.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
@@ -21,17 +22,9 @@ bool readDigits(std::string_view s, std::size_t at, std::size_t count, int& valu
     return true;
 }
 
-std::optional<std::string> dateText(int year, int month, int day) {
+std::optional<std::string> calendarDateText(int year, int month, int day) {
     if (!isCalendarDate(year, month, day)) return std::nullopt;
-    std::string text = "0000-00-00";
-    auto put = [&text](std::size_t end, int value) {
-        for (std::size_t i = end; value > 0; value /= 10)
-            text[--i] = static_cast<char>('0' + value % 10);
-    };
-    put(4, year);
-    put(7, month);
-    put(10, day);
-    return text;
+    return dateText(std::chrono::year{year} / month / day);
 }
 
 // YYYY<sep>MM<sep>DD at the start of `s`, its parts in the arguments.
@@ -84,34 +77,25 @@ bool isCalendarDate(int year, int month, int day) {
     return date.ok();
 }
 
-bool isDateText(std::string_view text) {
-    int year = 0, month = 0, day = 0;
-    return text.size() == 10 && readYearFirst(text, '-', year, month, day);
-}
-
-bool isIsoCalendarDate(std::string_view text) {
-    int year = 0, month = 0, day = 0;
-    return text.size() == 10 && readYearFirst(text, '-', year, month, day) &&
-           isCalendarDate(year, month, day);
-}
+bool isIsoCalendarDate(std::string_view text) { return dayOfText(text).has_value(); }
 
 std::optional<std::string> parseBankDate(std::string_view text) {
     const std::string_view s = text::trim(text);
     int year = 0, month = 0, day = 0;
     if (readYearFirst(s, '-', year, month, day)) {
         if (s.size() == 10 || ((s[10] == ' ' || s[10] == 'T') && isTimeOfDay(s.substr(11))))
-            return dateText(year, month, day);
+            return calendarDateText(year, month, day);
         return std::nullopt;
     }
     if (s.size() == 10 && readYearFirst(s, '/', year, month, day))
-        return dateText(year, month, day);
+        return calendarDateText(year, month, day);
     if (s.size() == 10 && s[2] == '/' && s[5] == '/' && readDigits(s, 0, 2, day) &&
         readDigits(s, 3, 2, month) && readDigits(s, 6, 4, year)) {
-        return dateText(year, month, day);
+        return calendarDateText(year, month, day);
     }
     if (s.size() == 8 && readDigits(s, 0, 4, year) && readDigits(s, 4, 2, month) &&
         readDigits(s, 6, 2, day)) {
-        return dateText(year, month, day);
+        return calendarDateText(year, month, day);
     }
     return std::nullopt;
 }

@@ -14,11 +14,6 @@ namespace saldovyn {
 // no month 13, no 30 February, 29 February in leap years only.
 bool isCalendarDate(int year, int month, int day);
 
-// True when the whole text has the shape YYYY-MM-DD: four, two and two ASCII
-// digits joined by hyphens; nothing more is checked. Stored documents are read
-// by this shape alone, so that a date stored once is never refused later.
-bool isDateText(std::string_view text);
-
 // True when the whole text is a date typed or pasted by the user: the shape
 // YYYY-MM-DD, nothing around it, naming a day of the calendar.
 bool isIsoCalendarDate(std::string_view text);

@@ -13,7 +13,7 @@ namespace saldovyn {
 
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
+constexpr std::size_t kNpos = std::string_view::npos;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -107,7 +107,7 @@ std::optional<Bare> stripDecorations(std::string_view s) {
 struct Layout {
     char thousands = 0;  // ' ' (any grouping space), '.', ',' or 0 for none
     char decimal = 0;    // '.', ',' or 0 for none
-    std::size_t decimalAt = npos;
+    std::size_t decimalAt = kNpos;
     std::size_t mantissaEnd = 0;  // where "e" starts, or the body's size
     bool ambiguous = false;       // a lone mark before three digits
 };
@@ -121,7 +121,7 @@ MarkRole roleOf(char mark, const NumberMarks& column) {
 // on marks that cannot be read one way only.
 std::optional<Layout> layoutOf(std::string_view body, const NumberMarks& column) {
     std::size_t points = 0, commas = 0, spaces = 0;
-    std::size_t lastPoint = npos, lastComma = npos;
+    std::size_t lastPoint = kNpos, lastComma = kNpos;
     Layout layout;
     layout.mantissaEnd = body.size();
     for (std::size_t i = 0; i < body.size();) {
@@ -231,7 +231,7 @@ bool isTooLarge(std::string_view number) {
     const std::size_t e = number.find('e');
     const std::string_view mantissa = number.substr(0, e);
     long long exponent = 0;
-    if (e != npos) {
+    if (e != kNpos) {
         std::string_view digits = number.substr(e + 1);
         const bool negative = digits.front() == '-';
         if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
@@ -240,7 +240,7 @@ bool isTooLarge(std::string_view number) {
         if (negative) exponent = -exponent;
     }
     const std::size_t point = mantissa.find('.');
-    const long long intDigits = static_cast<long long>(point == npos ? mantissa.size() : point);
+    const long long intDigits = static_cast<long long>(point == kNpos ? mantissa.size() : point);
     long long power = intDigits - 1;
     for (const char c : mantissa) {
         if (c == '.') continue;

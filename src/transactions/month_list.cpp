@@ -52,13 +52,11 @@ SortState toggleSort(SortState current, SortColumn clicked) {
 
 std::vector<Transaction> buildMonthList(const std::vector<Transaction>& all,
                                         const MonthListFilter& filter) {
-    std::vector<Transaction> list;
-    for (const auto& t : all) {
-        if (!std::string_view(t.date).starts_with(filter.month)) continue;
-        if (!filter.accountIds.empty() && !filter.accountIds.contains(t.accountId)) continue;
-        if (filter.onlyUncategorised && (t.categoryId || t.isTransfer)) continue;
-        list.push_back(t);
-    }
+    std::vector<Transaction> list = transactionsForMonth(all, filter.month);
+    std::erase_if(list, [&](const Transaction& t) {
+        return (!filter.accountIds.empty() && !filter.accountIds.contains(t.accountId)) ||
+               (filter.onlyUncategorised && (t.categoryId || t.isTransfer));
+    });
     const int sign = filter.sort.direction == SortDirection::Desc ? -1 : 1;
     switch (filter.sort.column) {
         case SortColumn::Date:

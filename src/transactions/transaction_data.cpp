@@ -181,7 +181,7 @@ Result<TransactionDocument> parseTransactionDocument(JsonInput text) {
                                std::move(payload.categories.items)};
 }
 
-Result<std::string> serializeTransactionDocument(const std::vector<Transaction>& transactions,
+Result<std::string> serialiseTransactionDocument(const std::vector<Transaction>& transactions,
                                                  const std::vector<Category>& categories) {
     std::string out;
     JsonTextWriter w(out);

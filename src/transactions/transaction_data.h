@@ -67,7 +67,7 @@ Result<TransactionDocument> parseTransactionDocument(JsonInput text);
 
 // The stored form: {"version": 1, "data": {transactions, categories}},
 // indented by two spaces, optional members left out.
-Result<std::string> serializeTransactionDocument(const std::vector<Transaction>& transactions,
+Result<std::string> serialiseTransactionDocument(const std::vector<Transaction>& transactions,
                                                  const std::vector<Category>& categories);
 
 // The transactions whose date begins with the month (YYYY-MM), in their order.

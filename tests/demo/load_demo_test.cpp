@@ -13,6 +13,7 @@
 #include "logging/logging.h"
 #include "profiles/profiles.h"
 #include "support/temp_home.h"
+#include "text/calendar.h"
 
 namespace saldovyn {
 namespace {
@@ -157,17 +158,16 @@ TEST(LoadDemoUser, ReadsBackUpgradedAndReplacesEverythingOnTheNextLoad) {
 TEST(LoadDemoUser, CommandWritesTheDemoForTodaysLocalDate) {
     test::TempHome home;
     const AppConfig config = home.config();
-    auto before = local_today();
+    const auto before = localToday();
     auto result = dispatch(CommandContext{config}, "load_demo_user", json::object());
-    auto after = local_today();
+    const auto after = localToday();
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(result->is_null());
 
-    ASSERT_TRUE(before.ok() && after.ok());
     const json written = json::parse(test::slurp(demo_dir(home) / "transactions.json"));
     // Midnight may pass during the call.
-    EXPECT_TRUE(written == generate_transactions(*before) ||
-                written == generate_transactions(*after));
+    EXPECT_TRUE(written == generate_transactions(before) ||
+                written == generate_transactions(after));
 }
 
 TEST(LoadDemoUser, FailuresReportWhatFailedAndKeepTheRest) {
@@ -245,7 +245,7 @@ TEST(LoadDemoUser, ProtectedDemoIsReturnedToTheOpenState) {
         });
         ASSERT_TRUE(load_demo_user(config, kMarch10).ok());
     }
-    EXPECT_EQ(test::slurp(demo_dir(home) / "config.json"), serialize_user_config(UserConfig{}));
+    EXPECT_EQ(test::slurp(demo_dir(home) / "config.json"), serialise_user_config(UserConfig{}));
     bool logged = false;
     for (const auto& [level, m] : records) {
         if (m == "Password removed for user: demo") logged = level == LogLevel::Info;

@@ -195,7 +195,7 @@ TEST_P(TwoComputers, AnAccountAddedOnOneAndAStatementImportedOnTheOther) {
     ASSERT_TRUE(dispatch(
         b.ctx, "write_transaction_data",
         {{"userName", "anna"},
-         {"data", serializeTransactionDocument(imported.transactions, imported.categories).value()},
+         {"data", serialiseTransactionDocument(imported.transactions, imported.categories).value()},
          {"password", pw()}}));
     ASSERT_EQ(sim.sync().size(), 1u);
     ASSERT_TRUE(merge(holder()).ok());

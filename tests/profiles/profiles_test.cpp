@@ -111,9 +111,9 @@ TEST(UserConfig, RefusesMalformedFiles) {
 }
 
 TEST(UserConfig, WritesTheExactLayoutAndReadsItBack) {
-    EXPECT_EQ(serialize_user_config({}),
+    EXPECT_EQ(serialise_user_config({}),
               "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
-    EXPECT_EQ(serialize_user_config({"$argon2id$x", true}),
+    EXPECT_EQ(serialise_user_config({"$argon2id$x", true}),
               "{\n  \"password_hash\": \"$argon2id$x\",\n  \"encrypted\": true\n}");
 
     test::TempHome home;

@@ -16,6 +16,8 @@ using Strings = std::vector<std::string>;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kNotReadable = "Filen är varken text eller en läsbar Excel-arbetsbok (.xlsx)";
+const std::string kHtmlNotReadable =
+    "Filen ser ut som en HTML-tabell (bankens äldre .xls) men kunde inte läsas";
 
 // The Windows-1252 bytes of UTF-8 fixture text (only the letters used here).
 std::string cp1252(std::string s) {
@@ -199,29 +201,29 @@ std::vector<Fixture> fixtures() {
           {"2025-09-24", -8000, "Hyra"},
           {"2025-09-20", -150, "Anna Åberg"}},
          {"1 reserverad rad togs inte med"}},
-        {"a fintech app in English: units in brackets, date-times, a state column",
+        {"a fintech app in English: units in brackets, date-times, a state column, a fee",
          "Type,Product,Started Date,Completed Date,Description,Amount (SEK),Fee,Currency,State,"
          "Balance\n"
          "Topup,Current,2025-09-01 07:00:00,2025-09-01 07:00:05,Från Anna,1000.00,0.00,SEK,"
          "COMPLETED,1000.00\n"
-         "Card Payment,Current,2025-09-01 08:00:00,2025-09-02 09:14:22,Pressbyrån,-45.00,0.00,"
-         "SEK,COMPLETED,955.00\n"
+         "Card Payment,Current,2025-09-01 08:00:00,2025-09-02 09:14:22,Pressbyrån,-45.00,1.50,"
+         "SEK,COMPLETED,953.50\n"
          "Card Payment,Current,2025-09-03T12:00:00,,Espresso House,-52.00,0.00,SEK,PENDING,\n"
          "Card Payment,Current,2025-09-03 13:00:00,2025-09-03 13:00:01,Systembolaget,-199.00,0.00,"
-         "SEK,DECLINED,955.00\n"
+         "SEK,DECLINED,953.50\n"
          "Card Payment,Current,2025-09-04 10:00:00,2025-09-04 10:05:00,Zalando,-399.00,0.00,SEK,"
-         "REVERTED,955.00\n"
+         "REVERTED,953.50\n"
          "Card Payment,Current,2025-09-04 11:00:00,2025-09-04 11:00:01,Zalando,-399.00,0.00,SEK,"
-         "Declined,955.00\n"
+         "Declined,953.50\n"
          "Transfer,Current,2025-09-05 10:00:00,2025-09-05 10:00:00,Till Anna,-100.00,0.00,SEK,"
-         "FAILED,955.00\n"
+         "FAILED,953.50\n"
          "Card Payment,Current,2025-09-06 11:00:00,2025-09-06T11:00:03,Apoteket,-1234.50,0.00,"
-         "SEK,COMPLETED,-279.50\n",
+         "SEK,COMPLETED,-281.00\n",
          "",
          0,
          false,
          {{"2025-09-06", -1234.5, "Apoteket"},
-          {"2025-09-02", -45, "Pressbyrån"},
+          {"2025-09-02", -46.5, "Pressbyrån"},
           {"2025-09-01", 1000, "Från Anna"}},
          {"1 väntande rad togs inte med", "1 återförd rad togs inte med",
           "2 nekade rader togs inte med", "1 misslyckad rad togs inte med"}},
@@ -241,6 +243,29 @@ std::vector<Fixture> fixtures() {
          {{"2025-09-30", -1249, "Kontorsbolaget AB"},
           {"2025-09-25", 12000, "Kund AB"},
           {"2025-09-20", -150, "Anna Åberg"}},
+         {}},
+        {"a business report (Transaktionsrapport): Text only the kind, in words no list knows",
+         "* Transaktionsrapport Period 2025-09-01–2025-09-30 Skapad 2025-10-01 08:12 CEST\n"
+         "Radnummer,Clearingnummer,Kontonummer,Produkt,Valuta,Bokföringsdag,Transaktionsdag,"
+         "Valutadag,Referens,Text,Belopp,Bokfört saldo\n"
+         "1,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-30,2025-09-29,2025-09-30,"
+         "\"EXEMPELPASTA K1234\",\"Kortköp/uttag\",-389.00,50000.00\n"
+         "2,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-29,2025-09-29,2025-09-29,"
+         "\"ICA NARA\",\"Kortköp/uttag\",-120.00,50389.00\n"
+         "3,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-28,2025-09-28,2025-09-28,"
+         "\"Hyra sept\",\"Överföring via internet\",-8000.00,50509.00\n"
+         "4,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-27,2025-09-27,2025-09-27,"
+         "\"Kund AB\",\"Bg kontoinsättning\",12000.00,58509.00\n"
+         "5,8327,9123456789,\"Företagskonto\",\"SEK\",2025-09-26,2025-09-26,2025-09-26,"
+         "\"Elbolaget\",\"Pg-bet. via internet\",-950.00,46509.00\n",
+         "",
+         1,
+         false,
+         {{"2025-09-30", -389, "EXEMPELPASTA K1234"},
+          {"2025-09-29", -120, "ICA NARA"},
+          {"2025-09-28", -8000, "Hyra sept"},
+          {"2025-09-27", 12000, "Kund AB"},
+          {"2025-09-26", -950, "Elbolaget"}},
          {}},
         {"an older netbank export: Windows-1252, point thousands, a reservation, blank lines",
          cp1252("Datum,Transaktion,Kategori,Belopp,Saldo\r\n"
@@ -347,20 +372,29 @@ TEST(StatementFormats, ColumnsFoundFromContentWhenNamesSettleNothing) {
     }
 }
 
-TEST(StatementFormats, AColumnOfKindWordsYieldsToFreeText) {
+TEST(StatementFormats, TheTextColumnWhoseValuesRepeatLessDescribes) {
     struct Case {
         const char* what;
         std::string text;
         int description;
     };
     const Case cases[] = {
-        {"Beskrivning holds kinds, Meddelande the text",
-         "Datum;Beskrivning;Belopp;Meddelande\n2025-01-02;Swish;-5;Anna\n"
-         "2025-01-01;Kortköp;-7;ICA\n",
-         3},
+        {"Text repeats its kinds, Referens names the payee",
+         "Datum,Referens,Text,Belopp\n2025-01-03,Kund AB,Bg kontoinsättning,5\n"
+         "2025-01-02,Hyra sept,Pg-bet. via internet,-7\n"
+         "2025-01-01,Kund 2 AB,Bg kontoinsättning,9\n",
+         1},
+        {"a column filled in one row only does not win",
+         "Datum;Text;Belopp;Meddelande\n2025-01-03;ICA;-5;\n2025-01-02;Hyra;-7;Faktura 1\n"
+         "2025-01-01;Lön;9;\n",
+         1},
         {"English kinds written in capitals with underscores",
          "Date,Description,Amount,Note\n2025-01-02,CARD_PAYMENT,-5,Pressbyrån\n"
          "2025-01-01,TOPUP,7,Från Anna\n",
+         3},
+        {"as varied: the column of kind words yields",
+         "Datum;Beskrivning;Belopp;Meddelande\n2025-01-02;Swish;-5;Anna\n"
+         "2025-01-01;Kortköp;-7;ICA\n",
          3},
         {"nothing freer to yield to",
          "Datum;Text;Belopp;Valuta\n2025-01-02;Swish;-5;SEK\n2025-01-01;Autogiro;-7;SEK\n", 1},
@@ -373,6 +407,41 @@ TEST(StatementFormats, AColumnOfKindWordsYieldsToFreeText) {
         EXPECT_EQ(r.columns->description, c.description) << c.what;
         EXPECT_FALSE(r.columnsGuessed) << c.what;
     }
+}
+
+TEST(StatementFormats, AFeeColumnIsTakenOffTheAmount) {
+    struct Case {
+        const char* what;
+        std::string fee;
+        std::optional<double> amount;  // none: the row is refused
+        Strings warnings;
+    };
+    const Case cases[] = {
+        {"a fee leaves the account beside the amount", "1.50", -46.5, {}},
+        {"whatever sign the export gives it", "-0.10", -45.1, {}},
+        {"no fee", "", -45, {}},
+        {"a fee that is no number refuses the row", "x", std::nullopt,
+         {"Rad 2: Ogiltig avgift \"x\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = readStatementText("Date,Description,Amount,Fee\n2025-09-02,Pressbyrån,-45.00," +
+                                         c.fee + "\n");
+        EXPECT_EQ(r.result.errors, c.warnings);
+        if (!c.amount) {
+            EXPECT_TRUE(r.result.transactions.empty());
+            continue;
+        }
+        ASSERT_EQ(r.result.transactions.size(), 1u);
+        EXPECT_EQ(r.result.transactions[0].amount, *c.amount);
+        EXPECT_EQ(understoodLines(r).back(), "Avgifterna i kolumnen \"Fee\" dras från beloppen");
+    }
+    // The user takes the fee column as the amount: then it is no fee.
+    const auto chosen = readStatementText("Date,Description,Amount,Fee\n2025-09-02,P,-45,2\n",
+                                          {.bankRules = true, .columns = StatementColumns{0, 3, 1}});
+    ASSERT_EQ(chosen.result.transactions.size(), 1u);
+    EXPECT_EQ(chosen.result.transactions[0].amount, 2);
+    EXPECT_EQ(chosen.feeColumn, "");
 }
 
 TEST(StatementFormats, SkippedLinesAreNamed) {
@@ -543,6 +612,10 @@ TEST(Workbook, BadWorkbooksSayWhat) {
         {test::makeZip({{"word/document.xml", "<w/>"}}), kNotReadable},
         {test::makeZip({{"xl/workbook.xml", minimalWorkbook}}),
          "Arbetsboken innehåller inget kalkylblad"},
+        // An HTML ".xls" cut off into binary bytes, and one without a row.
+        {"<html><body><table><tr><td>Datum" + std::string("\0\0\x01\x02\0\0", 6),
+         kHtmlNotReadable},
+        {"<html><body><table></table></body></html>", kHtmlNotReadable},
     };
     for (const auto& c : cases) {
         const auto r = openStatement(c.bytes);

@@ -106,13 +106,32 @@ TEST(ParseBankCsv, SebExportFindsColumnsBySeparatorAndName) {
     EXPECT_EQ(result.transactions[1], (ParsedRow{"2024-03-14", -1234.5, "ICA MAXI"}));
 }
 
-TEST(ParseBankCsv, QuotedCommaUnderCommaAndSemicolonHeaders) {
-    auto comma = parseBankCsv("Datum,Beskrivning,Belopp\n2024-03-15,\"ICA, Maxi\",-123,50\n");
-    ASSERT_EQ(comma.transactions.size(), 1u);
-    EXPECT_EQ(comma.transactions[0], (ParsedRow{"2024-03-15", -123, "ICA, Maxi"}));
-    auto semi = parseBankCsv("Datum;Beskrivning;Belopp\n2024-03-15;\"ICA, Maxi\";-123,50\n");
-    ASSERT_EQ(semi.transactions.size(), 1u);
-    EXPECT_EQ(semi.transactions[0].amount, -123.5);
+// An amount with a decimal comma that lacks its quotes splits into two fields
+// of a comma-separated row; reading the first would cut -123,50 to -123.
+TEST(ParseBankCsv, ARowWithMoreFieldsThanItsHeaderIsRefused) {
+    struct Case {
+        const char* text;
+        std::vector<ParsedRow> rows;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"Datum,Beskrivning,Belopp\n2024-03-15,\"ICA, Maxi\",-123,50\n",
+         {},
+         {"Rad 2: Fler fält än rubrikraden (4 mot 3); ett värde med \",\" behöver citattecken"}},
+        {"Datum,Beskrivning,Belopp\n2024-03-15,\"ICA, Maxi\",\"-123,50\"\n",
+         {{"2024-03-15", -123.5, "ICA, Maxi"}},
+         {}},
+        {"Datum;Beskrivning;Belopp\n2024-03-15;\"ICA, Maxi\";-123,50\n",
+         {{"2024-03-15", -123.5, "ICA, Maxi"}},
+         {}},
+        // Empty fields past the header (a trailing separator) change nothing.
+        {"Datum,Beskrivning,Belopp\n2024-03-15,ICA,-5,,\n", {{"2024-03-15", -5, "ICA"}}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseBankCsv(c.text);
+        EXPECT_EQ(r.transactions, c.rows) << c.text;
+        EXPECT_EQ(r.errors, c.errors) << c.text;
+    }
 }
 
 TEST(ParseBankCsv, FileLevelErrors) {

@@ -7,9 +7,8 @@
 namespace saldovyn {
 namespace {
 
-TEST(DateText, TypedAndBankDatesNameRealDaysStoredOnesHaveTheShape) {
+TEST(DateText, TypedAndBankDatesNameRealDays) {
     for (const auto& c : test::kDateCases) {
-        EXPECT_EQ(isDateText(c.text), c.shape) << '"' << c.text << '"';
         EXPECT_EQ(isIsoCalendarDate(c.text), c.typed) << '"' << c.text << '"';
         EXPECT_EQ(parseBankDate(c.text), c.bank) << '"' << c.text << '"';
     }

@@ -32,7 +32,7 @@ QFont smallFont() {
 
 void styleChart(QChart* chart) {
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundBrush(theme::colour(Colour::Surface));
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 8, 8, 4));
     // The background is drawn inside the layout's margins; without them the

@@ -15,12 +15,12 @@ namespace saldovyn::chart {
 QPen gridPen();
 // Axis labels and legend: 0.875 of the application's font size.
 QFont smallFont();
-// White background, no title, no animation, legend at the bottom in smallFont().
+// The panel colour as background, no title, no animation, legend at the bottom in smallFont().
 void styleChart(QChart* chart);
 // Small labels, dashed grid, a quiet axis line.
 void styleAxis(QAbstractAxis* axis);
 
-// The hover box of a chart: white, 1 px #ccc border, 4 px rounded corners. It
+// The hover box of a chart: the panel colour, a 1 px grey border, 4 px rounded corners. It
 // is a child of the chart's widget and never takes the mouse.
 class Tooltip : public QLabel {
 public:

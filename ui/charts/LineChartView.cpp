@@ -16,6 +16,7 @@
 
 #include "charts/ChartStyle.h"
 #include "widgets/MonotoneCurve.h"
+#include "widgets/Palette.h"
 
 namespace saldovyn {
 
@@ -42,7 +43,7 @@ LineChartView::LineChartView(LineChartOptions options, QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(Qt::white);
+    setBackgroundBrush(theme::colour(theme::Colour::Surface));
     setFocusPolicy(options_.keyboard ? Qt::StrongFocus : Qt::NoFocus);
 
     QChart* c = chart();
@@ -182,7 +183,7 @@ LineChartView::LineChartView(LineChartOptions options, QWidget* parent)
         hover->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         hover->setMarkerSize(10);  // radius 5
         hover->setColor(line.colour);
-        hover->setBorderColor(Qt::white);
+        hover->setBorderColor(theme::colour(theme::Colour::Surface));
         add(hover, false);
         curves_.append(curve);
         hoverDots_.append(hover);

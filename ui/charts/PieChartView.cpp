@@ -22,7 +22,7 @@ PieChartView::PieChartView(const PieChartOptions& options, QWidget* parent)
     for (const PieChartSlice& spec : options.slices) {
         auto* slice = series_->append(spec.label, spec.value);
         slice->setColor(spec.colour);
-        slice->setBorderColor(Qt::white);
+        slice->setBorderColor(theme::colour(Colour::Surface));
     }
     QChart* pie = chart();
     chart::styleChart(pie);

@@ -4,21 +4,27 @@
 
 namespace saldovyn {
 
-Status BackendClient::callVoid(const std::string& name, const nlohmann::json& args) {
+Result<nlohmann::json> BackendClient::callWiping(const std::string& name, nlohmann::json& args) {
     auto result = callCommand(name, args);
+    wipe_secret_args(args);
+    return result;
+}
+
+Status BackendClient::callVoid(const std::string& name, nlohmann::json args) {
+    auto result = callWiping(name, args);
     if (!result) return result.take_error();
     return {};
 }
 
-Result<bool> BackendClient::callBool(const std::string& name, const nlohmann::json& args) {
-    auto result = callCommand(name, args);
+Result<bool> BackendClient::callBool(const std::string& name, nlohmann::json args) {
+    auto result = callWiping(name, args);
     if (!result) return result.take_error();
     if (!result->is_boolean()) return fail("Unexpected answer from " + name + ": " + result->dump());
     return result->get<bool>();
 }
 
-Result<std::string> BackendClient::callText(const std::string& name, const nlohmann::json& args) {
-    auto result = callCommand(name, args);
+Result<std::string> BackendClient::callText(const std::string& name, nlohmann::json args) {
+    auto result = callWiping(name, args);
     if (!result) return result.take_error();
     if (!result->is_string()) return fail("Unexpected answer from " + name + ": " + result->dump());
     return result->get<std::string>();

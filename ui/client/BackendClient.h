@@ -23,11 +23,14 @@ public:
     Result<std::vector<std::string>> listUsers();
     Status deleteUser(const std::string& userName);
     Status renameUser(const std::string& oldName, const std::string& newName);
-    // For commands whose result is nothing.
-    Status callVoid(const std::string& name, const nlohmann::json& args = nlohmann::json::object());
-    Result<bool> callBool(const std::string& name, const nlohmann::json& args = nlohmann::json::object());
+    // For commands whose result is nothing, true or false, or a text. The
+    // arguments are the call's own: their passwords are wiped once it is done.
+    Status callVoid(const std::string& name, nlohmann::json args = nlohmann::json::object());
+    Result<bool> callBool(const std::string& name, nlohmann::json args = nlohmann::json::object());
     Result<std::string> callText(const std::string& name,
-                                 const nlohmann::json& args = nlohmann::json::object());
+                                 nlohmann::json args = nlohmann::json::object());
+    // callCommand, then the passwords among `args` wiped.
+    Result<nlohmann::json> callWiping(const std::string& name, nlohmann::json& args);
 };
 
 // Runs commands through the backend's dispatcher in this process, with the

@@ -29,14 +29,14 @@ Status checkNumbers(const FinanceData& data) {
     return {};
 }
 
-Result<std::string> storedText(const FinanceData& data) {
+Result<std::string> financeStoredText(const FinanceData& data) {
     if (Status s = checkNumbers(data); !s) return s.take_error();
     return financeDataToText(data);
 }
 
 constexpr DocumentKind<FinanceData> kFinance{"read_finance_data_stamped",
                                              "write_finance_data_stamped", &financeDataFromText,
-                                             &storedText, &DocumentCache::finance};
+                                             &financeStoredText, &DocumentCache::finance};
 
 }  // namespace
 

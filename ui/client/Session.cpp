@@ -1,7 +1,8 @@
 #include "client/Session.h"
 
 #include <QSettings>
-#include <algorithm>
+
+#include "crypto/secure_wipe.h"
 
 namespace saldovyn {
 
@@ -10,7 +11,7 @@ constexpr auto kCurrentUserKey = "currentUser";
 
 void wipe(std::optional<std::string>& secret) {
     if (secret) {
-        std::fill(secret->begin(), secret->end(), '\0');
+        saldovyn::wipe(*secret);
         secret.reset();
     }
 }

@@ -31,7 +31,7 @@ Result<StoredText> readStoredText(const StoreContext& ctx, const char* command,
                                   const std::optional<std::string>& known) {
     json args = addressArgs(ctx);
     args["knownStamp"] = stampArg(known);
-    auto answer = ctx.client.callCommand(command, args);
+    auto answer = ctx.client.callWiping(command, args);
     if (!answer) return answer.take_error();
     const auto stamp = answer->find("stamp");
     const auto data = answer->find("data");
@@ -48,7 +48,7 @@ Result<std::string> writeStoredText(const StoreContext& ctx, const char* command
     json args = addressArgs(ctx);
     args["data"] = std::move(text);
     args["expectedStamp"] = stampArg(expected);
-    auto answer = ctx.client.callCommand(command, args);
+    auto answer = ctx.client.callWiping(command, args);
     if (!answer) return answer.take_error();
     if (!answer->is_string())
         return fail(std::string("Unexpected answer from ") + command + ": " + answer->dump());

@@ -10,13 +10,13 @@ namespace saldovyn {
 
 namespace {
 
-Result<std::string> storedText(const TransactionDocument& doc) {
-    return serializeTransactionDocument(doc.transactions, doc.categories);
+Result<std::string> transactionStoredText(const TransactionDocument& doc) {
+    return serialiseTransactionDocument(doc.transactions, doc.categories);
 }
 
 constexpr DocumentKind<TransactionDocument> kTransactions{
     "read_transaction_data_stamped", "write_transaction_data_stamped", &parseTransactionDocument,
-    &storedText, &DocumentCache::transactions};
+    &transactionStoredText, &DocumentCache::transactions};
 
 // Reads, applies one change and writes back; a change that fails writes nothing.
 template <class Change>

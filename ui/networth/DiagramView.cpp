@@ -24,6 +24,10 @@ constexpr int kChartHeight = 300;
 
 DiagramView::DiagramView(const ViewContext& ctx, QWidget* parent) : LoadingView(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("diagram"));
+    // The charts' lines carry the colours of the look they were built in.
+    theme::onSchemeChange(this, [this] {
+        if (!isLoading()) render();
+    });
 }
 
 void DiagramView::load() {

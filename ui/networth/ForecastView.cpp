@@ -39,6 +39,8 @@ ForecastView::ForecastView(const ViewContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("forecast"));
     // The cards' look, also where the view stands on its own.
     theme::applyStyle(this, theme::Sheet::Overview);
+    // The chart's lines carry the colours of the look it was built in.
+    theme::onSchemeChange(this, [this] { rebuildChart(); });
 }
 
 void ForecastView::load() {

@@ -16,9 +16,10 @@ namespace {
 
 using Kind = MonthlyTableModel::Kind;
 
-const QColor kText = theme::colour(Colour::InkTable);
-const QColor kMuted = theme::colour(Colour::Muted);
-const QColor kRed = theme::colour(Colour::Danger);
+// Asked for at each use: the look can change while the table is shown.
+QColor textColour() { return theme::colour(Colour::InkTable); }
+QColor mutedColour() { return theme::colour(Colour::Muted); }
+QColor redColour() { return theme::colour(Colour::DangerText); }
 
 struct GroupLook {
     QColor background;
@@ -27,9 +28,9 @@ struct GroupLook {
 
 GroupLook groupLook(const std::string& label) {
     if (label == "Tillgångar")
-        return {theme::colour(Colour::AssetRowTint), theme::colour(Colour::AssetDark)};
+        return {theme::colour(Colour::AssetRowTint), theme::colour(Colour::AssetText)};
     if (label == "Skulder")
-        return {theme::colour(Colour::DangerRowTint), theme::colour(Colour::DangerHeader)};
+        return {theme::colour(Colour::DangerRowTint), theme::colour(Colour::DangerText)};
     if (label == "Totalt")
         return {theme::colour(Colour::WarningTint), theme::colour(Colour::WarningInk)};
     if (label == "Nettoförmögenhet")
@@ -62,7 +63,9 @@ const QFont& deleteFont() {
     return font;
 }
 
-bool isHiddenSum(Kind kind) { return kind == Kind::HiddenAssets || kind == Kind::HiddenLiabilities; }
+bool isHiddenSum(Kind kind) {
+    return kind == Kind::HiddenAssets || kind == Kind::HiddenLiabilities;
+}
 
 }  // namespace
 
@@ -150,19 +153,32 @@ const std::string& MonthlyTableModel::snapshotId(int row) const {
 QString MonthlyTableModel::text(const MonthlyRow& row, const Column& column) const {
     const auto account = static_cast<std::size_t>(column.account);
     switch (column.kind) {
-        case Kind::Date: return qs(row.date);
-        case Kind::Asset: return qs(row.assetTexts[account]);
-        case Kind::HiddenAssets: return qs(row.hiddenAssetsText);
-        case Kind::Liability: return qs(row.liabilityTexts[account]);
-        case Kind::HiddenLiabilities: return qs(row.hiddenLiabilitiesText);
-        case Kind::Cash: return qs(row.cashText);
-        case Kind::Equity: return qs(row.equityText);
-        case Kind::Assets: return qs(row.assetsText);
-        case Kind::Liabilities: return qs(row.liabilitiesText);
-        case Kind::NetWorth: return qs(row.netWorthText);
-        case Kind::MonthChange: return qs(row.monthChange.text);
-        case Kind::YearChange: return qs(row.yearChange.text);
-        case Kind::Delete: return QStringLiteral("×");
+        case Kind::Date:
+            return qs(row.date);
+        case Kind::Asset:
+            return qs(row.assetTexts[account]);
+        case Kind::HiddenAssets:
+            return qs(row.hiddenAssetsText);
+        case Kind::Liability:
+            return qs(row.liabilityTexts[account]);
+        case Kind::HiddenLiabilities:
+            return qs(row.hiddenLiabilitiesText);
+        case Kind::Cash:
+            return qs(row.cashText);
+        case Kind::Equity:
+            return qs(row.equityText);
+        case Kind::Assets:
+            return qs(row.assetsText);
+        case Kind::Liabilities:
+            return qs(row.liabilitiesText);
+        case Kind::NetWorth:
+            return qs(row.netWorthText);
+        case Kind::MonthChange:
+            return qs(row.monthChange.text);
+        case Kind::YearChange:
+            return qs(row.yearChange.text);
+        case Kind::Delete:
+            return QStringLiteral("×");
     }
     return {};
 }
@@ -174,7 +190,8 @@ QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
     const MonthlyRow& row = table_.rows[static_cast<std::size_t>(index.row())];
     const Column& column = columns_[static_cast<std::size_t>(index.column())];
     switch (role) {
-        case Qt::DisplayRole: return text(row, column);
+        case Qt::DisplayRole:
+            return text(row, column);
         case Qt::AccessibleTextRole:
             if (column.kind == Kind::Delete) return QStringLiteral("Ta bort månadskoll");
             return text(row, column);
@@ -192,13 +209,19 @@ QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             switch (column.kind) {
                 case Kind::HiddenAssets:
-                case Kind::HiddenLiabilities: return kMuted;
-                case Kind::MonthChange: return row.monthChange.red ? kRed : kText;
-                case Kind::YearChange: return row.yearChange.red ? kRed : kText;
-                case Kind::Delete: return kRed;
-                default: return kText;
+                case Kind::HiddenLiabilities:
+                    return mutedColour();
+                case Kind::MonthChange:
+                    return row.monthChange.red ? redColour() : textColour();
+                case Kind::YearChange:
+                    return row.yearChange.red ? redColour() : textColour();
+                case Kind::Delete:
+                    return redColour();
+                default:
+                    return textColour();
             }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -214,9 +237,9 @@ QVariant MonthlyTableModel::headerData(int section, Qt::Orientation orientation,
     }
     const Column& column = columns_[static_cast<std::size_t>(section)];
     const auto& groups = table_.columns.groups;
-    const std::string& group =
-        column.group < static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(column.group)].label
-                                                       : std::string();
+    const std::string& group = column.group < static_cast<int>(groups.size())
+                                   ? groups[static_cast<std::size_t>(column.group)].label
+                                   : std::string();
     switch (role) {
         case Qt::DisplayRole:
             return qs(table_.columns.labels[static_cast<std::size_t>(section)]);
@@ -237,13 +260,18 @@ QVariant MonthlyTableModel::headerData(int section, Qt::Orientation orientation,
             }
             return {};
         case Qt::ForegroundRole:
-            if (isHiddenSum(column.kind)) return kMuted;
+            if (isHiddenSum(column.kind)) return mutedColour();
             return {};
-        case HeaderGroupRole: return qs(group);
-        case HeaderGroupIdRole: return column.group;
-        case HeaderGroupBackgroundRole: return groupLook(group).background;
-        case HeaderGroupForegroundRole: return groupLook(group).text;
-        default: return {};
+        case HeaderGroupRole:
+            return qs(group);
+        case HeaderGroupIdRole:
+            return column.group;
+        case HeaderGroupBackgroundRole:
+            return groupLook(group).background;
+        case HeaderGroupForegroundRole:
+            return groupLook(group).text;
+        default:
+            return {};
     }
 }
 

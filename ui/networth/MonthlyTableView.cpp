@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "client/FinanceStore.h"
 #include "finance/monthly_table.h"
 #include "networth/MonthlyTableModel.h"
+#include "text/calendar.h"
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
 #include "widgets/NumberValidator.h"
@@ -29,6 +31,18 @@ constexpr int kMinTableWidth = 800;
 // Room the overview needs above the table inside the window.
 constexpr int kSpaceAboveTable = 290;
 constexpr int kRowHeight = 36;
+
+// The cell editor takes the whole cell: Qt would give it only the text's
+// room inside the cell's padding, and the cell's own text (" kr") would show
+// beside it.
+class WholeCellEditing : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+};
 
 }  // namespace
 
@@ -49,8 +63,11 @@ MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
     table_->setTextElideMode(Qt::ElideNone);
     table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->frozenView()->setStyleSheet(theme::styleSheet(theme::Sheet::MonthlyTable) +
-                                        theme::styleSheet(theme::Sheet::MonthlyTableFrozen));
+    theme::applyStyles(table_->frozenView(),
+                       {theme::Sheet::MonthlyTable, theme::Sheet::MonthlyTableFrozen});
+    auto* editing = new WholeCellEditing(this);
+    table_->setItemDelegate(editing);
+    table_->frozenView()->setItemDelegate(editing);
     table_->setMinimumWidth(kMinTableWidth);
     table_->setModel(model_);
     // Left-aligned when narrower than the view: the spacer takes only what

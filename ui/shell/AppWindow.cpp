@@ -3,6 +3,7 @@
 #include "client/Session.h"
 #include "shell/FreedMemory.h"
 #include "shell/ShellRoot.h"
+#include "widgets/Appearance.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Theme.h"
 
@@ -25,6 +26,8 @@ AppWindow::AppWindow(BackendClient& client, Session& session, Dialogs& dialogs, 
 AppWindow::~AppWindow() = default;
 
 void AppWindow::buildRoot() {
+    // The look this computer keeps, before anything is drawn.
+    theme::setAppearance(theme::storedAppearance(session_.settings()));
     setWindowTitle(QStringLiteral("Saldovyn"));
     resize(1400, 800);
     theme::applyTheme(this);

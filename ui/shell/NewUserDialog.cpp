@@ -9,6 +9,7 @@
 #include "client/FinanceStore.h"
 #include "finance/finance_data.h"
 #include "shell/UserName.h"
+#include "text/calendar.h"
 #include "widgets/Console.h"
 #include "widgets/Widgets.h"
 

@@ -1,12 +1,17 @@
 #include "shell/SettingsView.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "shell/SettingsDialogs.h"
+#include "widgets/Appearance.h"
 #include "widgets/Console.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
@@ -50,8 +55,9 @@ void SettingsView::load() {
         // The backend knows where a profile's files are; the view only shows it.
         auto files = ctx_.client.callCommand("get_user_data_files", {{"userName", ss(userName_)}});
         if (!files) return files.take_error();
-        if (!files->is_object() || !files->contains("finance") || !(*files)["finance"].is_string() ||
-            !files->contains("transactions") || !(*files)["transactions"].is_string()) {
+        if (!files->is_object() || !files->contains("finance") ||
+            !(*files)["finance"].is_string() || !files->contains("transactions") ||
+            !(*files)["transactions"].is_string()) {
             return fail("Unexpected answer from get_user_data_files: " + files->dump());
         }
         financePath_ = qs((*files)["finance"].get<std::string>());
@@ -89,6 +95,7 @@ QWidget* SettingsView::buildContent() {
     column->addWidget(makeHeading(QStringLiteral("Inställningar")));
     column->addWidget(dataSection());
     column->addWidget(featureSection());
+    column->addWidget(appearanceSection());
     column->addWidget(passwordSection());
     column->addWidget(configSection());
     column->addWidget(renameSection());
@@ -129,6 +136,54 @@ QWidget* SettingsView::featureSection() {
         QStringLiteral("Aktivera för att spåra utgifter och kategorisera transaktioner per konto. "
                        "Detta lägger till en \"Transaktioner\"-flik i navigeringsmenyn där du kan "
                        "registrera och analysera dina transaktioner."),
+        Role::Small));
+    return panel;
+}
+
+QWidget* SettingsView::appearanceSection() {
+    auto* panel = new Panel(QStringLiteral("Utseende"));
+    // A group of radio buttons: screen readers announce the group and the
+    // chosen look; Tab reaches the group and the arrow keys choose.
+    auto* group = new QGroupBox;
+    group->setObjectName(QStringLiteral("appearanceChoice"));
+    group->setAccessibleName(QStringLiteral("Utseende"));
+    group->setFlat(true);
+    auto* list = new QVBoxLayout(group);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(6);
+    auto* buttons = new QButtonGroup(group);
+    struct Choice {
+        theme::Appearance appearance;
+        const char* name;
+        QString text;
+    };
+    const Choice choices[] = {
+        {theme::Appearance::System, "appearanceSystem", QStringLiteral("Som systemet")},
+        {theme::Appearance::Light, "appearanceLight", QStringLiteral("Ljust")},
+        {theme::Appearance::Dark, "appearanceDark", QStringLiteral("Mörkt")},
+    };
+    const theme::Appearance current = theme::storedAppearance(ctx_.session.settings());
+    for (const Choice& choice : choices) {
+        auto* button = new QRadioButton(choice.text);
+        button->setObjectName(QString::fromLatin1(choice.name));
+        theme::setRole(button, Role::Switch);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setChecked(choice.appearance == current);
+        buttons->addButton(button, static_cast<int>(choice.appearance));
+        list->addWidget(button);
+    }
+    // Connected after the buttons show the stored choice, so that only the
+    // user's changes count.
+    connect(buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked) return;
+        const auto choice = static_cast<theme::Appearance>(id);
+        theme::storeAppearance(ctx_.session.settings(), choice);
+        theme::setAppearance(choice);
+    });
+    panel->body()->addWidget(group);
+    panel->body()->addWidget(makeLabel(
+        QStringLiteral("\"Som systemet\" följer datorns inställning för ljust eller mörkt läge. "
+                       "Valet gäller alla profiler på den här datorn."),
         Role::Small));
     return panel;
 }

@@ -21,6 +21,7 @@ protected:
 private:
     QWidget* dataSection();
     QWidget* featureSection();
+    QWidget* appearanceSection();
     QWidget* passwordSection();
     QWidget* configSection();
     QWidget* renameSection();

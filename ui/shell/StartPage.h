@@ -21,7 +21,6 @@ public:
 
     // Takes a new list of profile names and checks which are protected.
     void setProfiles(const QStringList& names);
-    bool isMarkedProtected(const QString& name) const { return marks_.value(name, false); }
 
 signals:
     void enterProfile(const QString& userName);

@@ -10,9 +10,10 @@ struct NameCheck {
     QString error;
 };
 
-// The interface's own check of a profile name (the backend checks again with
-// its own, wider rules). Callers pass the typed text with white space removed
-// at both ends.
+// A typed profile name checked by the backend's rule (profiles/username.h)
+// with the letters a–ö only, its refusal in Swedish. The backend checks the
+// name again when it is used. Callers pass the typed text with white space
+// removed at both ends.
 NameCheck checkUserName(const QString& name);
 
 }  // namespace saldovyn

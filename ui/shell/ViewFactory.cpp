@@ -1,6 +1,5 @@
 #include "shell/ViewFactory.h"
 
-#include <QVBoxLayout>
 #include <array>
 #include <type_traits>
 
@@ -10,7 +9,6 @@
 #include "shell/HelpView.h"
 #include "shell/SettingsView.h"
 #include "transactions/TransactionsView.h"
-#include "widgets/Widgets.h"
 
 namespace saldovyn {
 
@@ -49,17 +47,9 @@ const ViewEntry& viewEntry(ViewKey key) {
 
 QString viewKeyName(ViewKey key) { return QString::fromLatin1(viewEntry(key).name); }
 
-PlaceholderView::PlaceholderView(const QString& heading, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeHeading(heading, this));
-    layout->addStretch();
-}
-
 QWidget* createView(ViewKey key, const ViewContext& ctx) {
     const ViewEntry& entry = viewEntry(key);
-    QWidget* view =
-        entry.create ? entry.create(ctx) : new PlaceholderView(QString::fromUtf8(entry.title));
+    QWidget* view = entry.create(ctx);
     view->setObjectName(QStringLiteral("view:") + QString::fromLatin1(entry.name));
     return view;
 }

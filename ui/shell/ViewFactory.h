@@ -12,9 +12,9 @@ namespace saldovyn {
 struct ViewEntry {
     ViewKey key;
     const char* name;   // navigation name: objectNames "nav:<name>" and "view:<name>"
-    const char* title;  // the sidebar label, and the heading of a placeholder
+    const char* title;  // the sidebar label
     const char* icon;   // the sidebar's emoji; null for a view without a sidebar button
-    // Builds the view; null shows a placeholder with the title.
+    // Builds the view.
     QWidget* (*create)(const ViewContext& ctx);
 };
 
@@ -28,11 +28,5 @@ QString viewKeyName(ViewKey key);
 // Creates the view for `key` afresh; each view loads its own data when created.
 // Its objectName is "view:<key>".
 QWidget* createView(ViewKey key, const ViewContext& ctx);
-
-// A view that shows only its heading, for views that are still to come.
-class PlaceholderView : public QWidget {
-public:
-    PlaceholderView(const QString& heading, QWidget* parent = nullptr);
-};
 
 }  // namespace saldovyn

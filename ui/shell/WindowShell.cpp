@@ -16,6 +16,7 @@
 #include "config/app_config.h"
 #include "logging/logging.h"
 #include "shell/AppWindow.h"
+#include "shell/DesktopScheme.h"
 #include "shell/FileHandOver.h"
 #include "shell/FreedMemory.h"
 #include "shell/InstanceLock.h"
@@ -23,6 +24,7 @@
 #include "shell/StandardTextTranslator.h"
 #include "shell/StartupProbe.h"
 #include "storage/kept_versions.h"
+#include "widgets/Appearance.h"
 #include "widgets/Console.h"
 
 namespace saldovyn {
@@ -113,6 +115,8 @@ int runWindowShell(int argc, char** argv) {
     if (!instanceLock) return 0;
 
     QSettings settings;
+    // The desktop's look as last heard, until the desktop has been asked again.
+    theme::setDesktopScheme(theme::rememberedDesktopScheme(settings));
     Session session(settings);
     InProcessClient client(get_config());
     AppWindow window(client, session);
@@ -129,9 +133,15 @@ int runWindowShell(int argc, char** argv) {
                      [&window](const QString& path) { window.openStatementFile(path); });
     // Once the start page has painted, what the start freed on the way goes
     // back to the system.
-    new FirstShown([&window] {
+    new FirstShown([&window, &settings] {
         startupProbeShown(window);
         releaseFreedMemorySoon();
+        // The desktop is asked only now, so that the bus is never in the way
+        // of the first screen.
+        watchDesktopScheme(&window, [&settings](std::optional<theme::Scheme> scheme) {
+            theme::rememberDesktopScheme(settings, scheme);
+            theme::setDesktopScheme(scheme);
+        });
     });
     window.show();
     if (file) window.openStatementFile(*file);

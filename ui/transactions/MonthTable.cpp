@@ -116,16 +116,15 @@ QVariant MonthTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             if (t.isTransfer && index.column() != DeleteColumn) return theme::colour(Colour::Muted);
             if (index.column() == AmountColumn) {
-                return t.amount >= 0 ? theme::colour(Colour::Asset) : theme::colour(Colour::Danger);
+                return t.amount >= 0 ? theme::colour(Colour::AssetText)
+                                     : theme::colour(Colour::DangerText);
             }
-            if (index.column() == DeleteColumn) return theme::colour(Colour::Danger);
+            if (index.column() == DeleteColumn) return theme::colour(Colour::DangerText);
             break;
-        case AccountRole:
+        case kAccountRole:
             return r.account;
-        case ButtonKindRole:
+        case kButtonKindRole:
             return int(r.kind);
-        case TransferRole:
-            return t.isTransfer;
         default:
             break;
     }
@@ -165,10 +164,9 @@ QSize MonthTableDelegate::sizeHint(const QStyleOptionViewItem& option,
 void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     painter->save();
-    const bool transfer = index.data(MonthTableModel::TransferRole).toBool();
     const QVariant background = index.data(Qt::BackgroundRole);
-    painter->fillRect(option.rect, background.isValid() ? background.value<QColor>() : Qt::white);
-    if (transfer) painter->setOpacity(0.65);
+    painter->fillRect(option.rect, background.isValid() ? background.value<QColor>()
+                                                        : theme::colour(Colour::Surface));
     const QColor foreground = index.data(Qt::ForegroundRole).isValid()
                                   ? index.data(Qt::ForegroundRole).value<QColor>()
                                   : theme::colour(Colour::Ink);
@@ -178,7 +176,7 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     switch (index.column()) {
         case MonthTableModel::DescriptionColumn: {
-            const QString account = index.data(MonthTableModel::AccountRole).toString();
+            const QString account = index.data(MonthTableModel::kAccountRole).toString();
             painter->setPen(foreground);
             const QFontMetrics fm(font);
             if (account.isEmpty()) {
@@ -207,14 +205,13 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             break;
         case MonthTableModel::CategoryColumn: {
             const auto kind =
-                CategoryButtonKind(index.data(MonthTableModel::ButtonKindRole).toInt());
-            QColor border = theme::colour(Colour::Grey300);
+                CategoryButtonKind(index.data(MonthTableModel::kButtonKindRole).toInt());
+            QColor border = theme::colour(Colour::ControlBorder);
             QColor fill = theme::colour(Colour::Grey100);
-            QColor ink = theme::colour(Colour::Grey500);
+            QColor ink = theme::colour(Colour::Muted);
             Qt::PenStyle style = Qt::SolidLine;
             switch (kind) {
                 case CategoryButtonKind::Transfer:
-                    border = theme::colour(Colour::Grey400);
                     fill = theme::colour(Colour::Grey200);
                     ink = theme::colour(Colour::Muted);
                     break;
@@ -253,7 +250,6 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             font.setPointSizeF(font.pointSizeF() * 1.3);
             font.setBold(true);
             painter->setFont(font);
-            painter->setOpacity(1);
             painter->setPen(foreground);
             painter->drawText(option.rect, Qt::AlignCenter, display);
             break;
@@ -264,7 +260,6 @@ void MonthTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     if ((option.state & QStyle::State_HasFocus) &&
         index.column() != MonthTableModel::CategoryColumn) {
-        painter->setOpacity(1);
         painter->setPen(QPen(theme::colour(Colour::Focus), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));

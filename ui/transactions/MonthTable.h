@@ -21,10 +21,9 @@ public:
     enum Column { DateColumn, DescriptionColumn, AmountColumn, CategoryColumn, DeleteColumn };
     static constexpr int kColumns = 5;
     // The account name drawn under the description.
-    static constexpr int AccountRole = Qt::UserRole + 1;
+    static constexpr int kAccountRole = Qt::UserRole + 1;
     // CategoryButtonKind of the category cell.
-    static constexpr int ButtonKindRole = Qt::UserRole + 2;
-    static constexpr int TransferRole = Qt::UserRole + 3;
+    static constexpr int kButtonKindRole = Qt::UserRole + 2;
 
     explicit MonthTableModel(QObject* parent = nullptr);
 

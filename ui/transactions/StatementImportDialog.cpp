@@ -129,10 +129,14 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     warningsText_ = makeRichLabel(QString(), Role::Body);
     warningsText_->setObjectName(QStringLiteral("importWarningsList"));
     warningsText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The list starts right under the title: at the top of its area, which
+    // is as tall as the list up to a limit and then scrolls.
+    warningsText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* warningsScroll = new QScrollArea;
     warningsScroll->setWidget(warningsText_);
     warningsScroll->setWidgetResizable(true);
     warningsScroll->setFrameShape(QFrame::NoFrame);
+    warningsScroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     warningsScroll->setMaximumHeight(110);
     warningsScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     warningsScroll->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -187,6 +191,8 @@ StatementImportDialog::StatementImportDialog(QWidget* anchor, const StoreContext
     setAccounts(accounts);
     picker_->setNewAccountMode(accounts.empty());
     showPreview();
+    // The preview's amounts carry the colours of the look they were shown in.
+    theme::onSchemeChange(this, [this] { showPreview(); });
 }
 
 StatementImportDialog::~StatementImportDialog() = default;
@@ -359,8 +365,8 @@ void StatementImportDialog::showPreview() {
             const Transaction& t = rows[i];
             auto* amount = new QStandardItem(qs(formatMoney(t.amount)));
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            amount->setForeground(t.amount >= 0 ? theme::colour(Colour::Asset)
-                                                : theme::colour(Colour::Danger));
+            amount->setForeground(t.amount >= 0 ? theme::colour(Colour::AssetText)
+                                                : theme::colour(Colour::DangerText));
             amount->setFont(mono);
             auto* description = new QStandardItem(qs(t.description));
             description->setToolTip(qs(t.description));

@@ -25,7 +25,8 @@ constexpr int kPieHeight = 250;
 constexpr int kPieRadius = 80;
 constexpr int kTrendHeight = 300;
 
-QWidget* card(const QString& label, double value, const QColor& colour, const QString& name) {
+// `tone` picks the value's colour in the sheet: "asset", "danger", "primary" or "warning".
+QWidget* card(const QString& label, double value, const char* tone, const QString& name) {
     auto* frame = new QFrame;
     frame->setObjectName(name);
     theme::setRole(frame, Role::Card);
@@ -37,7 +38,7 @@ QWidget* card(const QString& label, double value, const QColor& colour, const QS
     layout->addWidget(title);
     auto* amount = makeLabel(qs(formatMoney(value)), Role::CardValue, frame);
     amount->setObjectName(name + QStringLiteral("Value"));
-    amount->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    amount->setProperty("tone", QString::fromLatin1(tone));
     layout->addWidget(amount);
     frame->setAccessibleName(label + QStringLiteral(": ") + amount->text());
     return frame;
@@ -113,14 +114,10 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
     const TransactionSummary sums = summarizeTransactions(monthList);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(
-        card(QStringLiteral("Inkomst"), sums.income, theme::colour(Colour::Asset), "incomeCard"));
-    cards->addWidget(
-        card(QStringLiteral("Utgift"), sums.expense, theme::colour(Colour::Danger), "expenseCard"));
-    cards->addWidget(
-        card(QStringLiteral("Sparande"), sums.savings,
-             sums.savings >= 0 ? theme::colour(Colour::Primary) : theme::colour(Colour::Warning),
-             "savingsCard"));
+    cards->addWidget(card(QStringLiteral("Inkomst"), sums.income, "asset", "incomeCard"));
+    cards->addWidget(card(QStringLiteral("Utgift"), sums.expense, "danger", "expenseCard"));
+    cards->addWidget(card(QStringLiteral("Sparande"), sums.savings,
+                          sums.savings >= 0 ? "primary" : "warning", "savingsCard"));
     column->addLayout(cards);
 
     const std::vector<CategoryTotal> totals = categoryTotals(monthList, categories);
@@ -131,8 +128,8 @@ void TransactionSummaryView::showMonth(const std::vector<Transaction>& monthList
         grid->setSpacing(8);
         for (size_t i = 0; i < totals.size(); ++i) {
             const CategoryTotal& t = totals[i];
-            const QString colour = t.amount >= 0 ? theme::colourName(theme::Colour::Asset)
-                                                 : theme::colourName(theme::Colour::Danger);
+            const QString colour = t.amount >= 0 ? theme::colourName(Colour::AssetText)
+                                                 : theme::colourName(Colour::DangerText);
             auto* chip =
                 makeRichLabel(qs(t.categoryName).toHtmlEscaped() +
                                   QStringLiteral(" <b style=\"color:%1\">%2</b>")

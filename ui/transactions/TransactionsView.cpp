@@ -11,6 +11,7 @@
 #include "client/FinanceStore.h"
 #include "client/Undo.h"
 #include "crypto/uuid.h"
+#include "text/calendar.h"
 #include "transactions/AcceptProposalsButton.h"
 #include "transactions/AccountFilterBar.h"
 #include "transactions/CategoryManager.h"
@@ -159,6 +160,11 @@ QWidget* TransactionsView::buildContent() {
     column->addWidget(transactionsPage_);
 
     summaryPage_ = new TransactionSummaryView;
+    // The summary's charts and chips carry the colours they were built with.
+    theme::onSchemeChange(summaryPage_, [this] {
+        summaryStale_ = true;
+        if (summaryTab_) updateSummary();
+    });
     summaryPage_->hide();
     column->addWidget(summaryPage_);
     column->addStretch();

@@ -20,7 +20,6 @@ public:
     QTableView* frozenView() const { return frozen_; }
     // The view that draws a cell of this column.
     QTableView* viewFor(int column) { return column < frozenColumns_ ? frozen_ : this; }
-    GroupedHeaderView* groupedHeader() const { return header_; }
     int frozenColumns() const { return frozenColumns_; }
     // Widths from the header labels and the cells' texts, within [min, max].
     void fitColumns(int minWidth, int maxWidth);

@@ -11,9 +11,6 @@ using theme::Colour;
 namespace {
 
 constexpr int kPadding = 10;
-const QColor kBorder = theme::colour(Colour::Grey300);
-const QColor kLabelBackground = theme::colour(Colour::Grey100);
-const QColor kLabelText = theme::colour(Colour::InkHeader);
 
 QFont headerFont(const QFont& base) {
     QFont font = base;
@@ -31,9 +28,7 @@ GroupedHeaderView::GroupedHeaderView(QWidget* parent) : QHeaderView(Qt::Horizont
     setDefaultAlignment(Qt::AlignCenter);
 }
 
-int GroupedHeaderView::rowHeight() const {
-    return QFontMetrics(headerFont(font())).height() + 14;
-}
+int GroupedHeaderView::rowHeight() const { return QFontMetrics(headerFont(font())).height() + 14; }
 
 QSize GroupedHeaderView::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
@@ -57,8 +52,7 @@ QVariant GroupedHeaderView::groupId(int logicalIndex) const {
     return model()->headerData(logicalIndex, orientation(), HeaderGroupIdRole);
 }
 
-void GroupedHeaderView::paintSection(QPainter* painter, const QRect& rect,
-                                     int logicalIndex) const {
+void GroupedHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!model() || !rect.isValid()) return;
     painter->save();
     const int half = rowHeight();
@@ -83,36 +77,36 @@ void GroupedHeaderView::paintSection(QPainter* painter, const QRect& rect,
         model()->headerData(logicalIndex, orientation(), HeaderGroupForegroundRole);
     painter->setClipRect(upper);
     painter->fillRect(upper, groupBackground.isValid() ? groupBackground.value<QColor>()
-                                                       : kLabelBackground);
+                                                       : theme::colour(Colour::Grey100));
     painter->setFont(baseFont);
-    painter->setPen(groupForeground.isValid() ? groupForeground.value<QColor>() : kLabelText);
+    painter->setPen(groupForeground.isValid() ? groupForeground.value<QColor>()
+                                              : theme::colour(Colour::InkHeader));
     const QString groupText =
         model()->headerData(logicalIndex, orientation(), HeaderGroupRole).toString().toUpper();
-    painter->drawText(group.adjusted(kPadding / 2, 0, -kPadding / 2, 0), Qt::AlignCenter,
-                      painter->fontMetrics().elidedText(groupText, Qt::ElideRight,
-                                                        group.width() - kPadding));
-    painter->setPen(kBorder);
+    painter->drawText(
+        group.adjusted(kPadding / 2, 0, -kPadding / 2, 0), Qt::AlignCenter,
+        painter->fontMetrics().elidedText(groupText, Qt::ElideRight, group.width() - kPadding));
+    painter->setPen(theme::colour(Colour::Grey300));
     painter->drawLine(upper.bottomLeft(), upper.bottomRight());
     if (logicalIndex == last) painter->drawLine(upper.topRight(), upper.bottomRight());
 
     painter->setClipRect(lower);
-    painter->fillRect(lower, kLabelBackground);
+    painter->fillRect(lower, theme::colour(Colour::Grey100));
     QFont labelFont = baseFont;
     const QVariant f = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
     if (f.isValid()) labelFont = f.value<QFont>().resolve(baseFont);
     painter->setFont(labelFont);
     const QVariant fg = model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole);
-    painter->setPen(fg.isValid() ? fg.value<QColor>() : kLabelText);
+    painter->setPen(fg.isValid() ? fg.value<QColor>() : theme::colour(Colour::InkHeader));
     const QString label =
         model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString().toUpper();
-    const QVariant align =
-        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    const QVariant align = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
     const int width = qMin(lower.width() - kPadding * 2, maxLabelWidth_);
-    painter->drawText(lower.adjusted(kPadding, 0, -kPadding, 0),
-                      align.isValid() ? Qt::Alignment(align.toInt()) | Qt::AlignVCenter
-                                      : Qt::AlignCenter,
-                      painter->fontMetrics().elidedText(label, Qt::ElideRight, width));
-    painter->setPen(kBorder);
+    painter->drawText(
+        lower.adjusted(kPadding, 0, -kPadding, 0),
+        align.isValid() ? Qt::Alignment(align.toInt()) | Qt::AlignVCenter : Qt::AlignCenter,
+        painter->fontMetrics().elidedText(label, Qt::ElideRight, width));
+    painter->setPen(theme::colour(Colour::Grey300));
     painter->drawLine(lower.bottomLeft(), lower.bottomRight());
     painter->drawLine(lower.topRight(), lower.bottomRight());
     painter->restore();

@@ -22,7 +22,6 @@ class GroupedHeaderView : public QHeaderView {
 public:
     explicit GroupedHeaderView(QWidget* parent = nullptr);
 
-    void setMaxLabelWidth(int pixels) { maxLabelWidth_ = pixels; }
     int maxLabelWidth() const { return maxLabelWidth_; }
     int rowHeight() const;
     // Pixels at the left edge covered by something else (frozen columns): a

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QPalette>
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "widgets/Palette.h"
@@ -195,14 +199,42 @@ enum class Sheet {
     Count  // not a sheet: the number of sheets
 };
 
-// The sheet's text with every colour filled in from the palette; built once.
+// The sheet's text with every colour filled in from the palette, in the look
+// on screen or in the given one; built once per look.
 const QString& styleSheet(Sheet sheet);
+const QString& styleSheet(Sheet sheet, Scheme look);
 
-// Installs the shared style sheet on a top-level widget.
+// Installs the shared style sheet on a top-level widget, and Qt's own widgets'
+// palette (menus, scroll bars, plain labels) for the look on screen.
 void applyTheme(QWidget* topLevel);
 // Installs a view's own sheet on the view (or a panel it opens over the window,
 // which does not inherit the view's sheet).
 void applyStyle(QWidget* widget, Sheet sheet);
+// Several sheets on one widget, in the order given.
+void applyStyles(QWidget* widget, std::initializer_list<Sheet> sheets);
+
+// The palette Qt's own widgets draw with in a look, made from the rows above.
+QPalette widgetPalette(Scheme look);
+// The palette the platform gave the application before the interface put
+// its own in place: how the desktop looks when it says nothing else.
+const QPalette& platformPalette();
+
+// Changes the look on screen: Qt's palette, every sheet installed with the
+// functions above (filled in again), then whoever asked with onSchemeChange,
+// and a repaint of every widget, so that painted code asks for its colours
+// again. Nothing happens when the look is already on screen.
+void setScheme(Scheme look);
+
+// Calls `changed` after every change of look, for as long as `context` lives:
+// for what was built with the colours of the old look (a chart's series).
+void onSchemeChange(QObject* context, std::function<void()> changed);
+
+// The signal behind onSchemeChange.
+class SchemeSignal : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
 
 // Sets the "role" property that the style sheet keys on, re-polishing the
 // widget when it already has a style.

@@ -22,12 +22,11 @@ UndoBar::UndoBar(const ViewContext& ctx, std::vector<BatchKind> kinds, QWidget* 
     text_ = makeLabel(QString(), Role::Body, this);
     text_->setObjectName(QStringLiteral("undoText"));
     text_->setWordWrap(false);  // one line, the button right after it
-    auto* dot = makeLabel(QStringLiteral("·"), Role::Muted, this);
     button_ = makeButton(QStringLiteral("Ångra"), Role::Outline, this);
     button_->setObjectName(QStringLiteral("undoButton"));
-    // "{what was done} · Ångra", read as one line.
+    // What was done, then the button that takes it back: read in that order.
     row->addWidget(text_);
-    row->addWidget(dot);
+    row->addSpacing(4);
     row->addWidget(button_);
     row->addStretch();
     connect(button_, &QPushButton::clicked, this, &UndoBar::undo);

@@ -11,9 +11,10 @@ class QPushButton;
 
 namespace saldovyn {
 
-// "{what was done} · Ångra" at the top of a view, for the latest batch of
-// the view's kinds that can still be taken back (client/Undo.h). A status
-// line that screen readers read by its text, with "Ångra" a real button.
+// What was done ("Importerade 3 transaktioner") and the button "Ångra" at the
+// top of a view, for the latest batch of the view's kinds that can still be
+// taken back (client/Undo.h). A status line that screen readers read by its
+// text, with "Ångra" a real button.
 class UndoBar : public QFrame {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,10 +14,12 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
+#include "text/calendar.h"
 #include "view_fixture.h"
-#include "widgets/FrozenTableView.h"
 #include "widgets/Charts.h"
+#include "widgets/FrozenTableView.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/Theme.h"
 
 namespace saldovyn::test {
 namespace {
@@ -196,6 +199,18 @@ TEST_F(OverviewViewTest, TheAmountEditorTakesWhatSwedesTypeAndNoLetters) {
     QTest::keyClick(table()->editor(), Qt::Key_Return);
     waitForViews();
     EXPECT_EQ(document().snapshots[1].amountFor("a1"), 12500.5);
+}
+
+// Nothing of the cell's own text (its " kr") shows beside the editor.
+TEST_F(OverviewViewTest, TheEditorCoversItsWholeCell) {
+    open(threeMonths());
+    for (const char* field : {"a1", "date"}) {
+        const QModelIndex index = cell("r1", field);
+        clickCell(index);
+        ASSERT_NE(table()->editor(), nullptr) << field;
+        QTableView* view = table()->table()->viewFor(index.column());
+        EXPECT_EQ(table()->editor()->geometry(), view->visualRect(index)) << field;
+    }
 }
 
 TEST_F(OverviewViewTest, RowsAreHeadedByTheirDateForScreenReaders) {
@@ -452,6 +467,26 @@ TEST_F(OverviewViewTest, DiagramReadsWhenShown) {
     EXPECT_EQ(charts[2]->tooltipText(), QString::fromUtf8("2025-03-05\n1\u00a0000\u00a0kr"));
     click("tableTab");
     EXPECT_EQ(view->tab(), OverviewView::Tab::Table);
+}
+
+// A change of look reaches the charts already drawn: they are built again
+// in the new colours, background and line.
+TEST_F(OverviewViewTest, TheDiagramTakesANewLookAtOnce) {
+    auto* view = open(threeMonths());
+    click("diagramTab");
+    for (const theme::Scheme look : {theme::Scheme::Dark, theme::Scheme::Light}) {
+        theme::setScheme(look);
+        waitForViews();
+        ASSERT_EQ(view->diagram()->charts().size(), 3u);
+        const QImage shown = view->diagram()->charts()[0]->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(2, 2), theme::colour(theme::Colour::Surface, look));
+        const QRgb line = theme::colour(theme::Colour::Primary, look).rgb();
+        int linePixels = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) linePixels += shown.pixel(x, y) == line;
+        }
+        EXPECT_GT(linePixels, 50) << "no line in the look's blue";
+    }
 }
 
 }  // namespace

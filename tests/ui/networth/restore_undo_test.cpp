@@ -29,6 +29,12 @@ protected:
         auto* bar = find<QWidget>("undoBar");
         ASSERT_NE(bar, nullptr) << "no undo bar";
         EXPECT_EQ(text("undoText"), done);
+        // One sentence and a button: no other text between them.
+        QStringList shown;
+        for (const QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->isVisible()) shown << label->text();
+        }
+        EXPECT_EQ(shown, QStringList{done});
         QAccessibleInterface* status = QAccessible::queryAccessibleInterface(bar);
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->role(), QAccessible::AlertMessage);

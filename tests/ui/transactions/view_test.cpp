@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -23,12 +24,12 @@
 #include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
+#include "doubles/scripted_dialogs.h"
 #include "support/qt_environment.h"
 #include "support/temp_home.h"
 #include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
-#include "doubles/scripted_dialogs.h"
 
 namespace saldovyn {
 namespace {
@@ -135,7 +136,7 @@ protected:
         return CategoryButtonKind(view_->table()
                                       ->model()
                                       ->index(rowOf(id), MonthTableModel::CategoryColumn)
-                                      .data(MonthTableModel::ButtonKindRole)
+                                      .data(MonthTableModel::kButtonKindRole)
                                       .toInt());
     }
 
@@ -397,6 +398,19 @@ TEST_F(TransactionsViewTest, ImportPreviewsWarningsDuplicatesAndTheFirstTwentyRo
         EXPECT_FALSE(text.contains("&quot;") || text.contains("&bull;") || text.contains("<br>"))
             << text.toStdString();
     }
+    // The first warning stands right under the title, with no empty room above it.
+    const QImage list = find<QLabel>("importWarningsList")->grab().toImage();
+    int firstInk = -1;
+    for (int y = 0; y < list.height() && firstInk < 0; ++y) {
+        for (int x = 0; x < list.width(); ++x) {
+            if (list.pixel(x, y) != list.pixel(0, 0)) {
+                firstInk = y;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(firstInk, 0) << "no text drawn";
+    EXPECT_LE(firstInk, 6);
     EXPECT_EQ(find<QLabel>("importDuplicates")->accessibleName(),
               "1 dubbletter hittades och kommer inte importeras.");
     EXPECT_EQ(text("importSummary"), "25 transaktioner att importera (0 inkomster,25 utgifter)");

@@ -5,6 +5,7 @@
 #include <QString>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "widgets/Palette.h"
 
@@ -14,7 +15,7 @@ namespace {
 QString allSheets() {
     QString text;
     for (int i = 0; i < static_cast<int>(Sheet::Count); ++i)
-        text += styleSheet(static_cast<Sheet>(i));
+        text += styleSheet(static_cast<Sheet>(i), Scheme::Light);
     return text;
 }
 
@@ -31,20 +32,31 @@ TEST(Theme, EveryRoleHasANameThatSomeSheetStyles) {
     }
 }
 
+// Two rows that are the same colour in both looks would be one colour under
+// two names.
 TEST(Theme, PaletteDefinesEachColourOnce) {
     std::set<std::string_view> names;
-    std::set<QRgb> values;
+    std::set<std::tuple<QRgb, QRgb, int>> values;
     for (const ColourEntry& entry : kColours) {
         EXPECT_TRUE(names.insert(entry.name).second) << "named twice: " << entry.name;
-        EXPECT_TRUE(values.insert(entry.rgb).second)
-            << entry.name << " repeats " << colour(entry.colour).name().toStdString();
+        EXPECT_TRUE(values.insert({entry.light, entry.dark, entry.alpha}).second)
+            << entry.name << " repeats " << colour(entry.colour, Scheme::Light).name().toStdString()
+            << " / " << colour(entry.colour, Scheme::Dark).name().toStdString();
     }
 }
 
-TEST(Theme, SheetsHaveEveryColourFilledIn) {
-    const QString sheets = allSheets();
-    EXPECT_FALSE(sheets.contains(QLatin1Char('@')));
-    EXPECT_TRUE(styleSheet(Sheet::Window).contains(colourName(Colour::Primary)));
+TEST(Theme, SheetsHaveEveryColourFilledInForTheirLook) {
+    for (const Scheme look : {Scheme::Light, Scheme::Dark}) {
+        for (int i = 0; i < static_cast<int>(Sheet::Count); ++i) {
+            EXPECT_FALSE(styleSheet(static_cast<Sheet>(i), look).contains(QLatin1Char('@')));
+        }
+        const QString window = styleSheet(Sheet::Window, look);
+        EXPECT_TRUE(window.contains(colour(Colour::Surface, look).name()));
+        // The sidebar's translucent rows keep their transparency.
+        EXPECT_TRUE(window.contains(QStringLiteral("rgba(255, 255, 255, 0.6)")));
+    }
+    EXPECT_FALSE(styleSheet(Sheet::Window, Scheme::Dark)
+                     .contains(colour(Colour::Content, Scheme::Light).name()));
 }
 
 // The pies and the trend keep the colours they have always had, and a chart
@@ -64,7 +76,7 @@ TEST(Theme, ChartSeriesTakeTheirListsColoursInTurn) {
         {Series::Trend, 10, 0x007bff},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(colourEntry(seriesColour(c.series, c.position)).rgb, c.rgb)
+        EXPECT_EQ(colourEntry(seriesColour(c.series, c.position)).light, c.rgb)
             << static_cast<int>(c.series) << " at " << c.position;
     }
 }

@@ -1,0 +1,80 @@
+#include "text/calendar.h"
+
+#include <ctime>
+
+namespace saldovyn {
+
+namespace chr = std::chrono;
+
+namespace {
+
+// The `count` ASCII digits of `s` from `at` as a number; none when `s` is
+// shorter or holds something else there.
+std::optional<int> digitsAt(std::string_view s, std::size_t at, std::size_t count) {
+    if (at + count > s.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+        value = value * 10 + (s[i] - '0');
+    }
+    return value;
+}
+
+// Writes `value` as `width` digits ending before `end`.
+void putDigits(std::string& text, std::size_t end, unsigned value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i, value /= 10) {
+        text[end - 1 - i] = static_cast<char>('0' + value % 10);
+    }
+}
+
+}  // namespace
+
+std::optional<chr::year_month> monthOfText(std::string_view text) {
+    const auto year = digitsAt(text, 0, 4);
+    const auto month = digitsAt(text, 5, 2);
+    // The years of a date text run from 1 to 9999.
+    if (!year || !month || *year < 1 || text[4] != '-') return std::nullopt;
+    const chr::year_month ym{chr::year{*year}, chr::month{static_cast<unsigned>(*month)}};
+    if (!ym.ok()) return std::nullopt;
+    return ym;
+}
+
+std::optional<chr::year_month_day> dayOfText(std::string_view text) {
+    const auto month = monthOfText(text);
+    const auto day = digitsAt(text, 8, 2);
+    if (!month || !day || text.size() != 10 || text[7] != '-') return std::nullopt;
+    const chr::year_month_day ymd{month->year(), month->month(),
+                                  chr::day{static_cast<unsigned>(*day)}};
+    if (!ymd.ok()) return std::nullopt;
+    return ymd;
+}
+
+std::string monthText(chr::year_month month) {
+    std::string text = "0000-00";
+    putDigits(text, 4, static_cast<unsigned>(static_cast<int>(month.year())), 4);
+    putDigits(text, 7, static_cast<unsigned>(month.month()), 2);
+    return text;
+}
+
+std::string dateText(chr::year_month_day day) {
+    std::string text = monthText(day.year() / day.month()) + "-00";
+    putDigits(text, 10, static_cast<unsigned>(day.day()), 2);
+    return text;
+}
+
+long long daysBetween(chr::year_month_day from, chr::year_month_day to) {
+    return (chr::sys_days{to} - chr::sys_days{from}).count();
+}
+
+chr::year_month_day localToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || ::localtime_r(&now, &local) == nullptr) {
+        return chr::year_month_day{chr::floor<chr::days>(chr::system_clock::now())};
+    }
+    return chr::year_month_day{chr::year{local.tm_year + 1900},
+                               chr::month{static_cast<unsigned>(local.tm_mon + 1)},
+                               chr::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+}  // namespace saldovyn
