@@ -177,8 +177,9 @@ struct BenchHome {
     }
 };
 
-// One cell edit as the monthly table makes it: updateSnapshot (strict read,
-// replace, sort, write); with `reload`, also the view's fresh loadFinanceData.
+// One cell edit as the monthly table makes it: setSnapshotAmount (strict read,
+// the one cell changed, write); with `reload`, also the view's fresh
+// loadFinanceData.
 void cellEditCycle(benchmark::State& state, bool protectedProfile, bool reload) {
     BenchHome home;
     QSettings settings(QString::fromStdString((home.path / "settings.ini").string()),
@@ -201,12 +202,11 @@ void cellEditCycle(benchmark::State& state, bool protectedProfile, bool reload) 
         }
         session.setSessionPassword("bänk");
     }
-    Snapshot edited = d.snapshots[d.snapshots.size() / 2];
+    const std::string& edited = d.snapshots[d.snapshots.size() / 2].id;
     double value = 0;
     for (auto _ : state) {
-        setAmount(edited, d.accounts[0].id, ++value);
-        if (!updateSnapshot(ctx, edited).ok()) {
-            state.SkipWithError("updateSnapshot failed");
+        if (!setSnapshotAmount(ctx, edited, d.accounts[0].id, ++value).ok()) {
+            state.SkipWithError("setSnapshotAmount failed");
             return;
         }
         if (reload) benchmark::DoNotOptimize(loadFinanceData(ctx));

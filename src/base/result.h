@@ -23,6 +23,9 @@ enum class ErrorCode {
     CopyOtherPassword,
     CopyDamaged,
     CopyNotADocument,
+    // A change named something (a record, an account, a transaction) that the
+    // document no longer holds: removed elsewhere since the caller last read it.
+    NotFound,
 };
 
 // The error side of a Result: the English (or, for a few commands, Swedish)

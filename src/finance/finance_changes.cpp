@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "base/lists.h"
+#include "finance/account_list.h"
+#include "finance/monthly_table.h"
 
 namespace saldovyn {
 
 using nlohmann::json;
+
+namespace {
+
+Error snapshotGone() { return fail(ErrorCode::NotFound, "Snapshot not found"); }
+Error accountGone() { return fail(ErrorCode::NotFound, "Account not found"); }
+
+}  // namespace
 
 void putAccount(FinanceData& data, const Account& account) {
     upsertBy(data.accounts, account, byId<Account>);
@@ -33,7 +42,7 @@ void putSnapshotByDate(FinanceData& data, const Snapshot& snapshot) {
 
 Status replaceSnapshot(FinanceData& data, const Snapshot& snapshot) {
     Snapshot* stored = findById(data.snapshots, snapshot.id);
-    if (!stored) return fail("Snapshot not found");
+    if (!stored) return snapshotGone();
     *stored = snapshot;
     sortSnapshots(data.snapshots);
     return {};
@@ -41,6 +50,72 @@ Status replaceSnapshot(FinanceData& data, const Snapshot& snapshot) {
 
 void removeSnapshot(FinanceData& data, const std::string& snapshotId) {
     std::erase_if(data.snapshots, [&](const Snapshot& s) { return s.id == snapshotId; });
+}
+
+Status setSnapshotAmount(FinanceData& data, const std::string& snapshotId,
+                         const std::string& accountId, std::optional<double> amount) {
+    Snapshot* stored = findById(data.snapshots, snapshotId);
+    if (!stored) return snapshotGone();
+    if (amount) {
+        setAmount(*stored, accountId, *amount);
+    } else {
+        std::erase_if(stored->balances,
+                      [&](const BalanceEntry& e) { return e.accountId == accountId; });
+    }
+    return {};
+}
+
+Status setSnapshotDate(FinanceData& data, const std::string& snapshotId, const std::string& date) {
+    Snapshot* stored = findById(data.snapshots, snapshotId);
+    if (!stored) return snapshotGone();
+    stored->date = date;
+    sortSnapshots(data.snapshots);
+    return {};
+}
+
+Status applyCellChange(FinanceData& data, const CellChange& change) {
+    if (change.field == "date") return setSnapshotDate(data, change.snapshotId, change.date);
+    return setSnapshotAmount(data, change.snapshotId, change.field, change.amount);
+}
+
+Status changeAccount(FinanceData& data, const AccountChange& change) {
+    Account* stored = findById(data.accounts, change.id);
+    if (!stored) return accountGone();
+    if (change.name) stored->name = *change.name;
+    if (change.type) stored->type = *change.type;
+    if (change.subtype && stored->isAsset()) stored->subtype = *change.subtype;
+    if (stored->isLiability()) stored->subtype.reset();
+    if (change.hidden) stored->hidden = *change.hidden;
+    return {};
+}
+
+void addAccount(FinanceData& data, Account account) {
+    account.order = nextAccountOrder(data.accounts, account.type);
+    putAccount(data, account);
+}
+
+bool numberAccounts(FinanceData& data) { return !fillMissingOrders(data.accounts).empty(); }
+
+Status moveAccountOneStep(FinanceData& data, const std::string& accountId, bool up) {
+    if (!findById(data.accounts, accountId)) return accountGone();
+    const auto pair = moveAccount(data.accounts, accountId, up);
+    if (!pair) return {};
+    putAccount(data, pair->first);
+    putAccount(data, pair->second);
+    return {};
+}
+
+Snapshot addNewMonth(FinanceData& data, std::chrono::year_month_day today) {
+    Snapshot record = newMonthSnapshot(data, today);
+    putSnapshotByDate(data, record);
+    return record;
+}
+
+Result<Snapshot> addCopyOfLatest(FinanceData& data, std::chrono::year_month_day today) {
+    auto record = copyLatestSnapshot(data, today);
+    if (!record) return fail(ErrorCode::NotFound, "No snapshot to copy");
+    putSnapshotByDate(data, *record);
+    return std::move(*record);
 }
 
 void putGoal(FinanceData& data, const Goal& goal) {

@@ -182,18 +182,18 @@ void setAmount(Snapshot& snapshot, const std::string& accountId, double amount) 
     snapshot.balances.push_back(BalanceEntry{accountId, amount, {}});
 }
 
-Result<Snapshot> editedSnapshot(const Snapshot& snapshot, std::string_view field,
-                                std::string_view text) {
-    Snapshot edited = snapshot;
+Result<CellChange> cellChange(const std::string& snapshotId, std::string_view field,
+                              std::string_view text) {
+    CellChange change{snapshotId, std::string(field), {}, std::nullopt};
     if (field == "date") {
         if (!isIsoCalendarDate(text)) return fail("Ogiltigt datumformat. Använd yyyy-mm-dd");
-        edited.date = std::string(text);
-        return edited;
+        change.date = std::string(text);
+        return change;
     }
     const auto amount = parseSwedishNumber(text);
     if (!amount) return fail("Ogiltigt belopp");
-    setAmount(edited, std::string(field), *amount);
-    return edited;
+    change.amount = *amount;
+    return change;
 }
 
 Snapshot newMonthSnapshot(const FinanceData& data, std::chrono::year_month_day today) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "finance/finance_changes.h"
 #include "finance/finance_data.h"
 
 namespace saldovyn {
@@ -85,10 +86,11 @@ std::optional<std::string> neighbourField(const std::vector<std::string>& fieldS
 std::optional<std::string> neighbourSnapshotId(const std::vector<Snapshot>& snapshots,
                                                std::string_view snapshotId, int step);
 
-// The record with an edited field, ready for updateSnapshot; the error is the
-// message to show ("Ogiltigt datumformat. Använd yyyy-mm-dd", "Ogiltigt belopp").
-Result<Snapshot> editedSnapshot(const Snapshot& snapshot, std::string_view field,
-                                std::string_view text);
+// What was typed into a cell of the record, checked, as the change of that
+// one cell; the error is the message to show ("Ogiltigt datumformat. Använd
+// yyyy-mm-dd", "Ogiltigt belopp").
+Result<CellChange> cellChange(const std::string& snapshotId, std::string_view field,
+                              std::string_view text);
 // The first entry for the account changed in place, or a new one appended.
 void setAmount(Snapshot& snapshot, const std::string& accountId, double amount);
 

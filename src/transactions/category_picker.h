@@ -37,7 +37,7 @@ struct CategoryPicker {
 CategoryPicker categoryPicker(const Transaction& t, const std::vector<Category>& categories,
                               const std::unordered_map<std::string, std::string>& suggestions);
 
-// The changed copies the picker saves with updateTransaction.
+// The changed copies the picker hands to changeTransaction.
 Transaction withCategory(Transaction t, std::optional<std::string> categoryId);
 // Turning the mark on drops the category; turning it off leaves it as it is.
 Transaction withTransferToggled(Transaction t);

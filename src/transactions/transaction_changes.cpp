@@ -24,10 +24,29 @@ void putTransactions(std::vector<Transaction>& list, const std::vector<Transacti
     sortNewestFirst(list);
 }
 
+namespace {
+
+Error transactionGone() { return fail(ErrorCode::NotFound, "Transaction not found"); }
+
+}  // namespace
+
 Status replaceTransaction(std::vector<Transaction>& list, const Transaction& transaction) {
     Transaction* stored = findById(list, transaction.id);
-    if (!stored) return fail("Transaction not found");
+    if (!stored) return transactionGone();
     *stored = transaction;
+    return {};
+}
+
+Status changeTransaction(std::vector<Transaction>& list, const Transaction& shown,
+                         const Transaction& edited) {
+    Transaction* stored = findById(list, shown.id);
+    if (!stored) return transactionGone();
+    if (edited.isTransfer != shown.isTransfer) {
+        stored->isTransfer = edited.isTransfer;
+        if (edited.isTransfer) stored->categoryId.reset();
+    }
+    if (edited.categoryId != shown.categoryId && !(edited.isTransfer && !shown.isTransfer))
+        stored->categoryId = edited.categoryId;
     return {};
 }
 

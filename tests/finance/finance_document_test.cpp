@@ -395,3 +395,115 @@ TEST(FinanceDocument, ReadsAnyWellFormedJsonText) {
         EXPECT_EQ(r.error().rfind("Failed to parse finance data: ", 0), 0u) << r.error();
     }
 }
+
+// The changes the views make name one thing and leave everything else as the
+// document they are applied to holds it: what another writer changed since
+// the view last read stays.
+TEST(FinanceDocument, ChangesOfOneThingTouchOnlyWhatTheyName) {
+    FinanceData base;
+    Account kept = account("a", "asset", "cash");
+    kept.order = 1;
+    kept.extra = nlohmann::json{{"bank", "SEB"}};
+    base.accounts = {kept, account("b", "asset"), account("l", "liability")};
+    base.snapshots = {snapshot("s2", "2025-02-05", {{"a", 1, {}}, {"b", 2, {}}}),
+                      snapshot("s1", "2025-01-05", {{"b", 3, {}}})};
+
+    struct CellCase {
+        CellChange change;
+        std::vector<std::string> order;     // record ids afterwards, newest first
+        std::vector<BalanceEntry> changed;  // the changed record's entries
+    };
+    const CellCase cells[] = {
+        {{"s2", "a", "", 7}, {"s2", "s1"}, {{"a", 7, {}}, {"b", 2, {}}}},  // in place
+        {{"s2", "l", "", 5}, {"s2", "s1"}, {{"a", 1, {}}, {"b", 2, {}}, {"l", 5, {}}}},
+        {{"s2", "b", "", std::nullopt}, {"s2", "s1"}, {{"a", 1, {}}}},  // cleared
+        {{"s1", "date", "2025-03-05", std::nullopt}, {"s1", "s2"}, {{"b", 3, {}}}},
+    };
+    for (const auto& c : cells) {
+        FinanceData d = base;
+        ASSERT_TRUE(applyCellChange(d, c.change).ok()) << c.change.field;
+        std::vector<std::string> order;
+        for (const auto& s : d.snapshots) order.push_back(s.id);
+        EXPECT_EQ(order, c.order) << c.change.field;
+        const Snapshot* changed = nullptr;
+        for (const auto& s : d.snapshots)
+            if (s.id == c.change.snapshotId) changed = &s;
+        EXPECT_EQ(changed->balances, c.changed) << c.change.field;
+        EXPECT_EQ(d.accounts, base.accounts);
+    }
+
+    struct AccountCase {
+        AccountChange change;
+        Account expected;
+    };
+    Account renamed = kept;
+    renamed.name = "Buffert";
+    Account owed = kept;
+    owed.type = "liability";
+    owed.subtype.reset();
+    Account shares = account("l", "asset", "equity");
+    Account hidden = kept;
+    hidden.hidden = true;
+    const AccountCase accounts[] = {
+        {{"a", "Buffert", {}, {}, {}}, renamed},  // order, subtype, extra stay
+        {{"a", {}, "liability", {}, {}}, owed},   // a liability has no subtype
+        {{"l", {}, "asset", "equity", {}}, shares},
+        {{"l", {}, {}, "equity", {}}, base.accounts[2]},  // no subtype on a liability
+        {{"a", {}, {}, {}, true}, hidden},
+    };
+    for (const auto& c : accounts) {
+        FinanceData d = base;
+        ASSERT_TRUE(changeAccount(d, c.change).ok()) << c.change.id;
+        EXPECT_EQ(*d.accountById(c.change.id), c.expected) << c.change.id;
+        EXPECT_EQ(d.snapshots, base.snapshots);
+    }
+
+    // What the change names is gone: refused, the document as it was.
+    FinanceData d = base;
+    const Status gone[] = {
+        applyCellChange(d, {"removed", "a", "", 1}),
+        applyCellChange(d, {"removed", "date", "2025-05-05", std::nullopt}),
+        changeAccount(d, {"removed", "X", {}, {}, {}}),
+        moveAccountOneStep(d, "removed", true),
+    };
+    for (const Status& s : gone) EXPECT_EQ(s.error_code(), ErrorCode::NotFound) << s.error();
+    EXPECT_EQ(d, base);
+}
+
+TEST(FinanceDocument, NewAccountsAndMonthsFollowTheDocumentTheyJoin) {
+    FinanceData d;
+    d.accounts = {account("a", "asset"), account("b", "asset"), account("l", "liability")};
+    d.accounts[0].order = 4;
+    // Numbered in one pass: b after a's 4, l first of its type.
+    EXPECT_TRUE(numberAccounts(d));
+    EXPECT_EQ(d.accounts[1].order, 5);
+    EXPECT_EQ(d.accounts[2].order, 0);
+    EXPECT_FALSE(numberAccounts(d));
+    addAccount(d, account("n", "asset"));
+    EXPECT_EQ(d.accounts.back().order, 6);
+
+    // One step among the accounts as this document orders them.
+    ASSERT_TRUE(moveAccountOneStep(d, "n", true).ok());
+    EXPECT_EQ(d.accountById("n")->order, 5);
+    EXPECT_EQ(d.accountById("b")->order, 6);
+    const FinanceData top = d;
+    ASSERT_TRUE(moveAccountOneStep(d, "a", true).ok());  // already first
+    EXPECT_EQ(d, top);
+
+    const year_month_day today{year{2025}, month{3}, day{20}};
+    d.snapshots = {snapshot("s4", "2025-04-05", {{"a", 4, {}}}),
+                   snapshot("s3", "2025-03-05", {{"a", 3, {}}})};
+    const Snapshot added = addNewMonth(d, today);
+    EXPECT_EQ(added.date, "2025-05-05");
+    EXPECT_EQ(d.snapshots.front().id, added.id);
+    EXPECT_EQ(d.snapshots.front().balances.size(), d.accounts.size());
+    d.snapshots.front().balances = {{"a", 5, {}}};
+    auto copy = addCopyOfLatest(d, today);
+    ASSERT_TRUE(copy.ok());
+    EXPECT_EQ(copy->date, "2025-06-05");
+    EXPECT_EQ(d.snapshots.front().balances, (std::vector<BalanceEntry>{{"a", 5, {}}}));
+
+    FinanceData empty;
+    EXPECT_EQ(addCopyOfLatest(empty, today).error_code(), ErrorCode::NotFound);
+    EXPECT_TRUE(empty.snapshots.empty());
+}

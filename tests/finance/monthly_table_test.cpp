@@ -37,6 +37,16 @@ FinanceData history(std::size_t n) {
     return d;
 }
 
+// The record as the change of one typed cell leaves it.
+Result<Snapshot> editedSnapshot(const Snapshot& s, std::string_view field, std::string_view text) {
+    auto change = cellChange(s.id, field, text);
+    if (!change) return change.take_error();
+    FinanceData d;
+    d.snapshots = {s};
+    if (Status applied = applyCellChange(d, *change); !applied) return applied.take_error();
+    return d.snapshots[0];
+}
+
 }  // namespace
 
 TEST(MonthlyTable, ColumnsFollowOrderHiddenAndEquity) {

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <string>
 
 #include "client/BackendClient.h"
 #include "client/Session.h"
@@ -21,6 +22,20 @@ struct StoreSession {
     Session session{settings};
     InProcessClient client{home.config()};
     StoreContext ctx{client, session};
+};
+
+// Another program on the same profile (the other computer through a synced
+// folder, a script): a session and a document cache of its own.
+struct OtherWriter {
+    OtherWriter(const TempHome& home, BackendClient& client, const std::string& user)
+        : settings(QString::fromStdString((home.path() / "other-writer.ini").string()),
+                   QSettings::IniFormat),
+          ctx{client, session} {
+        session.setCurrentUser(user);
+    }
+    QSettings settings;
+    Session session{settings};
+    StoreContext ctx;
 };
 
 }  // namespace saldovyn::test

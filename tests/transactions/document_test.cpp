@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "transaction_builders.h"
+#include "transactions/category_picker.h"
+#include "transactions/transaction_changes.h"
 #include "transactions/transaction_data.h"
 
 namespace saldovyn {
@@ -75,6 +78,47 @@ TEST(TransactionDocumentText, MembersAreReadWithTheirTypes) {
     EXPECT_EQ(doc->transactions[1],
               (Transaction{"u", "2024-03-02", 7, "Lön", "b", "cat-lon", false}));
     EXPECT_EQ(doc->categories, (std::vector<Category>{{"c", "Mat", "expense"}}));
+}
+
+// The picker's choices change the stored transaction only where the user
+// changed the copy they saw; what another writer changed meanwhile stays.
+TEST(TransactionChanges, OnlyWhatTheUserChangedReachesTheStoredTransaction) {
+    const Transaction seen = tx("t", "2025-03-01", -5, "ICA", "cat-mat");
+    struct Case {
+        const char* what;
+        Transaction stored;  // as another writer left it
+        Transaction edited;  // the user's choice on `seen`
+        Transaction expected;
+    };
+    const Case cases[] = {
+        {"category beside a transfer made elsewhere",
+         tx("t", "2025-03-01", -5, "ICA", "cat-mat", "a1", true), withCategory(seen, "cat-noje"),
+         tx("t", "2025-03-01", -5, "ICA", "cat-noje", "a1", true)},
+        {"transfer on drops the category, also one set elsewhere",
+         tx("t", "2025-03-01", -5, "ICA", "cat-halsa"), withTransferToggled(seen),
+         tx("t", "2025-03-01", -5, "ICA", std::nullopt, "a1", true)},
+        {"cleared category, description changed elsewhere",
+         tx("t", "2025-03-01", -5, "Coop", "cat-mat"), cleared(seen),
+         tx("t", "2025-03-01", -5, "Coop")},
+        {"category unchanged by the user stays as set elsewhere",
+         tx("t", "2025-03-01", -5, "ICA", "cat-halsa"), seen,
+         tx("t", "2025-03-01", -5, "ICA", "cat-halsa")},
+    };
+    for (const auto& c : cases) {
+        std::vector<Transaction> list{tx("other", "2025-03-02", 1), c.stored};
+        ASSERT_TRUE(changeTransaction(list, seen, c.edited).ok()) << c.what;
+        EXPECT_EQ(list[1], c.expected) << c.what;
+        EXPECT_EQ(list[0], tx("other", "2025-03-02", 1)) << c.what;
+    }
+    // Off again: the category set meanwhile stays.
+    const Transaction transfer = tx("t", "2025-03-01", -5, "ICA", std::nullopt, "a1", true);
+    std::vector<Transaction> list{tx("t", "2025-03-01", -5, "ICA", "cat-mat", "a1", true)};
+    ASSERT_TRUE(changeTransaction(list, transfer, cleared(transfer)).ok());
+    EXPECT_EQ(list[0], tx("t", "2025-03-01", -5, "ICA", "cat-mat"));
+
+    std::vector<Transaction> without{tx("other", "2025-03-02", 1)};
+    EXPECT_EQ(changeTransaction(without, seen, cleared(seen)).error_code(), ErrorCode::NotFound);
+    EXPECT_EQ(without, std::vector<Transaction>{tx("other", "2025-03-02", 1)});
 }
 
 }  // namespace

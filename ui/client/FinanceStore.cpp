@@ -106,6 +106,50 @@ Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx,
     return modify(ctx, [&](FinanceData& d) { removeSnapshot(d, snapshotId); });
 }
 
+Result<Stamped<FinanceData>> setSnapshotAmount(const StoreContext& ctx,
+                                               const std::string& snapshotId,
+                                               const std::string& accountId,
+                                               std::optional<double> amount) {
+    return modify(
+        ctx, [&](FinanceData& d) { return setSnapshotAmount(d, snapshotId, accountId, amount); });
+}
+
+Result<Stamped<FinanceData>> setSnapshotDate(const StoreContext& ctx, const std::string& snapshotId,
+                                             const std::string& date) {
+    return modify(ctx, [&](FinanceData& d) { return setSnapshotDate(d, snapshotId, date); });
+}
+
+Result<Stamped<FinanceData>> applyCellChange(const StoreContext& ctx, const CellChange& change) {
+    return modify(ctx, [&](FinanceData& d) { return applyCellChange(d, change); });
+}
+
+Result<Stamped<FinanceData>> changeAccount(const StoreContext& ctx, const AccountChange& change) {
+    return modify(ctx, [&](FinanceData& d) { return changeAccount(d, change); });
+}
+
+Result<Stamped<FinanceData>> addAccount(const StoreContext& ctx, const Account& account) {
+    return modify(ctx, [&](FinanceData& d) { addAccount(d, account); });
+}
+
+Result<Stamped<FinanceData>> numberAccounts(const StoreContext& ctx) {
+    return modify(ctx, [](FinanceData& d) { numberAccounts(d); });
+}
+
+Result<Stamped<FinanceData>> moveAccount(const StoreContext& ctx, const std::string& accountId,
+                                         bool up) {
+    return modify(ctx, [&](FinanceData& d) { return moveAccountOneStep(d, accountId, up); });
+}
+
+Result<Stamped<FinanceData>> addNewMonth(const StoreContext& ctx,
+                                         std::chrono::year_month_day today) {
+    return modify(ctx, [&](FinanceData& d) { addNewMonth(d, today); });
+}
+
+Result<Stamped<FinanceData>> addCopyOfLatest(const StoreContext& ctx,
+                                             std::chrono::year_month_day today) {
+    return modify(ctx, [&](FinanceData& d) -> Status { return addCopyOfLatest(d, today); });
+}
+
 Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal) {
     return modify(ctx, [&](FinanceData& d) { putGoal(d, goal); });
 }

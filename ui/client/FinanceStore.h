@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "base/result.h"
@@ -55,6 +56,37 @@ Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::
 // counts, target and date) in the document as it is read now.
 Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal);
 Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId);
+
+// The changes the views make: each changes one thing (a cell, an account's
+// fields, an account's place) on the document as it is on disk at that
+// moment, never on a copy the view holds, so that what another writer (the
+// other computer through a synced folder, a script) changed meanwhile stays.
+// When the thing named has been removed meanwhile, they fail with
+// ErrorCode::NotFound and write nothing.
+
+// One account's amount in one record (none removes it), or the record's date.
+Result<Stamped<FinanceData>> setSnapshotAmount(const StoreContext& ctx,
+                                               const std::string& snapshotId,
+                                               const std::string& accountId,
+                                               std::optional<double> amount);
+Result<Stamped<FinanceData>> setSnapshotDate(const StoreContext& ctx, const std::string& snapshotId,
+                                             const std::string& date);
+Result<Stamped<FinanceData>> applyCellChange(const StoreContext& ctx, const CellChange& change);
+// The fields of one account that the change names.
+Result<Stamped<FinanceData>> changeAccount(const StoreContext& ctx, const AccountChange& change);
+// A new account, last of its type in the stored document.
+Result<Stamped<FinanceData>> addAccount(const StoreContext& ctx, const Account& account);
+// Numbers the stored accounts that have no order yet.
+Result<Stamped<FinanceData>> numberAccounts(const StoreContext& ctx);
+// One step up or down among the visible accounts of its type, in one write.
+Result<Stamped<FinanceData>> moveAccount(const StoreContext& ctx, const std::string& accountId,
+                                         bool up);
+// "+ Lägg till rad" and "Kopiera senaste raden", dated after the stored
+// records; the copy fails with ErrorCode::NotFound when none is stored.
+Result<Stamped<FinanceData>> addNewMonth(const StoreContext& ctx,
+                                         std::chrono::year_month_day today);
+Result<Stamped<FinanceData>> addCopyOfLatest(const StoreContext& ctx,
+                                             std::chrono::year_month_day today);
 
 // Merges the pasted table into the stored document and writes it once.
 // Nothing is written when the document cannot be read. Hands back the

@@ -43,15 +43,17 @@ TransactionData loadTransactionData(const StoreContext& ctx, std::string* failur
     TransactionData data;
     data.accounts = cashAccounts(loadFinanceData(ctx, failure).accounts);
     auto stored = loadStamped(ctx, kTransactions);
-    Status saved;
+    // Missing default categories are written as any change is (the load it
+    // starts from adds them), so that a write of another process in between
+    // is read and kept rather than refused.
     if (stored && addMissingDefaultCategories(stored->doc.categories))
-        saved = saveStamped(ctx, kTransactions, stored->doc, stored->stamp);
-    if (stored && saved) {
+        stored = change(ctx, [](TransactionDocument&) {});
+    if (stored) {
         data.transactions = std::move(stored->doc.transactions);
         data.categories = std::move(stored->doc.categories);
         return data;
     }
-    if (failure) *failure = stored ? saved.error() : stored.error();
+    if (failure) *failure = stored.error();
     // The fallback is for showing only; the stored document stays as it is.
     data.categories = DEFAULT_CATEGORIES;
     return data;
@@ -107,6 +109,14 @@ Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,
                                                        const Transaction& transaction) {
     return change(ctx, [&](TransactionDocument& doc) {
         return replaceTransaction(doc.transactions, transaction);
+    });
+}
+
+Result<Stamped<TransactionDocument>> changeTransaction(const StoreContext& ctx,
+                                                       const Transaction& shown,
+                                                       const Transaction& edited) {
+    return change(ctx, [&](TransactionDocument& doc) {
+        return changeTransaction(doc.transactions, shown, edited);
     });
 }
 

@@ -66,6 +66,14 @@ Result<Replaced<TransactionDocument>> saveAcceptedProposals(
 // (and nothing written) when there is none.
 Result<Stamped<TransactionDocument>> updateTransaction(const StoreContext& ctx,
                                                        const Transaction& transaction);
+// What the user changed on the copy of one transaction they saw (its
+// category, its transfer mark; see changeTransaction in
+// transactions/transaction_changes.h), applied to the document as it is on
+// disk at that moment, so that another writer's changes stay;
+// ErrorCode::NotFound (nothing written) when it has been removed meanwhile.
+Result<Stamped<TransactionDocument>> changeTransaction(const StoreContext& ctx,
+                                                       const Transaction& shown,
+                                                       const Transaction& edited);
 // Removes every transaction with the id.
 Result<Stamped<TransactionDocument>> deleteTransaction(const StoreContext& ctx,
                                                        const std::string& id);

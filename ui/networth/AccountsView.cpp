@@ -13,6 +13,7 @@
 #include "finance/account_list.h"
 #include "text/number_text.h"
 #include "widgets/Console.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -64,18 +65,19 @@ void AccountsView::reload() {
         render();
         return;
     }
-    FinanceData next = std::move(*read);
     // Accounts written without an order (the demo profile, an import) get one
-    // now, so that moving them has numbers to exchange.
-    for (const Account& account : fillMissingOrders(next.accounts)) {
-        const Status saved = saveAccount(ctx_.store(), account);
-        if (!saved) {
-            logFailure("Failed to load accounts:", saved.error());
+    // now, so that moving them has numbers to exchange; numbered on the
+    // document as stored, in one write.
+    if (FinanceData numbered = *read; numberAccounts(numbered)) {
+        auto written = numberAccounts(ctx_.store());
+        if (!written) {
+            logFailure("Failed to load accounts:", written.error());
             render();
             return;
         }
+        read = std::move(written->doc);
     }
-    data_ = std::move(next);
+    data_ = std::move(*read);
     render();
 }
 
@@ -213,6 +215,10 @@ bool AccountsView::succeeded(const Status& status, std::string_view what, const 
 
 bool AccountsView::stored(Result<Stamped<FinanceData>>&& written, std::string_view what,
                           const QString& message, bool withError) {
+    if (reportGone(this, ctx_.dialogs, written, Gone::Account, what)) {
+        reload();
+        return false;
+    }
     if (!succeeded(written, what, message, withError)) return false;
     data_ = std::move(written->doc);
     return true;
@@ -237,8 +243,8 @@ void AccountsView::addAccount(AccountDialog* dialog) {
     account.name = ss(draft.name);
     account.type = draft.type;
     if (account.isAsset()) account.subtype = draft.subtype;
-    account.order = nextAccountOrder(data_.accounts, account.type);
-    if (!stored(saveAccount(ctx_.store(), account),
+    // Its order comes from the accounts as stored (one added elsewhere counts).
+    if (!stored(saldovyn::addAccount(ctx_.store(), account),
                 "Failed to add account:", QStringLiteral("Kunde inte lägga till konto"), false))
         return;
     addDraft_ = AccountDraft{};
@@ -246,13 +252,35 @@ void AccountsView::addAccount(AccountDialog* dialog) {
     render();
 }
 
+namespace {
+
+AccountDraft draftOf(const Account& account) {
+    AccountDraft draft;
+    draft.name = qs(account.name);
+    draft.type = account.isLiability() ? "liability" : "asset";
+    draft.subtype = account.isEquity() ? "equity" : "cash";
+    return draft;
+}
+
+// The fields the user changed in the panel, and only those: a field changed
+// elsewhere since the panel opened keeps that value.
+AccountChange changeOf(const std::string& accountId, const AccountDraft& opened,
+                       const AccountDraft& edited) {
+    AccountChange change{accountId, {}, {}, {}, {}};
+    if (edited.name != opened.name) change.name = ss(edited.name);
+    if (edited.type != opened.type) change.type = edited.type;
+    const bool asset = edited.type == "asset";
+    if (asset && (edited.type != opened.type || edited.subtype != opened.subtype))
+        change.subtype = edited.subtype;
+    return change;
+}
+
+}  // namespace
+
 void AccountsView::openEditDialog(const std::string& accountId) {
     const Account* account = data_.accountById(accountId);
     if (!account) return;
-    AccountDraft draft;
-    draft.name = qs(account->name);
-    draft.type = account->isLiability() ? "liability" : "asset";
-    draft.subtype = account->isEquity() ? "equity" : "cash";
+    const AccountDraft draft = draftOf(*account);
     const int usage = accountUsageCount(accountId, data_.snapshots);
     const QString warning =
         usage > 0 ? qs(usageText(usage)) +
@@ -262,15 +290,15 @@ void AccountsView::openEditDialog(const std::string& accountId) {
                                      QStringLiteral("Spara"), draft, warning);
     dialog->setObjectName(QStringLiteral("editAccountDialog"));
     connect(dialog, &AccountDialog::accepted, this,
-            [this, dialog, accountId] { saveEdit(dialog, accountId); });
+            [this, dialog, accountId, draft] { saveEdit(dialog, accountId, draft); });
     dialog->open();
 }
 
-void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId) {
+void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId,
+                            const AccountDraft& opened) {
     const AccountDraft draft = dialog->draft();
     if (draft.name.isEmpty()) return;
-    const Account* old = data_.accountById(accountId);
-    if (!old) return;
+    if (!data_.accountById(accountId)) return;
     const int usage = accountUsageCount(accountId, data_.snapshots);
     if (usage > 0 &&
         !ctx_.dialogs.askOkCancel(
@@ -278,16 +306,12 @@ void AccountsView::saveEdit(AccountDialog* dialog, const std::string& accountId)
                                                         "historisk data. Vill du fortsätta?"))) {
         return;
     }
-    Account account;
-    account.id = accountId;
-    account.name = ss(draft.name);
-    account.type = draft.type;
-    if (account.isAsset()) account.subtype = draft.subtype;
-    account.hidden = old->hidden;
-    account.order = old->order;
-    if (!stored(saveAccount(ctx_.store(), account),
-                "Failed to update account:", QStringLiteral("Kunde inte uppdatera konto: ")))
+    if (!stored(changeAccount(ctx_.store(), changeOf(accountId, opened, draft)),
+                "Failed to update account:", QStringLiteral("Kunde inte uppdatera konto: "))) {
+        // Removed elsewhere: the panel has nothing left to save.
+        if (!data_.accountById(accountId)) dialog->closeDialog();
         return;
+    }
     dialog->closeDialog();
     render();
     ctx_.dialogs.notify(this, QStringLiteral("Konto uppdaterat"));
@@ -312,26 +336,18 @@ void AccountsView::confirmDelete(const std::string& accountId) {
 void AccountsView::toggleHidden(const std::string& accountId) {
     const Account* old = data_.accountById(accountId);
     if (!old) return;
-    Account account = *old;
-    account.hidden = !old->isHidden();
-    if (stored(saveAccount(ctx_.store(), account),
+    if (stored(changeAccount(ctx_.store(), AccountChange{accountId, {}, {}, {}, !old->isHidden()}),
                "Failed to toggle hidden state:", QStringLiteral("Kunde inte uppdatera konto: ")))
         render();
 }
 
 void AccountsView::move(const std::string& accountId, bool up) {
-    const auto pair = moveAccount(data_.accounts, accountId, up);
-    if (!pair) return;
-    auto first = saveAccount(ctx_.store(), pair->first);
-    auto second = first ? saveAccount(ctx_.store(), pair->second) : first;
-    if (stored(std::move(second),
-               "Failed to reorder accounts:", QStringLiteral("Kunde inte ändra ordning: "))) {
+    // At an end, or hidden: nothing to write.
+    if (!moveAccount(data_.accounts, accountId, up)) return;
+    // The step is taken among the accounts as stored, in one write.
+    if (stored(moveAccount(ctx_.store(), accountId, up),
+               "Failed to reorder accounts:", QStringLiteral("Kunde inte ändra ordning: ")))
         render();
-    } else if (first) {
-        // After a failure half-way through, show what was stored.
-        data_ = std::move(first->doc);
-        render();
-    }
 }
 
 }  // namespace saldovyn

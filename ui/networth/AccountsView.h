@@ -45,7 +45,7 @@ private:
     bool stored(Result<Stamped<FinanceData>>&& written, std::string_view what,
                 const QString& message, bool withError = true);
     void addAccount(AccountDialog* dialog);
-    void saveEdit(AccountDialog* dialog, const std::string& accountId);
+    void saveEdit(AccountDialog* dialog, const std::string& accountId, const AccountDraft& opened);
 
     ViewContext ctx_;
     FinanceData data_;

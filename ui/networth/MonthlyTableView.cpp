@@ -16,6 +16,7 @@
 #include "text/calendar.h"
 #include "widgets/Console.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/NumberValidator.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/Theme.h"
@@ -192,16 +193,23 @@ void MonthlyTableView::closeEditor() {
 
 bool MonthlyTableView::saveEdit() {
     if (!editor_ || saving_) return false;
-    const Snapshot* record = snapshot(edited_.snapshotId);
-    if (!record) return false;
+    if (!snapshot(edited_.snapshotId)) return false;
     saving_ = true;
-    auto edited = editedSnapshot(*record, edited_.field, ss(editor_->text()));
-    if (!edited) {
-        ctx_.dialogs.notify(this, qs(edited.error()));
+    const auto change = cellChange(edited_.snapshotId, edited_.field, ss(editor_->text()));
+    if (!change) {
+        ctx_.dialogs.notify(this, qs(change.error()));
         saving_ = false;
         return false;
     }
-    const Status status = updateSnapshot(ctx_.store(), *edited);
+    // The one cell, on the record as it is stored now: a cell that another
+    // writer changed meanwhile keeps its value.
+    const Status status = applyCellChange(ctx_.store(), *change);
+    if (reportGone(this, ctx_.dialogs, status, Gone::Record, "Failed to update snapshot:")) {
+        closeEditor();
+        saving_ = false;
+        emit changed();
+        return false;
+    }
     if (!status) {
         logFailure("Failed to update snapshot:", status.error());
         ctx_.dialogs.notify(this, QStringLiteral("Kunde inte spara ändringen"));
@@ -293,8 +301,9 @@ bool MonthlyTableView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MonthlyTableView::addMonth() {
-    const Snapshot record = newMonthSnapshot(data_, localToday());
-    const Status status = saveSnapshotByDate(ctx_.store(), record);
+    // Dated after the records as they are stored now, so that a month added
+    // elsewhere meanwhile is never replaced.
+    const Status status = addNewMonth(ctx_.store(), localToday());
     if (!status) {
         logFailure("Failed to add new snapshot:", status.error());
         ctx_.dialogs.notify(this, QStringLiteral("Kunde inte skapa ny månadskoll"));
@@ -304,15 +313,18 @@ void MonthlyTableView::addMonth() {
 }
 
 void MonthlyTableView::copyLatest() {
-    const auto record = copyLatestSnapshot(data_, localToday());
-    if (!record) {
+    if (data_.snapshots.empty()) {
         ctx_.dialogs.notify(this, QStringLiteral("Ingen rad att kopiera"));
         return;
     }
-    const Status status = saveSnapshotByDate(ctx_.store(), *record);
+    // A copy of the latest record as it is stored now.
+    const Status status = addCopyOfLatest(ctx_.store(), localToday());
     if (!status) {
         logFailure("Failed to copy latest snapshot:", status.error());
-        ctx_.dialogs.notify(this, QStringLiteral("Kunde inte kopiera senaste rad"));
+        const bool gone = status.error_code() == ErrorCode::NotFound;
+        ctx_.dialogs.notify(this, gone ? QStringLiteral("Ingen rad att kopiera")
+                                       : QStringLiteral("Kunde inte kopiera senaste rad"));
+        if (gone) emit changed();
         return;
     }
     emit changed();

@@ -26,6 +26,7 @@
 #include "transactions/months.h"
 #include "transactions/transaction_wording.h"
 #include "widgets/Console.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/TabList.h"
 #include "widgets/Theme.h"
@@ -265,8 +266,8 @@ void TransactionsView::openPicker(int row) {
     const QRect button = table_->categoryButtonRect(row, host);
     CategoryPickerPanel::Actions actions;
     actions.assign = [this, t](std::optional<std::string> id) { assign(t, std::move(id)); };
-    actions.toggleTransfer = [this, t] { saveChange(withTransferToggled(t)); };
-    actions.clear = [this, t] { saveChange(cleared(t)); };
+    actions.toggleTransfer = [this, t] { saveChange(t, withTransferToggled(t)); };
+    actions.clear = [this, t] { saveChange(t, cleared(t)); };
     picker_ = new CategoryPickerPanel(
         host, button, t, categoryPicker(t, data_.categories, suggestions_), std::move(actions));
     pickerFor_ = t.id;
@@ -279,13 +280,15 @@ void TransactionsView::closePicker() {
 }
 
 void TransactionsView::assign(const Transaction& t, std::optional<std::string> categoryId) {
-    saveChange(withCategory(t, std::move(categoryId)));
+    saveChange(t, withCategory(t, std::move(categoryId)));
 }
 
-void TransactionsView::saveChange(const Transaction& changed) {
-    const Status status = updateTransaction(ctx_.store(), changed);
+void TransactionsView::saveChange(const Transaction& shown, const Transaction& changed) {
+    // Only what the user changed, on the transaction as it is stored now.
+    const Status status = changeTransaction(ctx_.store(), shown, changed);
     closePicker();
-    if (!status) {
+    if (!status && !reportGone(this, ctx_.dialogs, status, Gone::Transaction,
+                               "Failed to update transaction:")) {
         logFailure("Failed to update transaction:", status.error());
         ctx_.dialogs.notify(this, QStringLiteral("Kunde inte uppdatera transaktionen"));
     }

@@ -58,7 +58,7 @@ private:
     void moveMonth(int delta);
     void sortBy(int column);
     void assign(const Transaction& t, std::optional<std::string> categoryId);
-    void saveChange(const Transaction& changed);
+    void saveChange(const Transaction& shown, const Transaction& changed);
     void confirmDelete(int row);
     void addCategory(const QString& name, const QString& type);
     void removeCategory(const Category& c);

@@ -3,8 +3,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "client/FinanceStore.h"
 #include "networth/AccountsView.h"
+#include "support/store_session.h"
 #include "view_fixture.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/OverlayDialog.h"
 
 namespace saldovyn::test {
@@ -159,6 +162,35 @@ TEST_F(AccountsViewTest, AssetBecomingALiabilityLosesItsSubtypeAndKeepsHiddenAnd
     EXPECT_FALSE(a.subtype.has_value());
     EXPECT_EQ(a.hidden, true);
     EXPECT_EQ(a.order, 3.0);
+}
+
+// The edit panel saves the fields the user changed, on the account as it is
+// stored now: a type changed elsewhere while the panel was open stays. An
+// account removed elsewhere refuses a change with a notice and leaves the list.
+TEST_F(AccountsViewTest, AnEditKeepsAFieldChangedElsewhereAndARemovedAccountRefusesIt) {
+    store(kDocument);
+    show<AccountsView>();
+    OtherWriter other{home, *client, "Anna"};
+    click("edit:a2");
+    ASSERT_TRUE(changeAccount(other.ctx, {"a2", {}, "liability", {}, {}}).ok());
+    auto* field = find<QLineEdit>("accountNameField");
+    field->selectAll();
+    QTest::keyClicks(field, "Aktier");
+    click("accountDialogAccept");
+    const Account a2 = account(document(), "a2");
+    EXPECT_EQ(a2.name, "Aktier");
+    EXPECT_EQ(a2.type, "liability");
+    EXPECT_FALSE(a2.subtype.has_value());
+    EXPECT_EQ(a2.order, 2.0);
+
+    ASSERT_TRUE(deleteAccount(other.ctx, "l2").ok());
+    const std::string removed = fileText();
+    click("toggleHidden:l2");
+    EXPECT_EQ(dialogs.notices,
+              (QStringList{QStringLiteral("Konto uppdaterat"), goneElsewhereText(Gone::Account)}));
+    EXPECT_EQ(fileText(), removed);
+    EXPECT_EQ(find<QWidget>("accountName:l2"), nullptr);
+    EXPECT_NE(find<QWidget>("accountName:l1"), nullptr);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
+#include "support/store_session.h"
 #include "text/calendar.h"
 #include "view_fixture.h"
 #include "widgets/Charts.h"
 #include "widgets/FrozenTableView.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/Theme.h"
 
@@ -171,15 +173,9 @@ TEST_F(OverviewViewTest, EditorKeys) {
         FinanceData expected = before;
         const bool saved = c.notice.isEmpty() && c.key != Qt::Key_Escape;
         if (saved) {
-            auto edited = editedSnapshot(
-                *[&] {
-                    for (auto& s : before.snapshots)
-                        if (s.id == c.start.first) return &s;
-                    return static_cast<const Snapshot*>(nullptr);
-                }(),
-                c.start.second, c.typed.toStdString());
+            auto edited = cellChange(c.start.first, c.start.second, c.typed.toStdString());
             ASSERT_TRUE(edited.ok());
-            ASSERT_TRUE(replaceSnapshot(expected, *edited).ok());
+            ASSERT_TRUE(applyCellChange(expected, *edited).ok());
         }
         EXPECT_EQ(document(), expected);
         EXPECT_EQ(dialogs.notices, c.notice.isEmpty() ? QStringList{} : QStringList{c.notice});
@@ -281,6 +277,35 @@ TEST_F(OverviewViewTest, AStoreThatCannotReadRefusesTheSaveAndKeepsTheFile) {
     EXPECT_EQ(dialogs.notices, QStringList{QStringLiteral("Kunde inte spara ändringen")});
     EXPECT_EQ(fileText(), "{ not json");
     EXPECT_NE(table()->editor(), nullptr);
+}
+
+// Another writer (the other computer, a script) changes the same record
+// while the table shows it: the cell typed here is saved beside that change,
+// and a record removed there refuses the edit with a notice.
+TEST_F(OverviewViewTest, ACellEditKeepsAChangeMadeElsewhereAndARemovedRecordRefusesIt) {
+    open(threeMonths());
+    OtherWriter other{home, *client, "Anna"};
+    ASSERT_TRUE(setSnapshotAmount(other.ctx, "r0", "a2", 500).ok());
+    clickCell(cell("r0", "a1"));
+    table()->editor()->setText("7");
+    QTest::keyClick(table()->editor(), Qt::Key_Return);
+    waitForViews();
+    const Snapshot r0 = document().snapshots[0];
+    EXPECT_EQ(r0.amountFor("a1"), 7);
+    EXPECT_EQ(r0.amountFor("a2"), 500);
+    EXPECT_EQ(r0.amountFor("l1"), 1000);
+    EXPECT_EQ(model()->data(cell("r0", "a2")).toString(), QString::fromUtf8("500\u00a0kr"));
+
+    ASSERT_TRUE(deleteSnapshot(other.ctx, "r1").ok());
+    const std::string removed = fileText();
+    clickCell(cell("r1", "a1"));
+    table()->editor()->setText("9");
+    QTest::keyClick(table()->editor(), Qt::Key_Return);
+    waitForViews();
+    EXPECT_EQ(dialogs.notices, QStringList{goneElsewhereText(Gone::Record)});
+    EXPECT_EQ(fileText(), removed);
+    EXPECT_EQ(table()->editor(), nullptr);
+    EXPECT_EQ(model()->rowOf("r1"), -1);  // the view shows what is stored now
 }
 
 TEST_F(OverviewViewTest, NewMonthAndCopyOfTheLatest) {

@@ -26,10 +26,13 @@
 #include "client/TransactionStore.h"
 #include "doubles/scripted_dialogs.h"
 #include "support/qt_environment.h"
+#include "support/store_session.h"
 #include "support/temp_home.h"
 #include "support/ui_backend.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
+#include "transactions/category_picker.h"
+#include "widgets/GoneElsewhere.h"
 
 namespace saldovyn {
 namespace {
@@ -215,6 +218,31 @@ TEST_F(TransactionsViewTest, TheTransferMarkKeepsOrDropsTheCategory) {
         EXPECT_EQ(t.isTransfer, c.transfer);
         EXPECT_EQ(buttonOf("t"), c.button);
     }
+}
+
+// Another writer marks the transaction a transfer while the view shows it
+// uncategorised; the category chosen here is stored beside the mark. A
+// transaction removed elsewhere refuses the choice with a notice.
+TEST_F(TransactionsViewTest, ACategoryChosenHereKeepsTheMarkSetElsewhere) {
+    account("a1", "Lön");
+    const Transaction shown = tx("t", "2024-03-02", -50, "ICA");
+    seed({shown, tx("u", "2024-03-03", -20, "Coop")});
+    open();
+    test::OtherWriter other{ui_.home, *ui_.client, "anna"};
+    ASSERT_TRUE(changeTransaction(other.ctx, shown, withTransferToggled(shown)).ok());
+    view_->openPicker(rowOf("t"));
+    click("pill:cat-mat");
+    const Transaction t = storedOne("t");
+    EXPECT_TRUE(t.isTransfer);
+    EXPECT_EQ(t.categoryId, "cat-mat");
+    EXPECT_EQ(buttonOf("t"), "Intern");  // the view shows what is stored
+
+    ASSERT_TRUE(deleteTransaction(other.ctx, "u").ok());
+    view_->openPicker(rowOf("u"));
+    click("pill:cat-mat");
+    EXPECT_EQ(dialogs_.notices, QStringList{goneElsewhereText(Gone::Transaction)});
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(rowOf("u"), -1);
 }
 
 TEST_F(TransactionsViewTest, AccountSelectionNoneThenAllAgainAndANewAccountStaysOut) {
