@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -339,6 +341,22 @@ int main(int argc, char** argv) {
     click("changePasswordButton");
     shoot("15-change-password-dialog.png");
     click("cancelButton");
+
+    // The password changed on the other computer: asked for before anything is written.
+    must(client.callVoid("change_user_password", {{"userName", "Anna"},
+                                                   {"currentPassword", "hemligt"},
+                                                   {"newPassword", "nyttlösen"}}));
+    auto prompted = [] {
+        auto* prompt = gWindow->findChild<QWidget*>(QStringLiteral("passwordPrompt"));
+        return prompt && prompt->isVisible();
+    };
+    for (QDeadlineTimer deadline(5000); !prompted() && !deadline.hasExpired();) {
+        settle();
+        QThread::msleep(10);  // the watcher lets the change settle first
+    }
+    shoot("15b-password-changed-elsewhere.png");
+    type("passwordField", "nyttlösen");
+    click("signInButton");
 
     for (const char* name : {"Cecilia", "David", "Erik", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
         must(createProfile(client, name));

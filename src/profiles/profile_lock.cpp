@@ -67,21 +67,9 @@ bool& lock_file_forced() {
 
 // Network file systems either refuse locks on a folder (NFS asks for a file
 // open for writing) or keep them on one machine; there the lock is taken on
-// a file in the folder, which every client of the server sees. Decided by
-// the file system alone, so that every process on one folder agrees.
+// a file in the folder, which every client of the server sees.
 bool needs_lock_file(const std::filesystem::path& dir) {
-    if (lock_file_forced()) return true;
-    struct statfs fs {};
-    if (::statfs(dir.c_str(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0x6969UL:      // NFS
-        case 0x517BUL:      // SMB
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-            return true;
-        default:
-            return false;
-    }
+    return lock_file_forced() || on_network_file_system(dir);
 }
 
 // What to lock: the profile folder itself, or its lock file on a network
@@ -135,6 +123,20 @@ Result<int> open_locked(const std::filesystem::path& dir, LockMode mode) {
 }
 
 }  // namespace
+
+bool on_network_file_system(const std::filesystem::path& dir) {
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+            return true;
+        default:
+            return false;
+    }
+}
 
 Result<ProfileLock> ProfileLock::acquire(const std::filesystem::path& dir, LockMode mode) {
     const std::string key = dir.lexically_normal().native();

@@ -12,6 +12,11 @@ inline constexpr std::string_view kProfileLockFileName = "profile.lock";
 
 enum class LockMode { Shared, Exclusive };
 
+// Whether `dir` is on a network file system (NFS, SMB), where a folder cannot
+// be locked for every client and another client's changes raise no event
+// here. Decided by the file system alone, so every process agrees.
+bool on_network_file_system(const std::filesystem::path& dir);
+
 // An advisory lock that keeps two processes — the window and a script, or two
 // scripts — from interleaving their changes to one profile. Readers share it;
 // anything that writes a profile file or finishes an interrupted change holds

@@ -47,7 +47,7 @@ Result<std::filesystem::path> get_user_dir(const AppConfig& config, std::string_
         auto refusal = validate_username(name);
         return refusal.ok() ? fail("Invalid username") : refusal.take_error();
     }
-    return *base / "users" / std::filesystem::path(std::string(name));
+    return *base / kProfilesFolderName / std::filesystem::path(std::string(name));
 }
 
 Result<std::filesystem::path> get_transactions_path(const AppConfig& config,
@@ -151,7 +151,7 @@ Result<UserDataFiles> get_user_data_files(const AppConfig& config, std::string_v
 Result<std::vector<std::string>> list_users(const AppConfig& config) {
     auto base = config.expanded_data_dir();
     if (!base.ok()) return base.take_error();
-    const auto users = *base / "users";
+    const auto users = *base / kProfilesFolderName;
     if (auto s = create_private_dirs(users); !s.ok()) return s.take_error();
 
     struct CloseDir {

@@ -38,6 +38,7 @@ void Session::setCurrentUser(const std::string& name) {
 
 void Session::setSessionPassword(std::optional<std::string> password) {
     forgetDocuments();
+    writesHeld_ = false;
     wipe(password_);
     password_ = std::move(password);
 }

@@ -31,6 +31,12 @@ public:
     void setSessionPassword(std::optional<std::string> password);
     void clearSessionPassword();
 
+    // While held, no document is written (client/StoreOps.h): the profile's
+    // config.json changed elsewhere and may hold another password, which the
+    // session's must not write over. Setting a password ends the hold.
+    void holdWrites(bool held) { writesHeld_ = held; }
+    bool writesHeld() const { return writesHeld_; }
+
     // The documents the stores keep between operations.
     DocumentCache& documents() { return documents_; }
     // Drops them (signing out).
@@ -46,6 +52,7 @@ private:
     QSettings& store_;
     std::optional<std::string> password_;
     DocumentCache documents_;
+    bool writesHeld_ = false;
 };
 
 }  // namespace saldovyn

@@ -45,6 +45,9 @@ Result<StoredText> readStoredText(const StoreContext& ctx, const char* command,
 
 Result<std::string> writeStoredText(const StoreContext& ctx, const char* command, std::string text,
                                     const std::optional<std::string>& expected) {
+    if (ctx.session.writesHeld())
+        return fail(ErrorCode::WrongPassword,
+                    "The profile's password may have been changed elsewhere; not written");
     json args = addressArgs(ctx);
     args["data"] = std::move(text);
     args["expectedStamp"] = stampArg(expected);

@@ -21,6 +21,12 @@ class AccountsView : public LoadingView {
 public:
     explicit AccountsView(const ViewContext& ctx, QWidget* parent = nullptr);
 
+    // Renders again: the scroll position and the focused control stay, and
+    // an open account panel keeps its fields.
+    void followChangesOnDisk() override {
+        if (!isLoading()) reload();
+    }
+
 protected:
     void load() override;
     QWidget* buildContent() override;

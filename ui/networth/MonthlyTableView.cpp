@@ -86,7 +86,19 @@ MonthlyTableView::MonthlyTableView(const ViewContext& ctx, QWidget* parent)
     table_->installEventFilter(this);
 }
 
-void MonthlyTableView::setData(const FinanceData& document) {
+void MonthlyTableView::setData(const FinanceData& document, bool keepEditor) {
+    struct Typing {
+        Cell cell;
+        QString text;
+        int cursor;
+        int selectionStart;
+        qsizetype selectionLength;
+    };
+    std::optional<Typing> typing;
+    if (keepEditor && editor_) {
+        typing = Typing{edited_, editor_->text(), editor_->cursorPosition(),
+                        editor_->selectionStart(), editor_->selectedText().size()};
+    }
     closeEditor();
     data_ = document;
     model_->setTable(buildMonthlyTable(data_));
@@ -99,6 +111,18 @@ void MonthlyTableView::setData(const FinanceData& document) {
     for (int c = 0; c < model_->columnCount(); ++c) width += table_->columnWidth(c);
     table_->setMaximumWidth(qMax(kMinTableWidth, width));
     fitHeight();
+    if (!typing) return;
+    if (!openEditor(typing->cell.snapshotId, typing->cell.field, typing->text)) {
+        ctx_.dialogs.notify(this, goneElsewhereText(snapshot(typing->cell.snapshotId)
+                                                        ? Gone::Account
+                                                        : Gone::Record));
+        return;
+    }
+    if (typing->selectionStart >= 0) {
+        editor_->setSelection(typing->selectionStart, int(typing->selectionLength));
+    } else {
+        editor_->setCursorPosition(typing->cursor);
+    }
 }
 
 void MonthlyTableView::showEvent(QShowEvent* event) {

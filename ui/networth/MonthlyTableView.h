@@ -24,8 +24,10 @@ class MonthlyTableView : public QWidget {
 public:
     explicit MonthlyTableView(const ViewContext& ctx, QWidget* parent = nullptr);
 
-    // Shows the document as read; any open editor is closed.
-    void setData(const FinanceData& document);
+    // Shows the document as read; any open editor is closed, or with
+    // `keepEditor` opened again on the same cell with what was typed in it
+    // (closed with a notice when its record or account is gone).
+    void setData(const FinanceData& document, bool keepEditor = false);
 
     // "+ Lägg till rad" and "Kopiera senaste raden".
     void addMonth();

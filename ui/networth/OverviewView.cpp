@@ -58,6 +58,15 @@ void OverviewView::reload() {
     refresh();
 }
 
+void OverviewView::followChangesOnDisk() {
+    if (isLoading()) return;
+    read();
+    refresh(true);
+    // The diagram keeps what it read when shown; the forecast is left alone,
+    // as its fields may hold what the user is typing.
+    if (tab_ == Tab::Diagram) showFresh(diagram_, 1);
+}
+
 QWidget* OverviewView::buildContent() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -192,7 +201,7 @@ QWidget* OverviewView::buildTabRow() {
     return bar;
 }
 
-void OverviewView::refresh() {
+void OverviewView::refresh(bool keepEditor) {
     if (!cards_) return;
     const OverviewFigures figures = computeOverview(data_);
     struct Named {
@@ -216,7 +225,7 @@ void OverviewView::refresh() {
     noAccountsBox_->setVisible(data_.accounts.empty());
     addRowButton_->setEnabled(!data_.accounts.empty());
     copyButton_->setEnabled(!data_.snapshots.empty());
-    table_->setData(data_);
+    table_->setData(data_, keepEditor);
 }
 
 void OverviewView::showTab(Tab tab) {

@@ -37,6 +37,8 @@ public:
     void exportJson();
     void exportCsv();
 
+    void followChangesOnDisk() override;
+
 protected:
     void load() override;
     QWidget* buildContent() override;
@@ -47,7 +49,8 @@ private:
     // Diagram, which keeps what it read when it was shown).
     void reload();
     void read();
-    void refresh();
+    // `keepEditor`: an open cell editor stays with what is typed in it.
+    void refresh(bool keepEditor = false);
     QWidget* buildHeader();
     QWidget* buildNoAccountsBox();
     QWidget* buildTabRow();

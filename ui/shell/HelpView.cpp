@@ -99,6 +99,28 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
         rich(list("ul", {"Säkerhetskopiera dina data manuellt", "Flytta data mellan datorer",
                          "Återställa data från en säkerhetskopia"})));
 
+    QVBoxLayout* twoComputers =
+        addSection(column, QStringLiteral("Använda Saldovyn på två datorer"), "helpTwoComputers");
+    twoComputers->addWidget(
+        text("Saldovyn har ingen egen server. Vill ni föra samma hushålls historik på två "
+             "datorer lägger ni datamappen i en mapp som en synkroniseringstjänst håller lika "
+             "på båda, till exempel Syncthing, Nextcloud eller Dropbox."));
+    twoComputers->addWidget(rich(list(
+        "ol", {"Välj en mapp som tjänsten synkroniserar, till exempel <b>~/Sync/saldovyn</b>",
+               "Öppna konfigurationsfilen som visas under <b>Inställningar</b> → "
+               "<b>Konfigurationsfil</b> och ange mappen som <b>paths.data_directory</b>, på "
+               "båda datorerna",
+               "Starta om Saldovyn; under <b>Inställningar</b> → <b>Datalagring</b> ser du att "
+               "datafilerna nu ligger i den synkroniserade mappen"})));
+    twoComputers->addWidget(
+        text("Båda datorerna kan ha samma användare öppen samtidigt. Varje ändring gäller en "
+             "sak (en cell, ett kontos ändrade uppgifter, en transaktions kategori) och sparas "
+             "i filen så som den ser ut just då, så att en ändring från den andra datorn finns "
+             "kvar. Det som ändras på den andra datorn syns här inom ett par sekunder, utan att "
+             "det du skriver försvinner. Har lösenordet ändrats på den andra datorn ber "
+             "Saldovyn om det nya innan något sparas. Krypterade filer förblir krypterade i den "
+             "synkroniserade mappen."));
+
     addSection(column, QStringLiteral("Syfte"), "helpPurpose")
         ->addWidget(text("Syftet med denna app är att ge dig en överblick över din ekonomi, för "
                          "att se om du blir rikare eller fattigare över tid."));

@@ -10,13 +10,20 @@
 
 namespace saldovyn {
 
-PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName)
+PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName,
+                               const QString& note)
     : OverlayDialog(anchor, QStringLiteral("Ange lösenord"), 400), ctx_(ctx), userName_(userName) {
     setObjectName(QStringLiteral("passwordPrompt"));
     auto* who = makeRichLabel(QStringLiteral("Användare: <b>%1</b>").arg(userName.toHtmlEscaped()),
                               Role::Muted, this);
     who->setObjectName(QStringLiteral("promptUser"));
     body()->addWidget(who);
+    if (!note.isEmpty()) {
+        auto* why = makeLabel(note, Role::Body, this);
+        why->setObjectName(QStringLiteral("passwordChangedNote"));
+        why->setWordWrap(true);
+        body()->addWidget(why);
+    }
     body()->addSpacing(4);
 
     field_ = makeField(QStringLiteral("Lösenord"), true, this);

@@ -14,7 +14,9 @@ namespace saldovyn {
 class PasswordPrompt : public OverlayDialog {
     Q_OBJECT
 public:
-    PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName);
+    // `note`, when given, says why the password is asked for again.
+    PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName,
+                   const QString& note = {});
 
 signals:
     // The password was right and is now the session password.

@@ -1,13 +1,22 @@
 #include "shell/ShellRoot.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStackedLayout>
+#include <QTimer>
 #include <utility>
 
+#include "client/DiskChanges.h"
+#include "client/FolderWatcher.h"
+#include "profiles/profile_files.h"
 #include "shell/MainLayout.h"
+#include "shell/PasswordPrompt.h"
 #include "shell/Sidebar.h"
 #include "shell/StartPage.h"
 #include "shell/ViewFactory.h"
 #include "widgets/Console.h"
+#include "widgets/LoadingView.h"
 #include "widgets/OverlayDialog.h"
 
 namespace saldovyn {
@@ -19,6 +28,32 @@ namespace {
 // changes, so no path shows the transactions view while the feature is off.
 ViewKey reachable(ViewKey key, bool transactionsEnabled) {
     return key == ViewKey::Transactions && !transactionsEnabled ? ViewKey::Overview : key;
+}
+
+QString latin1Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// The folder of one profile, as the backend places it; empty when it cannot
+// be told.
+QString profileFolder(BackendClient& client, const std::string& user) {
+    auto files = client.callCommand("get_user_data_files", {{"userName", user}});
+    if (!files || !files->is_object() || !files->contains("finance") ||
+        !(*files)["finance"].is_string()) {
+        logFailure("Failed to find the profile folder:",
+                   files ? "unexpected answer: " + files->dump() : files.error());
+        return {};
+    }
+    return QFileInfo(QString::fromStdString((*files)["finance"].get<std::string>())).absolutePath();
+}
+
+QString profilesFolder(BackendClient& client) {
+    auto dir = client.callText("get_data_directory");
+    if (!dir) {
+        logFailure("Failed to find the data directory:", dir.error());
+        return {};
+    }
+    return QDir(QString::fromStdString(*dir)).filePath(latin1Name(kProfilesFolderName));
 }
 
 }  // namespace
@@ -35,8 +70,21 @@ ShellRoot::ShellRoot(BackendClient& client, Session& session, Dialogs& dialogs, 
     connect(startPage_, &StartPage::enterProfile, this, &ShellRoot::enterProfile);
     connect(startPage_, &StartPage::profilesChanged, this, &ShellRoot::reloadProfiles);
 
-    showStartPage();
+    profileWatcher_ = new FolderWatcher(FolderWatcher::Entries::Files, this);
+    profilesWatcher_ = new FolderWatcher(FolderWatcher::Entries::Folders, this);
+    // At once, not when the burst has settled: nothing may be written with a
+    // password that may no longer be the profile's.
+    connect(profileWatcher_, &FolderWatcher::touched, this, [this](const QString& name) {
+        if (name == latin1Name(kUserConfigFileName)) session_.holdWrites(true);
+    });
+    connect(profileWatcher_, &FolderWatcher::changed, this, &ShellRoot::followProfile);
+    connect(profileWatcher_, &FolderWatcher::conflictCopyAppeared, this,
+            &ShellRoot::conflictCopyAppeared);
+    connect(profilesWatcher_, &FolderWatcher::changed, this, &ShellRoot::reloadProfiles);
+
+    // Listed first: the listing makes the folder of profiles the watcher is given.
     reloadProfiles();
+    showStartPage();
     loadUiConfig();
 }
 
@@ -62,7 +110,7 @@ MainLayout* ShellRoot::mainLayout() {
     stack_->addWidget(main_);
     Sidebar* sidebar = main_->sidebar();
     connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
-    connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::showStartPage);
+    connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::signOut);
     sidebar->setTransactionsVisible(transactionsEnabled_);
     return main_;
 }
@@ -101,11 +149,16 @@ void ShellRoot::showStartPage() {
     if (main_) main_->clearView();
     // Signed out: no document of the profile stays in memory.
     session_.forgetDocuments();
+    profileWatcher_->stop();
+    followPending_ = false;
+    profilesWatcher_->watch(profilesFolder(client_));
     stack_->setCurrentWidget(startPage_);
 }
 
 void ShellRoot::enterProfile(const QString& name) {
     session_.setCurrentUser(name.toStdString());
+    profilesWatcher_->stop();
+    profileWatcher_->watch(profileFolder(client_, name.toStdString()));
     mainLayout()->sidebar()->setUserName(name);
     stack_->setCurrentWidget(main_);
     openView(pendingStatementFile_.isEmpty() ? ViewKey::Overview : ViewKey::Transactions);
@@ -143,6 +196,79 @@ void ShellRoot::openView(ViewKey key) {
 void ShellRoot::signOut() {
     showStartPage();
     reloadProfiles();
+}
+
+void ShellRoot::followProfile(const QStringList& names) {
+    if (startPageShown() || askingPassword_) return;
+    if (names.contains(latin1Name(kUserConfigFileName))) {
+        const std::optional<bool> opens = passwordStillOpens();
+        // Unknown (the file half synced, unreadable): writes stay held until
+        // the next change of it tells.
+        if (!opens) return;
+        if (!*opens) {
+            askChangedPassword();
+            return;
+        }
+        session_.holdWrites(false);
+    }
+    followInView();
+}
+
+std::optional<bool> ShellRoot::passwordStillOpens() {
+    const std::string user = session_.getCurrentUser();
+    auto isProtected = client_.hasPassword(user);
+    if (!isProtected) {
+        logFailure("Failed to check password:", isProtected.error());
+        return std::nullopt;
+    }
+    if (!*isProtected) return true;
+    const auto& password = session_.getSessionPassword();
+    if (!password) return false;
+    // Derives a key: only when the profile's config.json changed.
+    auto opens =
+        client_.callBool("verify_user_password", {{"userName", user}, {"password", *password}});
+    if (!opens) {
+        logFailure("Failed to verify password:", opens.error());
+        return std::nullopt;
+    }
+    return *opens;
+}
+
+void ShellRoot::askChangedPassword() {
+    askingPassword_ = true;
+    // The old password goes at once, with every document it opened; writes
+    // stay held until a password that opens the profile is given.
+    session_.clearSessionPassword();
+    const QString name = QString::fromStdString(session_.getCurrentUser());
+    auto* prompt = new PasswordPrompt(this, viewContext(), name,
+                                      QStringLiteral("Lösenordet har ändrats på en annan dator."));
+    connect(prompt, &PasswordPrompt::signedIn, this, [this] {
+        askingPassword_ = false;
+        followInView(true);
+    });
+    connect(prompt, &OverlayDialog::dismissed, this, [this] {
+        askingPassword_ = false;
+        signOut();
+    });
+    prompt->open();
+}
+
+void ShellRoot::followInView(bool always) {
+    if (startPageShown()) return;
+    std::string failure;
+    const DiskChanges changes = readChangesOnDisk(StoreContext{client_, session_}, &failure);
+    if (!failure.empty()) logFailure("Failed to read a file changed elsewhere:", failure);
+    followPending_ = followPending_ || always || changes.any();
+    if (!followPending_) return;
+    // A view that is asking a question (a message box's own event loop) may be
+    // in the middle of a change: it follows once the question is answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(FolderWatcher::kSettleMs, this, [this] { followInView(); });
+        return;
+    }
+    followPending_ = false;
+    if (auto* view = main_ ? qobject_cast<LoadingView*>(main_->view()) : nullptr)
+        view->followChangesOnDisk();
 }
 
 }  // namespace saldovyn

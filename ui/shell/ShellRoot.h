@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "widgets/ViewContext.h"
 
@@ -9,6 +10,7 @@ class QStackedLayout;
 
 namespace saldovyn {
 
+class FolderWatcher;
 class MainLayout;
 class StartPage;
 
@@ -36,9 +38,18 @@ public:
     void openStatementFile(const QString& path);
     static QString transactionsOffNotice();
 
+    // The watcher on the open profile's folder (watching nothing while the
+    // start page shows), and the one on the folder of profiles (watching
+    // only while the start page shows).
+    FolderWatcher* profileWatcher() const { return profileWatcher_; }
+    FolderWatcher* profilesWatcher() const { return profilesWatcher_; }
+
 signals:
     // The whole interface should be built again (the transactions setting changed).
     void reloadRequested();
+    // A file appeared in the open profile's folder whose name may be a sync
+    // engine's conflict copy of one of its files (FolderWatcher::mayBeConflictCopy).
+    void conflictCopyAppeared(const QString& fileName);
 
 private:
     MainLayout* mainLayout();
@@ -46,6 +57,15 @@ private:
     void showStartPage();
     void openView(ViewKey key);
     ViewContext viewContext();
+    // After another program changed files of the open profile.
+    void followProfile(const QStringList& names);
+    // Whether the session's password still opens the profile; none when that
+    // cannot be told now.
+    std::optional<bool> passwordStillOpens();
+    void askChangedPassword();
+    // Reads the documents changed on disk and lets the view show them; with
+    // `always`, the view reads again whatever the session holds.
+    void followInView(bool always = false);
 
     BackendClient& client_;
     Session& session_;
@@ -57,6 +77,12 @@ private:
     ViewKey current_ = ViewKey::Overview;
     QString pendingStatementFile_;
     bool transactionsEnabled_ = false;
+    FolderWatcher* profileWatcher_;
+    FolderWatcher* profilesWatcher_;
+    bool askingPassword_ = false;
+    // A change read while a modal question was open, for the view to show
+    // once it has been answered.
+    bool followPending_ = false;
 };
 
 }  // namespace saldovyn

@@ -45,6 +45,12 @@ public:
     // Opens the category picker of a row of the table (as a click on its button).
     void openPicker(int row);
 
+    // Updates the page in place: the month, filters, sorting, the current
+    // row and an open picker or dialog stay.
+    void followChangesOnDisk() override {
+        if (!isLoading()) reload();
+    }
+
 protected:
     void load() override;
     QWidget* buildContent() override;

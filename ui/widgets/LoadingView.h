@@ -21,6 +21,13 @@ public:
 
     bool isLoading() const { return loading_; }
 
+    // Shows the documents as they are now, after another program (the other
+    // computer through a synced folder, a script) changed them on disk; the
+    // session already holds the new versions. A view that shows a document
+    // reads it again and keeps the scroll position, the selection, the focus
+    // and what the user is typing; the default does nothing.
+    virtual void followChangesOnDisk() {}
+
 protected:
     virtual void load() = 0;
     // Builds the content shown in place of "Laddar..." (or the previous content).
