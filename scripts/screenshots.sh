@@ -16,4 +16,8 @@ out=${3:-$build/screenshots}
 cmake --build "$build" --target saldovyn_screenshots -j2
 for each in $looks; do
     QT_QPA_PLATFORM=offscreen "$build/scripts/screenshots/saldovyn_screenshots" "$out/$each" "$each"
+    # The statement PDFs, one PNG per page (poppler-utils): printed, so alike in both looks.
+    for pdf in "$out/$each"/*.pdf; do
+        pdftoppm -png -r 100 "$pdf" "${pdf%.pdf}"
+    done
 done

@@ -261,6 +261,20 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
     shoot("60-transactions-empty-month.png");
 }
 
+// Saves the statement of the record chosen in the open dialog as `file`.
+void saveStatement(ScriptedDialogs& dialogs, const QString& file) {
+    const QString path = QDir(gOut).filePath(file);
+    dialogs.savePaths << path;
+    click("statementSave");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(QByteArray::fromStdString(dialogs.files[path])) <= 0) {
+        std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -420,6 +434,13 @@ int main(int argc, char** argv) {
     click("goalSubmit");
     shootView("45-forecast-goals.png");
 
+    // "Förmögenhetsöversikt" as a PDF: the record's question, then the file
+    // (screenshots.sh renders its pages to PNG).
+    click("exportButton");
+    click("statementPdfButton");
+    shoot("46-statement-record-dialog.png");
+    saveStatement(dialogs, "47-statement.pdf");
+
     click("logoutButton");
     click("profile:Bo");
     shoot("36-overview-no-accounts.png");
@@ -457,6 +478,9 @@ int main(int argc, char** argv) {
     large->verticalScrollBar()->setValue(large->verticalScrollBar()->maximum());
     large->horizontalScrollBar()->setValue(large->horizontalScrollBar()->maximum());
     shoot("39-table-large-totals.png");
+    click("exportButton");
+    click("statementPdfButton");
+    saveStatement(dialogs, "48-statement-60-accounts.pdf");
 
     click("logoutButton");
     window.root()->reloadProfiles();

@@ -126,8 +126,7 @@ std::string_view JsonValue::text() {
         if (!scalar_->is_string()) json_detail::fail_value("expected a text");
         return scalar_->get_ref<const std::string&>();
     }
-    // Most texts have no escapes: they are taken from the text as they stand
-    // and the reader passes over the token by itself.
+    // Most texts have no escapes: they are taken from the text as they stand.
     const std::string_view token = value_.raw_json_token();
     if (token.starts_with('"')) {
         // The token runs to the next structural character, so it holds the
@@ -136,6 +135,12 @@ std::string_view JsonValue::text() {
         const char* begin = token.data() + 1;
         const auto* end = static_cast<const char*>(std::memchr(begin, '"', token.size() - 1));
         if (end && !std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+            // Looking at the token does not move the reader past it, and a
+            // value left behind is passed over by simdjson's own skipping,
+            // which only counts brackets and takes a string followed by ':'
+            // for a key: `"data":"b":0}` would read as one member.
+            if (auto error = value_.get_raw_json_string().error())
+                throw simdjson::simdjson_error(error);
             return std::string_view(begin, static_cast<std::size_t>(end - begin));
         }
     }

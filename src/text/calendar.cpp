@@ -56,6 +56,12 @@ std::string monthText(chr::year_month month) {
     return text;
 }
 
+std::optional<long long> calendarDayNumber(std::string_view text) {
+    const std::optional<chr::year_month_day> day = dayOfText(text);
+    if (!day) return std::nullopt;
+    return chr::sys_days{*day}.time_since_epoch().count();
+}
+
 std::string dateText(chr::year_month_day day) {
     std::string text = monthText(day.year() / day.month()) + "-00";
     putDigits(text, 10, static_cast<unsigned>(day.day()), 2);

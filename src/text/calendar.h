@@ -21,6 +21,10 @@ std::optional<std::chrono::year_month_day> dayOfText(std::string_view text);
 std::string monthText(std::chrono::year_month month);
 std::string dateText(std::chrono::year_month_day day);
 
+// Days since 1970-01-01 of the day a YYYY-MM-DD text names; none when it
+// names no day of the calendar.
+std::optional<long long> calendarDayNumber(std::string_view text);
+
 // Days from the first date to the second (negative when it comes before).
 long long daysBetween(std::chrono::year_month_day from, std::chrono::year_month_day to);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -269,6 +270,24 @@ std::optional<double> readLayout(std::string_view body, const Layout& layout) {
         if (digits.empty() || !allDigits(digits)) return std::nullopt;
     }
 
+    // Most amounts have few digits and no exponent: their digits as one whole
+    // number divided by a power of ten. Both are exact doubles (below 2^53 and
+    // at most 10^22), so the one division rounds as from_chars would.
+    if (exponent.empty() && fraction.size() <= 15) {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::uint64_t digits = 0;
+        int count = 0;
+        for (const std::string_view part : {intPart, fraction}) {
+            for (const char c : part) {
+                if (!isDigit(c)) continue;
+                if (++count > 15) break;
+                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        }
+        if (count <= 15) return static_cast<double>(digits) / kPowersOfTen[fraction.size()];
+    }
+
     // A number without grouping whose decimal mark, if any, is a point is
     // read as it stands; others are written out for from_chars first.
     NumberBuffer number;
@@ -319,15 +338,20 @@ void learnMarks(NumberMarks& marks, std::string_view cell) {
     const auto bare = stripDecorations(cell);
     if (!bare) return;
     const auto layout = layoutOf(bare->body, NumberMarks{});
-    if (!layout || layout->ambiguous || !readLayout(bare->body, *layout)) return;
+    if (!layout || layout->ambiguous) return;
+    NumberMarks learned = marks;
     if (layout->decimal != 0) {
-        raise(roleOf(layout->decimal, marks), MarkRole::Decimal);
-        raise(roleOf(otherMark(layout->decimal), marks), MarkRole::Thousands);
+        raise(roleOf(layout->decimal, learned), MarkRole::Decimal);
+        raise(roleOf(otherMark(layout->decimal), learned), MarkRole::Thousands);
     }
     if (layout->thousands == '.' || layout->thousands == ',') {
-        raise(roleOf(layout->thousands, marks), MarkRole::Thousands);
-        raise(roleOf(otherMark(layout->thousands), marks), MarkRole::Decimal);
+        raise(roleOf(layout->thousands, learned), MarkRole::Thousands);
+        raise(roleOf(otherMark(layout->thousands), learned), MarkRole::Decimal);
     }
+    // Only a cell that would teach something is read in full: a column's
+    // cells mostly repeat what the first of them said.
+    if (learned.point == marks.point && learned.comma == marks.comma) return;
+    if (readLayout(bare->body, *layout)) marks = learned;
 }
 
 std::optional<double> parseSwedishNumber(std::string_view cell, const NumberMarks& column) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/commands.h"
 #include "support/temp_home.h"
 
@@ -82,16 +85,51 @@ TEST(Dispatch, GreetIgnoresUnknownKeys) {
     EXPECT_EQ(text.rfind("Hello, Åsa!", 0), 0u) << text;
 }
 
+// The commands a script can call, written out here rather than taken from the
+// table under test: one dropped, renamed or added shows, and each is answered
+// by its handler (with no arguments most refuse, but none is unknown).
 TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
+    const std::set<std::string> commands = {
+        "list_users",
+        "delete_user",
+        "rename_user",
+        "has_password",
+        "get_data_directory",
+        "get_user_data_files",
+        "verify_user_password",
+        "read_finance_data",
+        "write_finance_data",
+        "read_transaction_data",
+        "write_transaction_data",
+        "read_finance_data_stamped",
+        "write_finance_data_stamped",
+        "read_transaction_data_stamped",
+        "write_transaction_data_stamped",
+        "set_user_password",
+        "change_user_password",
+        "remove_user_password",
+        "load_demo_user",
+        "get_ui_config",
+        "set_show_transactions",
+        "get_app_config",
+        "reset_app_config",
+        "get_app_config_path",
+        "list_conflict_copies",
+        "merge_conflict_copy",
+        "greet",
+    };
+    std::set<std::string> table;
+    for (const CommandSpec& spec : command_table()) table.insert(spec.name);
+    EXPECT_EQ(table, commands);
+
     test::TempHome home;
     const AppConfig config = home.config();
-    for (const CommandSpec& spec : command_table()) {
-        auto result = dispatch(CommandContext{config}, spec.name, json::object());
+    for (const std::string& name : commands) {
+        auto result = dispatch(CommandContext{config}, name, json::object());
         if (!result.ok()) {
-            EXPECT_EQ(result.error().find("not found"), std::string::npos) << spec.name;
+            EXPECT_EQ(result.error().find("not found"), std::string::npos) << name;
         }
     }
-    EXPECT_EQ(command_table().size(), 27u);
 }
 
 }  // namespace

@@ -61,6 +61,30 @@ TEST(JsonRead, AcceptsExactlyWhatAFullParseAccepts) {
         "{\"a\":[1,2}",
         "[{]",
         "{\"a\":\"b\"",
+        // A string passed over and followed by ':' looks like a key to
+        // simdjson's own skipping, which then counts brackets only: in a
+        // member, an element, at every depth, after the last member.
+        R"({"version":1,"data":"b":0}})",
+        R"({ "version": 1, "data": "{b": 0, "a": [1.5, "x", null]} })",
+        R"({"a":"b":1})",
+        R"(["b":0]])",
+        R"(["b":0])",
+        R"({"a":["b":[1]]]})",
+        R"({"a":{"b":["c":1]]}})",
+        R"([[[{"d":"e":{}}}]]])",
+        R"({"a":1,"z":"q":2}})",
+        R"({"a":1,"z":"q":[2]]})",
+        R"({"version":1,"data":{},"z":"q":2}})",
+        // A complete document and more.
+        R"({"version":1,"data":{}},"z":"q":2}})",
+        R"({"a":"s"},"z":"q":2}})",
+        R"({"a":"s"}:)",
+        R"({"a":"s"}])",
+        R"(["s"]"x")",
+        R"(["s"],)",
+        R"("s":1)",
+        R"("s"])",
+        R"({"a":"s"}})",
     };
     for (const std::string& text : texts) {
         const bool full = nlohmann::json::accept(text);

@@ -38,6 +38,10 @@ Status ScriptedDialogs::writeTextFile(const QString& path, const std::string& te
     return {};
 }
 
+Status ScriptedDialogs::writeBinaryFile(const QString& path, const QByteArray& bytes) {
+    return writeTextFile(path, bytes.toStdString());
+}
+
 std::optional<QString> ScriptedDialogs::chooseOpenPath(QWidget*, const QList<FileFilter>& filters) {
     openRequests.append(filters);
     if (openPaths.isEmpty()) {

@@ -23,6 +23,7 @@ public:
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
                                           const QList<FileFilter>& filters) override;
     Status writeTextFile(const QString& path, const std::string& text) override;
+    Status writeBinaryFile(const QString& path, const QByteArray& bytes) override;
     std::optional<QString> chooseOpenPath(QWidget* parent,
                                           const QList<FileFilter>& filters) override;
     // A file written through the seam is read back from memory, any other
@@ -38,8 +39,8 @@ public:
     };
     QList<SaveRequest> saveRequests;
     QStringList savePaths;                  // an empty entry answers as cancelled
-    std::map<QString, std::string> files;   // path -> text written
-    std::optional<std::string> writeError;  // when set, writeTextFile fails with it
+    std::map<QString, std::string> files;   // path -> text or bytes written
+    std::optional<std::string> writeError;  // when set, every write fails with it
     QList<QList<FileFilter>> openRequests;
     QStringList openPaths;  // answers to chooseOpenPath; an empty entry answers as cancelled
 

@@ -6,13 +6,16 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "client/FinanceStore.h"
+#include "finance/net_worth_statement.h"
 #include "finance/overview_figures.h"
 #include "networth/DiagramView.h"
 #include "networth/MonthlyTableView.h"
+#include "networth/NetWorthStatementPdf.h"
 #include "networth/OverviewCards.h"
+#include "networth/StatementExportDialog.h"
+#include "text/calendar.h"
 #include "widgets/Console.h"
 #include "widgets/TabList.h"
 #include "widgets/Theme.h"
@@ -109,9 +112,12 @@ QWidget* OverviewView::buildContent() {
     json->setObjectName(QStringLiteral("jsonBackupButton"));
     auto* csv = makeButton(QStringLiteral("CSV-export"), Role::MenuItem);
     csv->setObjectName(QStringLiteral("csvExportButton"));
+    statementItem_ = makeButton(QStringLiteral("Förmögenhetsöversikt (PDF)…"), Role::MenuItem);
+    statementItem_->setObjectName(QStringLiteral("statementPdfButton"));
     connect(json, &QPushButton::clicked, this, &OverviewView::exportJson);
     connect(csv, &QPushButton::clicked, this, &OverviewView::exportCsv);
-    for (QPushButton* item : {json, csv}) {
+    connect(statementItem_, &QPushButton::clicked, this, &OverviewView::openStatementExport);
+    for (QPushButton* item : {json, csv, statementItem_}) {
         item->setAutoDefault(true);  // Enter chooses the focused item
         menuLayout->addWidget(item);
     }
@@ -225,6 +231,7 @@ void OverviewView::refresh(bool keepEditor) {
     noAccountsBox_->setVisible(data_.accounts.empty());
     addRowButton_->setEnabled(!data_.accounts.empty());
     copyButton_->setEnabled(!data_.snapshots.empty());
+    statementItem_->setEnabled(!data_.snapshots.empty());
     table_->setData(data_, keepEditor);
 }
 
@@ -329,6 +336,43 @@ void OverviewView::exportCsv() {
         }
     }
     setExportMenuOpen(false);
+}
+
+void OverviewView::openStatementExport() {
+    setExportMenuOpen(false);
+    if (data_.snapshots.empty()) return;
+    auto* dialog = new StatementExportDialog(this, data_.snapshots);
+    connect(dialog, &StatementExportDialog::chosen, this, &OverviewView::exportStatementPdf);
+    dialog->open();
+}
+
+void OverviewView::exportStatementPdf(const std::string& snapshotId) {
+    const QString failed = QStringLiteral("Kunde inte exportera PDF");
+    // The record as stored now, not as the table last showed it.
+    auto document = loadFinanceDataStrict(ctx_.store());
+    if (!document) {
+        logFailure("Failed to export PDF:", document.error());
+        ctx_.dialogs.notify(this, failed);
+        return;
+    }
+    const auto statement = netWorthStatement(*document, snapshotId, ctx_.session.getCurrentUser(),
+                                             dateText(localToday()));
+    if (!statement) {
+        logFailure("Failed to export PDF:", std::string("the record is gone"));
+        ctx_.dialogs.notify(this, failed);
+        return;
+    }
+    const auto path =
+        ctx_.dialogs.chooseSavePath(this, qs(netWorthStatementFileName(statement->date)),
+                                    {FileFilter{QStringLiteral("PDF"), {"pdf"}}});
+    if (!path) return;
+    const Status status = ctx_.dialogs.writeBinaryFile(*path, netWorthStatementPdf(*statement));
+    if (!status) {
+        logFailure("Failed to export PDF:", status.error());
+        ctx_.dialogs.notify(this, failed);
+        return;
+    }
+    ctx_.dialogs.notify(this, QStringLiteral("PDF sparad!"));
 }
 
 }  // namespace saldovyn

@@ -36,6 +36,9 @@ public:
 
     void exportJson();
     void exportCsv();
+    // "Förmögenhetsöversikt (PDF)…": asks for the record, then where to save.
+    void openStatementExport();
+    void exportStatementPdf(const std::string& snapshotId);
 
     void followChangesOnDisk() override;
 
@@ -66,6 +69,7 @@ private:
 
     QPushButton* exportButton_ = nullptr;
     QFrame* exportMenu_ = nullptr;
+    QPushButton* statementItem_ = nullptr;
     WrapGrid* cards_ = nullptr;
     QWidget* noAccountsBox_ = nullptr;
     QPushButton* tableTab_ = nullptr;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace saldovyn {
 
@@ -21,11 +22,13 @@ QString handOverSocketPath(const QString& folder);
 std::optional<QString> fileArgument(const QStringList& arguments);
 
 // Listens on the socket in the running instance and reports each start handed
-// over. Only the user's own processes can connect.
+// over. The socket file is the user's alone, and a connection from a process
+// of another user is closed unheard.
 class FileHandOverServer : public QObject {
     Q_OBJECT
 public:
     explicit FileHandOverServer(QObject* parent = nullptr);
+    ~FileHandOverServer() override;
     // Replaces a socket file left by an instance that ended without cleaning up.
     bool listen(const QString& socketPath);
 
@@ -37,12 +40,16 @@ signals:
 
 private:
     void accept();
-    QLocalServer* server_;
+
+    int fd_ = -1;
+    QByteArray path_;  // the socket file, removed again when the server goes
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 // Hands this start, with its file if it has one, to the instance listening on
 // the socket and waits for its answer; false when none took it. Blocks for at
-// most `timeoutMs` per step. The message is one line: the path, or nothing.
+// most `timeoutMs` per step. The message is the path's bytes, or nothing,
+// ended by a NUL byte (a file name may hold a line break, never a NUL).
 bool handOverStart(const QString& socketPath, const std::optional<QString>& file,
                    int timeoutMs = 3000);
 

@@ -9,6 +9,7 @@
 #include "shell/NewUserDialog.h"
 #include "shell/PasswordPrompt.h"
 #include "widgets/Console.h"
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -37,7 +38,12 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
     auto* subtitle =
         makeLabel(QStringLiteral("Analys - Prognos - Admin"), Role::StartSubtitle, card);
     auto* heading = makeLabel(QStringLiteral("Välj användare"), Role::StartHeading, card);
-    for (QLabel* label : {brand, title, subtitle, heading}) label->setAlignment(Qt::AlignCenter);
+    // One line each: a label that may wrap is laid out again for every width
+    // the layout tries, which made the texts of this card a tenth of a start.
+    for (QLabel* label : {brand, title, subtitle, heading}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(false);
+    }
     column->addWidget(brand);
     column->addSpacing(6);
     column->addWidget(title);
@@ -88,10 +94,8 @@ StartPage::StartPage(const ViewContext& ctx, QWidget* parent) : QWidget(parent),
 
 void StartPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, theme::colour(theme::Colour::Slate));
-    gradient.setColorAt(1, theme::colour(theme::Colour::SlateLight));
-    painter.fillRect(rect(), gradient);
+    paintDiagonalGradient(painter, rect(), theme::colour(theme::Colour::Slate),
+                          theme::colour(theme::Colour::SlateLight));
 }
 
 void StartPage::setProfiles(const QStringList& names) {
@@ -120,6 +124,7 @@ void StartPage::rebuildList() {
     if (names_.isEmpty()) {
         auto* empty = makeLabel(QStringLiteral("Inga användare finns ännu."), Role::Muted, list_);
         empty->setObjectName(QStringLiteral("noUsersLabel"));
+        empty->setWordWrap(false);
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 8, 0, 8);
         listLayout_->addWidget(empty);

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
 #include <QTranslator>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +33,8 @@
 namespace saldovyn {
 
 namespace {
+
+constexpr std::chrono::milliseconds kAskDesktopAfter{300};
 
 // Qt's own diagnostics (and the views' "Failed to …" console lines) join the
 // application log under the filter and format of every other record.
@@ -70,9 +75,15 @@ QIcon applicationIcon() {
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
-        icon.addFile(sizes.filePath(size + QStringLiteral("/") +
-                                    QString::fromLatin1(kDesktopFileName) +
-                                    QStringLiteral(".png")));
+        // Read as PNG and nothing else: a reader left to find the format asks
+        // every image plugin first, and loads them (and libjpeg) to do so.
+        QImageReader reader(sizes.filePath(size + QStringLiteral("/") +
+                                           QString::fromLatin1(kDesktopFileName) +
+                                           QStringLiteral(".png")),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
@@ -136,11 +147,13 @@ int runWindowShell(int argc, char** argv) {
     new FirstShown([&window, &settings] {
         startupProbeShown(window);
         releaseFreedMemorySoon();
-        // The desktop is asked only now, so that the bus is never in the way
-        // of the first screen.
-        watchDesktopScheme(&window, [&settings](std::optional<theme::Scheme> scheme) {
-            theme::rememberDesktopScheme(settings, scheme);
-            theme::setDesktopScheme(scheme);
+        // The desktop is asked a moment after the first screen, so that the
+        // bus is never in its way; until then the look it had last time shows.
+        QTimer::singleShot(kAskDesktopAfter, &window, [&window, &settings] {
+            watchDesktopScheme(&window, [&settings](std::optional<theme::Scheme> scheme) {
+                theme::rememberDesktopScheme(settings, scheme);
+                theme::setDesktopScheme(scheme);
+            });
         });
     });
     window.show();

@@ -49,6 +49,12 @@ Status QtDialogs::writeTextFile(const QString& path, const std::string& text) {
     return write_file_atomic(std::filesystem::path(path.toStdString()), text);
 }
 
+Status QtDialogs::writeBinaryFile(const QString& path, const QByteArray& bytes) {
+    return write_file_atomic(
+        std::filesystem::path(path.toStdString()),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 std::optional<QString> QtDialogs::chooseOpenPath(QWidget* parent,
                                                  const QList<FileFilter>& filters) {
     const QString path =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,8 @@ public:
                                                   const QList<FileFilter>& filters) = 0;
     // Writes the text as UTF-8, replacing the file's contents.
     virtual Status writeTextFile(const QString& path, const std::string& text) = 0;
+    // Writes the bytes as they are (a PDF), replacing the file's contents.
+    virtual Status writeBinaryFile(const QString& path, const QByteArray& bytes) = 0;
     // The file the user chose to open, or none when the dialog was cancelled.
     virtual std::optional<QString> chooseOpenPath(QWidget* parent,
                                                   const QList<FileFilter>& filters) = 0;
@@ -49,6 +52,7 @@ public:
     std::optional<QString> chooseSavePath(QWidget* parent, const QString& defaultPath,
                                           const QList<FileFilter>& filters) override;
     Status writeTextFile(const QString& path, const std::string& text) override;
+    Status writeBinaryFile(const QString& path, const QByteArray& bytes) override;
     std::optional<QString> chooseOpenPath(QWidget* parent,
                                           const QList<FileFilter>& filters) override;
     Result<std::string> readFile(const QString& path, qint64 maxBytes) override;

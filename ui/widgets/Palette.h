@@ -128,6 +128,15 @@ enum class Colour {
     Orange,
     Teal,
     Grey600,
+    // Only on paper (the statement PDF, whose paper is onFill's white): dark
+    // ink, greys that a black-and-white printer keeps apart, one dark blue for
+    // the curve; the same in both looks, as a page is printed whatever the
+    // screen shows.
+    PrintInk,
+    PrintMutedInk,
+    PrintRule,
+    PrintLightRule,
+    PrintCurve,
     Count  // not a colour: the number of entries
 };
 
@@ -236,6 +245,11 @@ inline constexpr std::array kColours{
     ColourEntry{Colour::Orange, "orange", 0xfd7e14, 0xfd9843},
     ColourEntry{Colour::Teal, "teal", 0x20c997, 0x4cd9b0},
     ColourEntry{Colour::Grey600, "grey600", 0x6c757d, 0x9aa3ab},
+    ColourEntry{Colour::PrintInk, "printInk", 0x1a1a1a, 0x1a1a1a},
+    ColourEntry{Colour::PrintMutedInk, "printMutedInk", 0x5f6368, 0x5f6368},
+    ColourEntry{Colour::PrintRule, "printRule", 0x9a9a9a, 0x9a9a9a},
+    ColourEntry{Colour::PrintLightRule, "printLightRule", 0xdddddd, 0xdddddd},
+    ColourEntry{Colour::PrintCurve, "printCurve", 0x1f4e8c, 0x1f4e8c},
 };
 
 // Lookups index the table by the enum, so its rows must follow the enum.

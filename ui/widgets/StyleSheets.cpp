@@ -172,9 +172,6 @@ QLineEdit[role="field"]:focus { border: 1px solid @focus; }
 
 QCheckBox[role="switch"], QRadioButton[role="switch"] { font-size: 14px; color: @ink; spacing: 8px; }
 QGroupBox#appearanceChoice { border: none; margin: 0px; padding: 0px; }
-QComboBox { background: @surface; color: @ink; border: 1px solid @controlBorder; border-radius: 4px;
-            padding: 3px 8px; }
-QComboBox:focus { border-color: @focus; }
 QComboBox QAbstractItemView { background: @surface; color: @ink; border: 1px solid @controlBorder;
                               selection-background-color: @primaryFill; selection-color: @onFill; }
 

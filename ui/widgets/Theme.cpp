@@ -49,6 +49,8 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
+        // A sheet that hides the indicator (the forecast's segments) gives it no room.
+        if (option->rect.width() < 4 || option->rect.height() < 4) return;
         const bool enabled = option->state & State_Enabled;
         const bool on = option->state & (State_On | State_NoChange);
         const bool hover = enabled && (option->state & State_MouseOver);
@@ -92,6 +94,41 @@ public:
         }
         painter->restore();
     }
+
+    // A closed combo box, and a date field with its calendar button: a field
+    // with the palette's edge and a chevron, rather than Fusion's bevelled
+    // button (the style sheets give them no rule of their own, so that this
+    // is what draws them).
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (control != CC_ComboBox || !combo) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const bool enabled = option->state & State_Enabled;
+        const bool lit = enabled && (option->state & (State_HasFocus | State_MouseOver));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(colour(lit ? Colour::Focus : Colour::ControlBorder), 1));
+        painter->setBrush(colour(enabled ? Colour::Surface : Colour::Grey100));
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        const QPointF centre =
+            QRectF(subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget)).center();
+        painter->setPen(QPen(colour(enabled ? Colour::InkHeader : Colour::Grey500), 1.6,
+                             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolyline(
+            QPolygonF{centre + QPointF(-4, -2), centre + QPointF(0, 2), centre + QPointF(4, -2)});
+        painter->restore();
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize grown = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ComboBox) grown += QSize(8, 8);
+        return grown;
+    }
 };
 
 // Taken before the first palette of our own replaces it.
@@ -102,8 +139,10 @@ QPalette& platformPaletteCopy() {
 
 void installPalette() {
     platformPaletteCopy();
-    if (!gPaletteInstalled)
-        QApplication::setStyle(new IndicatorStyle(QApplication::style()->name()));
+    if (!gPaletteInstalled) {
+        // The proxy takes the application's style as its base.
+        QApplication::setStyle(new IndicatorStyle(QApplication::style()));
+    }
     QApplication::setPalette(widgetPalette(gLook));
     gPaletteInstalled = true;
 }

@@ -1,6 +1,5 @@
 #include "widgets/Widgets.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -146,14 +145,6 @@ Panel::Panel(const QString& title, QWidget* parent, bool danger) : QFrame(parent
     auto* heading = makeLabel(title, danger ? Role::DangerTitle : Role::PanelTitle, this);
     body_->addWidget(heading);
     body_->addSpacing(2);
-}
-
-void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(blurRadius);
-    shadow->setOffset(0, offsetY);
-    shadow->setColor(QColor(0, 0, 0, alpha));
-    widget->setGraphicsEffect(shadow);
 }
 
 }  // namespace saldovyn

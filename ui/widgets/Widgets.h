@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "widgets/Painting.h"
 #include "widgets/Theme.h"
 
 class QHBoxLayout;
@@ -47,8 +48,6 @@ QPushButton* makeIconButton(const QString& emoji, const QString& text, Role role
 QFont monospaceFont(int pixelSize = 0);
 // Sets a font's letter spacing in pixels (the style sheet cannot).
 void setLetterSpacing(QLabel* label, qreal pixels);
-// A soft shadow under a raised panel or card.
-void addDropShadow(QWidget* widget, qreal blurRadius, qreal offsetY, int alpha);
 
 // A checkable pill named `name`; setPillActive fills it blue and checks it.
 QPushButton* makePill(const QString& text, const QString& name);

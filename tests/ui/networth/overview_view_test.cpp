@@ -14,6 +14,7 @@
 #include "networth/MonthlyTableView.h"
 #include "networth/OverviewCards.h"
 #include "networth/OverviewView.h"
+#include "support/documents.h"
 #include "support/store_session.h"
 #include "text/calendar.h"
 #include "view_fixture.h"
@@ -26,25 +27,13 @@
 namespace saldovyn::test {
 namespace {
 
-Account account(std::string id, std::string name, std::string type,
-                std::optional<std::string> subtype, double order, bool hidden = false) {
-    Account a;
-    a.id = std::move(id);
-    a.name = std::move(name);
-    a.type = std::move(type);
-    a.subtype = std::move(subtype);
-    a.order = order;
-    if (hidden) a.hidden = true;
-    return a;
-}
-
 // Editable fields in screen order: date, a1, a2, l1 (h1 is hidden).
 FinanceData threeMonths() {
     FinanceData d;
-    d.accounts = {account("a2", "Fond", "asset", "equity", 2),
-                  account("a1", "Lön", "asset", "cash", 1),
-                  account("h1", "Gömd", "asset", "cash", 3, true),
-                  account("l1", "Lån", "liability", std::nullopt, 1)};
+    d.accounts = {makeAccount("a2", "Fond", "asset", "equity", 2),
+                  makeAccount("a1", "Lön", "asset", "cash", 1),
+                  makeAccount("h1", "Gömd", "asset", "cash", 3, true),
+                  makeAccount("l1", "Lån", "liability", std::nullopt, 1)};
     d.snapshots = {
         Snapshot{"r0",
                  "2025-03-05",
@@ -387,8 +376,8 @@ TEST_F(OverviewViewTest, CardsByNumberOfRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
         FinanceData data;
-        data.accounts = {account("c", "Kassa", "asset", "cash", 1),
-                         account("l", "Lån", "liability", std::nullopt, 1)};
+        data.accounts = {makeAccount("c", "Kassa", "asset", "cash", 1),
+                         makeAccount("l", "Lån", "liability", std::nullopt, 1)};
         // Newest first: assets 1000 + 110 i, debt 500 + 10 i, so net worth grew
         // by 100 a month into the past and falls towards today.
         for (int i = 0; i < c.records; ++i) {

@@ -1,8 +1,16 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cstring>
 #include <future>
+#include <memory>
 
 #include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
@@ -39,19 +47,71 @@ TEST(FileHandOver, ThePathReachesTheRunningInstance) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
 
+    auto server = std::make_unique<FileHandOverServer>();
+    ASSERT_TRUE(server->listen(socket));
+    // The socket is the user's alone.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A file name may hold any byte but NUL, a line break too.
+    for (const QString& path :
+         {QString("/tmp/Kontoutdrag å.csv"), QString("/tmp/två\nrader.csv")}) {
+        QSignalSpy requested(server.get(), &FileHandOverServer::fileRequested);
+        auto delivered =
+            std::async(std::launch::async, [&] { return handOverStart(socket, path); });
+        ASSERT_TRUE(requested.wait(10000));
+        EXPECT_EQ(requested.at(0).at(0).toString(), path);
+        // The server answers from this thread's event loop.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            },
+            "the sender has its answer"));
+        EXPECT_TRUE(delivered.get());
+    }
+    server.reset();
+    EXPECT_FALSE(QFile::exists(socket));  // the server takes its socket file with it
+}
+
+// A process of another user is not heard, even where the socket file would
+// let it in (a folder and socket opened up by hand).
+TEST(FileHandOver, AnotherUserIsNotHeard) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a process as another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    const QString socket = handOverSocketPath(dir.path());
     FileHandOverServer server;
     ASSERT_TRUE(server.listen(socket));
-    QSignalSpy requested(&server, &FileHandOverServer::fileRequested);
-    auto delivered = std::async(std::launch::async, [&] {
-        return handOverStart(socket, QString("/tmp/Kontoutdrag å.csv"));
-    });
-    ASSERT_TRUE(requested.wait(10000));
-    EXPECT_EQ(requested.at(0).at(0).toString(), "/tmp/Kontoutdrag å.csv");
-    // The server answers from this thread's event loop.
-    ASSERT_TRUE(waitUntil(
-        [&] { return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-        "the sender has its answer"));
-    EXPECT_TRUE(delivered.get());
+    ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
+    QSignalSpy handedOver(&server, &FileHandOverServer::startHandedOver);
+
+    // The other user speaks the protocol by hand: its own start would not
+    // even talk to a server of another user.
+    const QByteArray path = QFile::encodeName(socket);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // nobody; only system calls from here on
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const timeval wait{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(2);
+        ::send(fd, "/tmp/a.csv", sizeof "/tmp/a.csv", MSG_NOSIGNAL);  // with its NUL
+        char answer[8];
+        ::_exit(::recv(fd, answer, sizeof answer, 0) > 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                          "the other user's start has ended"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // closed unanswered
+    EXPECT_EQ(handedOver.size(), 0);
 }
 
 // A second start while a window runs on the data directory: with or without a

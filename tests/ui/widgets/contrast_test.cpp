@@ -112,6 +112,9 @@ const Pair kPairs[] = {
     {Colour::Danger, Colour::Surface, Use::Border, "delete buttons of a row"},
     {Colour::Focus, Colour::Surface, Use::Border, "focus frame"},
     {Colour::Focus, Colour::Content, Use::Border, "focus frame on the page"},
+    {Colour::PrintInk, Colour::OnFill, Use::Text, "statement PDF"},
+    {Colour::PrintMutedInk, Colour::OnFill, Use::Text, "statement PDF notes and axes"},
+    {Colour::PrintCurve, Colour::OnFill, Use::Border, "statement PDF curve"},
 };
 
 TEST(Contrast, EveryPairThePaletteIsUsedInIsReadableInBothLooks) {
