@@ -41,6 +41,7 @@ QString pasteText(int accounts, int lines) {
 void BM_ImportViewChange(benchmark::State& state) {
     QTemporaryDir home;
     ::setenv("HOME", qPrintable(home.path()), 1);
+    ::setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
     QSettings settings(home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Session session(settings);
     InProcessClient client{AppConfig{}};

@@ -169,6 +169,7 @@ struct BenchHome {
             (std::filesystem::temp_directory_path() / "bench-networth-XXXXXX").string();
         path = ::mkdtemp(tmpl.data());
         ::setenv("HOME", path.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (path / ".local/state").c_str(), 1);
     }
     ~BenchHome() {
         std::error_code ec;

@@ -68,6 +68,7 @@ struct Profile {
 
     explicit Profile(const std::string& password, bool goals = false) {
         ::setenv("HOME", qPrintable(home.path()), 1);
+        ::setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
         settings = std::make_unique<QSettings>(home.filePath(QStringLiteral("settings.ini")),
                                                QSettings::IniFormat);
         session = std::make_unique<Session>(*settings);

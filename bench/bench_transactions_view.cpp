@@ -98,6 +98,7 @@ struct Fixture {
             (std::filesystem::temp_directory_path() / "bench-transactions-XXXXXX").string();
         home = ::mkdtemp(tmpl.data());
         ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
         settings = std::make_unique<QSettings>(QString::fromStdString((home / "s.ini").string()),
                                                QSettings::IniFormat);
         session = std::make_unique<Session>(*settings);

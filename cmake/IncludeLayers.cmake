@@ -9,7 +9,7 @@ set(SRC_LAYERS
     # the backend's own services
     base config logging crypto migrations profiles storage
     # the domain core
-    text finance transactions statements
+    text finance transactions statements merge
     # on top of both
     demo app)
 # charts is the chart plugin, loaded at run time: nothing includes it.

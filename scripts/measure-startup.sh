@@ -82,9 +82,9 @@ run_once() {
     home=$(mktemp -d "$work/home.XXXXXX")
     marker=$home/markers
     if [ "$tour" = 1 ]; then
-        HOME=$home "$app" call set_show_transactions '{"enabled": true}' >/dev/null
+        HOME=$home XDG_STATE_HOME=$home/.local/state "$app" call set_show_transactions '{"enabled": true}' >/dev/null
     fi
-    local env=(HOME="$home" SALDOVYN_STARTUP_PROBE="$marker" SALDOVYN_STARTUP_TOUR="$tour")
+    local env=(HOME="$home" XDG_STATE_HOME="$home/.local/state" SALDOVYN_STARTUP_PROBE="$marker" SALDOVYN_STARTUP_TOUR="$tour")
     [ "$a11y" = on ] && env+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     (
         echo "${EPOCHREALTIME/./}" >"$home/started"

@@ -35,6 +35,12 @@ SALDOVYN_FUZZ_TARGET(command_args) {
             case ArgType::Boolean:
                 FUZZ_CHECK(it != args->end() && *it == read->boolean(arg.key));
                 break;
+            case ArgType::OptionalObject: {
+                const auto& value = read->object(arg.key);
+                FUZZ_CHECK(value.is_null() ? (it == args->end() || it->is_null())
+                                           : (it != args->end() && *it == value));
+                break;
+            }
         }
     }
 }

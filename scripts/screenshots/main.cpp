@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     if (!home.isValid()) return 1;
     setenv("HOME", qPrintable(home.path()), 1);
+    setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
     QApplication app(argc, argv);
     test::useBuiltChartPlugin();
     gOut = QString::fromLocal8Bit(argv[1]);

@@ -39,6 +39,10 @@ Result<json> cmd_set_user_password(const CommandContext&, const CommandArgs&);
 Result<json> cmd_change_user_password(const CommandContext&, const CommandArgs&);
 Result<json> cmd_remove_user_password(const CommandContext&, const CommandArgs&);
 
+// Two computers sharing a data folder: the copies sync engines leave.
+Result<json> cmd_list_conflict_copies(const CommandContext&, const CommandArgs&);
+Result<json> cmd_merge_conflict_copy(const CommandContext&, const CommandArgs&);
+
 // Demo profile.
 Result<json> cmd_load_demo_user(const CommandContext&, const CommandArgs&);
 

@@ -37,6 +37,10 @@ bool CommandArgs::boolean(const std::string& key) const {
     return std::get<bool>(values_.at(key).value);
 }
 
+const json& CommandArgs::object(const std::string& key) const {
+    return std::get<json>(values_.at(key).value);
+}
+
 namespace {
 
 Result<json> cmd_greet(const CommandContext&, const CommandArgs& args) {
@@ -63,6 +67,12 @@ constexpr ArgSpec kChange[] = {{"userName", ArgType::Text},
                                {"newPassword", ArgType::Text, true}};
 constexpr ArgSpec kRemove[] = {{"userName", ArgType::Text},
                                {"currentPassword", ArgType::Text, true}};
+constexpr ArgSpec kMergeCopy[] = {{"userName", ArgType::Text},
+                                  {"copyName", ArgType::Text},
+                                  {"password", ArgType::OptionalText, true},
+                                  {"copyPassword", ArgType::OptionalText, true},
+                                  {"choices", ArgType::OptionalObject},
+                                  {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
 constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
 
@@ -86,6 +96,8 @@ const std::array kTable{
     CommandSpec{"set_user_password", kVerify, cmd_set_user_password},
     CommandSpec{"change_user_password", kChange, cmd_change_user_password},
     CommandSpec{"remove_user_password", kRemove, cmd_remove_user_password},
+    CommandSpec{"list_conflict_copies", kUserName, cmd_list_conflict_copies},
+    CommandSpec{"merge_conflict_copy", kMergeCopy, cmd_merge_conflict_copy},
     CommandSpec{"load_demo_user", {}, cmd_load_demo_user},
     CommandSpec{"get_ui_config", {}, cmd_get_ui_config},
     CommandSpec{"set_show_transactions", kEnabled, cmd_set_show_transactions},
@@ -136,13 +148,13 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
         switch (arg.type) {
             case ArgType::Text:
                 if (!present) {
-                    return fail(arg_error(spec, arg,
-                                          std::string("command ") + spec.name +
-                                              " missing required key " + arg.key));
+                    return fail(arg_error(
+                        spec, arg,
+                        std::string("command ") + spec.name + " missing required key " + arg.key));
                 }
                 if (!it->is_string()) {
-                    return fail(arg_error(spec, arg,
-                                          "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(
+                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 out.set(arg.key, it->get<std::string>(), arg.secret);
                 break;
@@ -153,21 +165,31 @@ Result<CommandArgs> read_command_args(const CommandSpec& spec, const json& args)
                     out.set(arg.key, std::optional<std::string>{it->get<std::string>()},
                             arg.secret);
                 } else {
-                    return fail(arg_error(spec, arg,
-                                          "invalid type: " + describe(*it) + ", expected a string"));
+                    return fail(arg_error(
+                        spec, arg, "invalid type: " + describe(*it) + ", expected a string"));
                 }
                 break;
             case ArgType::Boolean:
                 if (!present) {
-                    return fail(arg_error(spec, arg,
-                                          std::string("command ") + spec.name +
-                                              " missing required key " + arg.key));
+                    return fail(arg_error(
+                        spec, arg,
+                        std::string("command ") + spec.name + " missing required key " + arg.key));
                 }
                 if (!it->is_boolean()) {
                     return fail(arg_error(
                         spec, arg, "invalid type: " + describe(*it) + ", expected a boolean"));
                 }
                 out.set(arg.key, it->get<bool>());
+                break;
+            case ArgType::OptionalObject:
+                if (!present || it->is_null()) {
+                    out.set(arg.key, json(nullptr));
+                } else if (it->is_object()) {
+                    out.set(arg.key, *it);
+                } else {
+                    return fail(arg_error(spec, arg,
+                                          "invalid type: " + describe(*it) + ", expected a map"));
+                }
                 break;
         }
     }

@@ -25,7 +25,8 @@ struct CommandContext {
     bool verify_write_password = false;
 };
 
-enum class ArgType { Text, OptionalText, Boolean };
+// OptionalObject: a JSON object, JSON null, or the key absent (both: null).
+enum class ArgType { Text, OptionalText, Boolean, OptionalObject };
 
 struct ArgSpec {
     const char* key;
@@ -38,7 +39,7 @@ struct ArgSpec {
 // them. The secret ones are wiped when the arguments go.
 class CommandArgs {
 public:
-    using Value = std::variant<std::string, std::optional<std::string>, bool>;
+    using Value = std::variant<std::string, std::optional<std::string>, bool, json>;
 
     CommandArgs() = default;
     CommandArgs(CommandArgs&&) = default;
@@ -51,6 +52,8 @@ public:
     const std::string& text(const std::string& key) const;
     const std::optional<std::string>& optional_text(const std::string& key) const;
     bool boolean(const std::string& key) const;
+    // Null when the object was not given.
+    const json& object(const std::string& key) const;
 
 private:
     struct Entry {

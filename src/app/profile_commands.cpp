@@ -1,7 +1,10 @@
 #include "app/command_handlers.h"
+#include "logging/logging.h"
 #include "profiles/passwords.h"
+#include "profiles/profile_lock.h"
 #include "profiles/profiles.h"
 #include "storage/data_files.h"
+#include "storage/kept_versions.h"
 
 namespace saldovyn {
 
@@ -9,12 +12,45 @@ Result<json> cmd_list_users(const CommandContext& ctx, const CommandArgs&) {
     return value(list_users(ctx.config));
 }
 
+namespace {
+
+// What this computer keeps of a profile's files follows the profile: after
+// the profile's files were encrypted anew (or deleted) the versions kept
+// before must go. Under the profile lock, so that no write keeps a version in
+// between; a failure to remove them is logged, the operation itself stands.
+template <class Operation>
+Status forgetting_kept_versions(const CommandContext& ctx, const std::string& user,
+                                Operation&& operation) {
+    std::optional<ProfileLock> lock;
+    if (auto dir = get_user_dir(ctx.config, user)) {
+        auto held = ProfileLock::acquire(*dir, LockMode::Exclusive);
+        if (!held) return held.take_error();
+        lock.emplace(std::move(*held));
+    }
+    Status done = operation();
+    if (!done) return done;
+    if (auto s = forget_kept_versions(ctx.config, user); !s)
+        log::warn("Failed to remove the kept versions of user " + user + ": " + s.error());
+    return done;
+}
+
+}  // namespace
+
 Result<json> cmd_delete_user(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(delete_user(ctx.config, args.text("userName")));
+    const std::string& user = args.text("userName");
+    return nothing(
+        forgetting_kept_versions(ctx, user, [&] { return delete_user(ctx.config, user); }));
 }
 
 Result<json> cmd_rename_user(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(rename_user(ctx.config, args.text("oldName"), args.text("newName")));
+    const std::string& from = args.text("oldName");
+    const std::string& to = args.text("newName");
+    Status renamed = rename_user(ctx.config, from, to);
+    if (renamed) {
+        if (auto s = rename_kept_versions(ctx.config, from, to); !s)
+            log::warn("Failed to move the kept versions of user " + from + ": " + s.error());
+    }
+    return nothing(renamed);
 }
 
 Result<json> cmd_has_password(const CommandContext& ctx, const CommandArgs& args) {
@@ -93,17 +129,24 @@ Result<json> cmd_write_transaction_data_stamped(const CommandContext& ctx,
 }
 
 Result<json> cmd_set_user_password(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(set_user_password(ctx.config, args.text("userName"), args.text("password")));
+    const std::string& user = args.text("userName");
+    return nothing(forgetting_kept_versions(
+        ctx, user, [&] { return set_user_password(ctx.config, user, args.text("password")); }));
 }
 
 Result<json> cmd_change_user_password(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(change_user_password(ctx.config, args.text("userName"),
-                                        args.text("currentPassword"), args.text("newPassword")));
+    const std::string& user = args.text("userName");
+    return nothing(forgetting_kept_versions(ctx, user, [&] {
+        return change_user_password(ctx.config, user, args.text("currentPassword"),
+                                    args.text("newPassword"));
+    }));
 }
 
 Result<json> cmd_remove_user_password(const CommandContext& ctx, const CommandArgs& args) {
-    return nothing(
-        remove_user_password(ctx.config, args.text("userName"), args.text("currentPassword")));
+    const std::string& user = args.text("userName");
+    return nothing(forgetting_kept_versions(ctx, user, [&] {
+        return remove_user_password(ctx.config, user, args.text("currentPassword"));
+    }));
 }
 
 }  // namespace saldovyn

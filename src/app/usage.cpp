@@ -29,6 +29,7 @@ std::string describe_arg(const ArgSpec& arg) {
         case ArgType::Text:
             return arg.key;
         case ArgType::OptionalText:
+        case ArgType::OptionalObject:
             return std::string("[") + arg.key + "]";
         case ArgType::Boolean:
             return std::string(arg.key) + "=true|false";
@@ -95,6 +96,12 @@ std::string help_text() {
         "  expectedStamp skriver bara över den version som lästes\n"
         "  *_stamped answer with the data file's stamp; knownStamp skips an unchanged file,\n"
         "  expectedStamp writes only over the version that was read\n"
+        "  merge_conflict_copy sammanfogar en konfliktkopia (list_conflict_copies) med datafilen;\n"
+        "  har de konflikter och saknas choices skrivs inget och konflikterna visas; choices\n"
+        "  väljer \"local\" (den här datorn) eller \"copy\" (kopian) per konflikt-id\n"
+        "  merge_conflict_copy merges a conflict copy (list_conflict_copies) into its data file;\n"
+        "  with conflicts and no choices nothing is written and the conflicts are reported;\n"
+        "  choices picks \"local\" (this computer) or \"copy\" per conflict id\n"
         "\nArgumenten är ett JSON-objekt / The arguments are one JSON object:\n"
         "  echo '{\"userName\":\"Anna\"}' | saldovyn call has_password -\n"
         "\nSlutstatus / Exit status: 0 klart / done, 1 kommandot misslyckades / the command "

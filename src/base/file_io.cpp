@@ -112,8 +112,10 @@ Status sync_directory(const std::filesystem::path& dir) {
     return {};
 }
 
-Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
-                         std::optional<unsigned> mode) {
+namespace {
+
+Status replace_file(const std::filesystem::path& path, std::string_view text,
+                    std::optional<unsigned> mode, bool durable) {
     std::filesystem::path tmp = path;
     tmp += temp_suffix();
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -133,14 +135,26 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view tex
         ::umask(mask);
         wanted = 0644 & ~mask;
     }
-    if (::fchmod(fd, wanted) != 0 || !write_all(fd, text) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, wanted) != 0 || !write_all(fd, text) || (durable && ::fsync(fd) != 0)) {
         const int err = errno;
         ::close(fd);
         return abandon(err);
     }
     if (::close(fd) != 0) return abandon(errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon(errno);
+    if (!durable) return {};
     return sync_directory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
+                         std::optional<unsigned> mode) {
+    return replace_file(path, text, mode, true);
+}
+
+Status write_file_unsynced(const std::filesystem::path& path, std::string_view text) {
+    return replace_file(path, text, 0600, false);
 }
 
 }  // namespace saldovyn

@@ -30,6 +30,12 @@ Result<std::string> read_text_file(const std::filesystem::path& path);
 Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
                          std::optional<unsigned> mode = std::nullopt);
 
+// The same replacement, owner-only, without waiting for the disk: for copies
+// the program can do without (what it keeps in the state folder). A crash may
+// leave such a file short or empty under its name, so its reader must check
+// what it reads.
+Status write_file_unsynced(const std::filesystem::path& path, std::string_view text);
+
 // Replaces a file of a profile folder atomically (temporary file in the same
 // folder, fsync, rename, fsync of the folder) and leaves it readable by its
 // owner only. Any failure leaves the old file as it was and no temporary file.

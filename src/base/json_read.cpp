@@ -147,6 +147,11 @@ std::string_view JsonValue::text() {
     return value_.get_string();
 }
 
+std::optional<std::size_t> JsonValue::key_offset() const {
+    if (key_ == nullptr || origin_ == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(key_ - 1 - origin_->start) + origin_->skipped;
+}
+
 bool JsonValue::read_text(std::string& out) {
     if (kind() != JsonKind::String) return false;
     out = text();
@@ -262,7 +267,8 @@ public:
         try {
             const od::json_type type = doc.type();
             if (type == od::json_type::object || type == od::json_type::array) {
-                JsonValue root(od::value(doc.get_value()), 0);
+                const JsonValue::Origin origin{start, skipped};
+                JsonValue root(od::value(doc.get_value()), 0, &origin);
                 read(context, root);
                 if (!root.taken_) root.skip();
             } else {

@@ -69,9 +69,21 @@ public:
     // Reads the value through without keeping it.
     void skip();
 
+    // For a member of an object: the byte offset in the text (a leading byte
+    // order mark counted) of its key's opening quote; none for any other value.
+    // Lets a caller change one member of a text without writing the rest anew.
+    std::optional<std::size_t> key_offset() const;
+
+    // Where the text being read begins, for key_offset.
+    struct Origin {
+        const char* start;
+        std::size_t skipped;
+    };
+
 private:
     friend class JsonReading;
-    JsonValue(simdjson::ondemand::value value, std::size_t depth) : value_(value), depth_(depth) {}
+    JsonValue(simdjson::ondemand::value value, std::size_t depth, const Origin* origin)
+        : value_(value), origin_(origin), depth_(depth) {}
     explicit JsonValue(const nlohmann::json& scalar) : scalar_(&scalar), depth_(0) {}
 
     // A container one level below depth_: fails when that is too deep.
@@ -85,7 +97,9 @@ private:
     // A text made of one scalar, read up front (simdjson hands those out only
     // through the document).
     const nlohmann::json* scalar_ = nullptr;
-    std::size_t depth_;  // arrays and objects around this value
+    const Origin* origin_ = nullptr;
+    const char* key_ = nullptr;  // just after the opening quote of its key
+    std::size_t depth_;          // arrays and objects around this value
     bool taken_ = false;
 };
 
@@ -130,7 +144,8 @@ void JsonValue::members(Member&& member) {
         simdjson::ondemand::field field = std::move(item);
         std::string_view key;
         if (!json_detail::plain_string(field.key().raw(), key)) key = field.unescaped_key();
-        JsonValue value(field.value(), depth_ + 1);
+        JsonValue value(field.value(), depth_ + 1, origin_);
+        value.key_ = field.key().raw();
         member(key, value);
         if (!value.taken_) value.skip();
     }
@@ -152,7 +167,7 @@ void JsonValue::elements(Reserve&& reserve, Element&& element) {
 template <class Element>
 void JsonValue::each(simdjson::ondemand::array& items, Element& element) {
     for (auto item : items) {
-        JsonValue value(item.value(), depth_ + 1);
+        JsonValue value(item.value(), depth_ + 1, origin_);
         element(value);
         if (!value.taken_) value.skip();
     }

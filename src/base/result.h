@@ -15,6 +15,14 @@ enum class ErrorCode {
     // A write that expected one version of a data file found another one: the
     // file changed since the caller read or wrote it.
     DocumentChanged,
+    // "Decryption failed - incorrect password": a well-formed encrypted file
+    // that this password does not open (another password, or altered bytes).
+    NotDecrypted,
+    // A conflict copy that cannot be merged: written under another password
+    // (or altered), damaged, or no document of its kind.
+    CopyOtherPassword,
+    CopyDamaged,
+    CopyNotADocument,
     // A change named something (a record, an account, a transaction) that the
     // document no longer holds: removed elsewhere since the caller last read it.
     NotFound,

@@ -92,7 +92,8 @@ Result<std::string> decrypt_data(std::string_view blob, std::string_view passwor
     if (!key.ok()) return fail("Key derivation failed: " + key.error());
     WipeOnExit wipe_key(*key);
 
-    const Error wrong_password = fail("Decryption failed - incorrect password");
+    const Error wrong_password =
+        fail(ErrorCode::NotDecrypted, "Decryption failed - incorrect password");
     if (sealed.size() < kBlobTagLength) return wrong_password;
     const std::string_view ciphertext = sealed.substr(0, sealed.size() - kBlobTagLength);
     std::string tag(sealed.substr(ciphertext.size()));

@@ -13,41 +13,16 @@ using json = nlohmann::json;
 constexpr const char* kFinanceParseError = "Failed to parse finance data: ";
 constexpr const char* kTransactionParseError = "Failed to parse transaction data: ";
 
-// The version member as the envelope defines it: a whole number read as an
-// unsigned 32-bit number (larger ones modulo 2^32); anything else counts as 0.
-std::uint32_t versionOf(JsonValue& v) {
-    if (v.kind() != JsonKind::Number) return 0;
-    const json number = v.tree();
-    return number.is_number_unsigned() ? static_cast<std::uint32_t>(number.get<std::uint64_t>())
-                                       : 0;
-}
-
 Result<std::optional<std::string>> upgrade(JsonInput text, const char* parse_prefix) {
     // A current document comes back as it is, so the first reading only looks
-    // at the top-level version (a repeated key counts with its last value)
-    // while it checks the whole text.
-    struct Version {
-        bool present = false;
-        std::uint32_t number = 0;
-    };
-    auto version = read_json(text, [](JsonValue& root) {
-        Version found;
-        if (root.kind() != JsonKind::Object) return found;
-        root.members([&](std::string_view key, JsonValue& v) {
-            if (key != "version") return;
-            found.present = true;
-            found.number = versionOf(v);
-        });
-        return found;
-    });
-    if (!version) return fail(parse_prefix + version.error());
-    if (version->present && version->number == kCurrentDocumentVersion) {
-        return std::optional<std::string>();
-    }
+    // at the top level while it checks the whole text.
+    auto envelope = read_envelope(text);
+    if (!envelope) return fail(parse_prefix + envelope.error());
+    if (envelope->current()) return std::optional<std::string>();
 
     auto value = parse_json(text);
     if (!value) return fail(parse_prefix + value.error());
-    if (!version->present) {
+    if (!envelope->version_present) {
         json wrapped = json::object();
         wrapped["version"] = kCurrentDocumentVersion;
         wrapped["data"] = std::move(*value);

@@ -7,10 +7,9 @@
 
 #include "base/json_input.h"
 #include "base/result.h"
+#include "migrations/envelope.h"
 
 namespace saldovyn {
-
-inline constexpr std::uint32_t kCurrentDocumentVersion = 1;
 
 // Brings a stored document up to the current version envelope
 // {"version":1,"data":...}. A current document comes back byte for byte;

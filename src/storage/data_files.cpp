@@ -2,13 +2,16 @@
 
 #include "base/file_io.h"
 #include "base/file_stamp.h"
+#include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
 #include "logging/logging.h"
+#include "migrations/envelope.h"
 #include "migrations/migrate.h"
 #include "profiles/profile_lock.h"
 #include "profiles/profiles.h"
+#include "storage/kept_versions.h"
 
 namespace saldovyn {
 
@@ -18,20 +21,102 @@ struct DocumentKind {
     std::string_view file;
     std::string_view empty;
     Result<std::optional<std::string>> (*upgrade)(JsonInput);
+    const char* parse_error;
     // Only the finance document checks the profile name on writing.
     bool check_name;
 };
 
-constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &upgrade_finance_data, true};
+constexpr DocumentKind kFinance{kFinanceFileName, kEmptyFinanceData, &upgrade_finance_data,
+                                "Failed to parse finance data: ", true};
 constexpr DocumentKind kTransactions{kTransactionFileName, kEmptyTransactionData,
-                                     &upgrade_transaction_data, false};
+                                     &upgrade_transaction_data,
+                                     "Failed to parse transaction data: ", false};
+
+// How a write gives the document its ancestry: a new revision over the
+// version it replaces, the one given (a merge's), or none (an upgrade).
+enum class AncestryMode { New, Given, None };
+
+// The kept versions of the file, or none when the state folder cannot be
+// used: the data folder stays the place that counts, so reads and writes go
+// on without them (a merge then has less to start from).
+std::optional<KeptVersions> kept_versions(const AppConfig& config, std::string_view user,
+                                          const DocumentKind& kind) {
+    auto kept = KeptVersions::open(config, user, kind.file);
+    if (kept) return std::move(*kept);
+    log::warn("Cannot keep versions of " + std::string(kind.file) + " for user " +
+              std::string(user) + ": " + kept.error());
+    return std::nullopt;
+}
+
+void note_kept(const Status& status, const DocumentKind& kind) {
+    if (!status)
+        log::warn("Cannot keep a version of " + std::string(kind.file) + ": " + status.error());
+}
+
+// Keeps the version of the file that a read or write saw and remembers it as
+// the file's head.
+void record_version(const std::optional<KeptVersions>& kept, const DocumentKind& kind,
+                    const Ancestry& ancestry, std::string_view stored, bool here,
+                    const std::string& stamp) {
+    if (!kept) return;
+    const std::int64_t now = unix_now();
+    note_kept(kept->keep(ancestry, stored, here, now), kind);
+    note_kept(kept->set_head({stamp, ancestry.revision}), kind);
+    if (here) kept->prune(now);
+}
+
+// What the stored bytes of a data file hold as a version: the ancestry the
+// document names, or for one that names none a revision made from the bytes.
+Ancestry version_of(std::string_view stored, std::string_view plain) {
+    if (auto envelope = read_envelope(plain); envelope && envelope->ancestry)
+        return *envelope->ancestry;
+    return Ancestry{revision_of_stored(stored), {}, {}};
+}
+
+// The version a write is about to replace. Known from the head while the file
+// keeps the stamp this computer last saw; otherwise someone else put it there
+// (most often the sync engine, with the other computer's version), so it is
+// read, and kept: it may be the version that a later merge starts from.
+std::optional<Ancestry> replaced_version(const DocumentKind& kind,
+                                         const std::optional<KeptVersions>& kept,
+                                         const std::filesystem::path& path, const FileStamp& before,
+                                         bool encrypted,
+                                         const std::optional<std::string>& password) {
+    if (!before.exists) return std::nullopt;
+    if (kept) {
+        if (const auto head = kept->head(); head && head->stamp == before.text()) {
+            if (auto ancestry = kept->ancestry(head->revision)) return ancestry;
+        }
+    }
+    auto stored = read_text_file(path);
+    if (!stored) return std::nullopt;
+    std::string plain;
+    WipeOnExit wipe_plain(plain);
+    if (encrypted) {
+        if (!password) return std::nullopt;
+        auto decrypted = decrypt_data(*stored, *password);
+        // A file this password cannot open is replaced as before, with no
+        // version named as its parent.
+        if (!decrypted) return std::nullopt;
+        plain = std::move(*decrypted);
+    } else {
+        plain = *stored;
+    }
+    Ancestry found = version_of(*stored, plain);
+    if (kept) note_kept(kept->keep(found, *stored, false, unix_now()), kind);
+    return found;
+}
 
 // Writes the document and returns the stamp of the new file. With `expected`,
 // refuses (DocumentChanged) when the file's stamp differs from it under the lock.
+// A current document gets its ancestry: a new revision whose parent is the
+// version it replaces, or `given` (a merge's).
 Result<std::string> write_document(const DocumentKind& kind, const AppConfig& config,
                                    std::string_view user, std::string_view data,
                                    const std::optional<std::string>& password, bool verify_password,
-                                   const std::optional<std::string>& expected = std::nullopt) {
+                                   const std::optional<std::string>& expected = std::nullopt,
+                                   AncestryMode mode = AncestryMode::New,
+                                   const Ancestry* given = nullptr) {
     if (kind.check_name) {
         if (auto s = validate_username(user); !s.ok()) return s.take_error();
     }
@@ -43,27 +128,53 @@ Result<std::string> write_document(const DocumentKind& kind, const AppConfig& co
     if (expected && *expected != before->text())
         return fail(ErrorCode::DocumentChanged,
                     std::string(kind.file) + " has changed since it was read");
-    auto written = [&](const Status& s) -> Result<std::string> {
-        if (!s.ok()) return s.take_error();
-        auto stamp = stamp_after_replacing(path, *before);
-        if (!stamp.ok()) return stamp.take_error();
-        return stamp->text();
-    };
     auto user_config = read_user_config(config, user);
     if (!user_config.ok()) return user_config.take_error();
-    if (!user_config->encrypted) return written(write_private_file(path, data));
-    if (!password) return fail("Password required for encrypted user");
-    if (verify_password && user_config->password_hash) {
-        auto matches = verify_password_hash(*password, *user_config->password_hash);
-        if (!matches.ok()) return matches.take_error();
-        if (!*matches) {
-            log::warn("Failed password verification attempt for user: " + std::string(user));
-            return wrong_password();
+    if (user_config->encrypted) {
+        if (!password) return fail("Password required for encrypted user");
+        if (verify_password && user_config->password_hash) {
+            auto matches = verify_password_hash(*password, *user_config->password_hash);
+            if (!matches.ok()) return matches.take_error();
+            if (!*matches) {
+                log::warn("Failed password verification attempt for user: " + std::string(user));
+                return wrong_password();
+            }
         }
     }
-    auto blob = encrypt_data(data, *password);
-    if (!blob.ok()) return blob.take_error();
-    return written(write_private_file(path, *blob));
+
+    const auto kept = kept_versions(config, user, kind);
+    std::string stamped;
+    WipeOnExit wipe_stamped(stamped);
+    std::string_view text = data;
+    std::optional<Ancestry> ancestry;
+    if (mode != AncestryMode::None) {
+        // A text that is no current document is stored as it is: the next
+        // read upgrades it, or refuses it.
+        if (auto envelope = read_envelope(data); envelope && envelope->current()) {
+            ancestry = mode == AncestryMode::Given
+                           ? *given
+                           : ancestry_after(random_hex(kRevisionDigits),
+                                            replaced_version(kind, kept, path, *before,
+                                                             user_config->encrypted, password));
+            stamped = with_ancestry(data, *envelope, *ancestry);
+            text = stamped;
+        }
+    }
+
+    std::string blob;
+    std::string_view stored = text;
+    if (user_config->encrypted) {
+        auto encrypted = encrypt_data(text, *password);
+        if (!encrypted.ok()) return encrypted.take_error();
+        blob = std::move(*encrypted);
+        stored = blob;
+    }
+    if (auto s = write_private_file(path, stored); !s.ok()) return s.take_error();
+    auto stamp = stamp_after_replacing(path, *before);
+    if (!stamp.ok()) return stamp.take_error();
+    record_version(kept, kind, ancestry ? *ancestry : Ancestry{revision_of_stored(stored), {}, {}},
+                   stored, true, stamp->text());
+    return stamp->text();
 }
 
 // The stamp is taken under the lock before the file is read, so a change made
@@ -93,14 +204,23 @@ Result<StampedText> read_document(const DocumentKind& kind, const AppConfig& con
             if (!plain.ok()) return plain.take_error();
             text = std::move(*plain);
         } else {
-            text = std::move(*stored);
+            text = *stored;
         }
 
+        auto envelope = read_envelope(text);
+        if (!envelope) return fail(std::string(kind.parse_error) + envelope.error());
+        if (envelope->current()) {
+            // A current document is handed on as it is, and kept as the
+            // version this computer saw.
+            record_version(kept_versions(config, user, kind), kind,
+                           envelope->ancestry ? *envelope->ancestry
+                                              : Ancestry{revision_of_stored(*stored), {}, {}},
+                           *stored, false, stamp->text());
+            return StampedText{std::move(text), stamp->text()};
+        }
         auto migration = kind.upgrade(text);
         if (!migration.ok()) return migration.take_error();
-        // A current document is handed on as it is: no copy of it is made.
-        if (!*migration || **migration == text)
-            return StampedText{std::move(text), stamp->text()};
+        if (!*migration || **migration == text) return StampedText{std::move(text), stamp->text()};
         std::string migrated = std::move(**migration);
         if (!profile->lock.exclusive()) {
             // Another process may write between giving up the shared lock and
@@ -110,7 +230,10 @@ Result<StampedText> read_document(const DocumentKind& kind, const AppConfig& con
             if (!upgraded.ok()) return upgraded.take_error();
             continue;
         }
-        auto rewritten = write_document(kind, config, user, migrated, password, false);
+        // An upgrade is the same content in the current form: it gets its
+        // revision at the first write that changes it.
+        auto rewritten = write_document(kind, config, user, migrated, password, false, std::nullopt,
+                                        AncestryMode::None);
         if (!rewritten.ok()) return rewritten.take_error();
         return StampedText{std::move(migrated), std::move(*rewritten)};
     }
@@ -169,6 +292,16 @@ Result<std::string> write_transaction_data_stamped(const AppConfig& config, std:
                                                    bool verify_password) {
     return write_document(kTransactions, config, user, data, password, verify_password,
                           expected_stamp);
+}
+
+Result<std::string> write_merged_document(const AppConfig& config, std::string_view user,
+                                          std::string_view file_name, std::string_view data,
+                                          const std::optional<std::string>& password,
+                                          const std::string& expected_stamp,
+                                          const Ancestry& ancestry) {
+    const DocumentKind& kind = file_name == kFinance.file ? kFinance : kTransactions;
+    return write_document(kind, config, user, data, password, false, expected_stamp,
+                          AncestryMode::Given, &ancestry);
 }
 
 }  // namespace saldovyn

@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/result.h"
 #include "config/app_config.h"
+#include "migrations/envelope.h"
 #include "profiles/profile_files.h"
 
 namespace saldovyn {
@@ -60,5 +61,15 @@ Result<std::string> write_transaction_data_stamped(const AppConfig& config, std:
                                                    const std::optional<std::string>& password,
                                                    const std::optional<std::string>& expected_stamp,
                                                    bool verify_password = false);
+
+// Writes a merge of this computer's version of a data file and another
+// computer's (`file_name`: balances.json or transactions.json), only over the
+// version with `expected_stamp`: the document gets `ancestry`, which names both
+// versions as its parents, in place of a new revision. Returns the new stamp.
+Result<std::string> write_merged_document(const AppConfig& config, std::string_view user,
+                                          std::string_view file_name, std::string_view data,
+                                          const std::optional<std::string>& password,
+                                          const std::string& expected_stamp,
+                                          const Ancestry& ancestry);
 
 }  // namespace saldovyn

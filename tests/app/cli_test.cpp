@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -7,6 +6,8 @@
 
 #include "app/commands.h"
 #include "config/app_config.h"
+#include "storage/kept_versions.h"
+#include "support/ancestry.h"
 #include "support/process.h"
 #include "support/temp_home.h"
 
@@ -108,12 +109,22 @@ TEST(CommandRunner, WritesToAProtectedProfileNeedTheRightPassword) {
     }
     const json read = {{"userName", "Bo"}, {"password", "rätt"}};
     auto r = test::run_app({"call", "read_finance_data", "-"}, home.path(), read.dump());
-    EXPECT_EQ(r.out, json(doc).dump() + "\n") << r.err;
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string text = json::parse(r.out).get<std::string>();
+    EXPECT_EQ(test::without_revisions(text), doc);
+    // A call keeps the versions it writes as the window does, encrypted.
+    const auto ancestry = test::ancestry_of(text);
+    ASSERT_TRUE(ancestry);
+    const auto kept = KeptVersions::open(home.config(), "Bo", "balances.json");
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept->stored(ancestry->revision),
+              test::slurp(home.data_dir() / "users" / "Bo" / "balances.json"));
 }
 
 TEST(CommandRunner, RefusesArgumentsNestedTooDeeply) {
     test::TempHome home;
-    const std::string deep = R"({"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep =
+        R"({"name":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     auto r = test::run_app({"call", "greet", "-"}, home.path(), deep);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err.rfind("usage: saldovyn call", 0), 0u) << r.err;

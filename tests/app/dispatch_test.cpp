@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"rename_user", R"({"oldName":"a","newName":["b"]})",
                 "invalid args `newName` for command `rename_user`: invalid type: sequence, "
                 "expected a string"},
+        // The choices of a merge are an object of conflict ids.
+        ArgCase{"merge_conflict_copy", R"({"userName":"a","copyName":"b","choices":"local"})",
+                "invalid args `choices` for command `merge_conflict_copy`: invalid type: string "
+                "\"local\", expected a map"},
         ArgCase{"List_users", R"({})", "command List_users not found"},
         ArgCase{"greet ", R"({})", "command greet  not found"}));
 
@@ -110,6 +114,8 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
         "get_app_config",
         "reset_app_config",
         "get_app_config_path",
+        "list_conflict_copies",
+        "merge_conflict_copy",
         "greet",
     };
     std::set<std::string> table;

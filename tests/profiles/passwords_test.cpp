@@ -11,6 +11,7 @@
 #include "profiles/commit_faults.h"
 #include "profiles/profile_commit.h"
 #include "profiles/profiles.h"
+#include "support/ancestry.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -57,7 +58,9 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
 
     ASSERT_TRUE(call("set_user_password", {{"userName", "anna"}, {"password", kOld}}).ok());
     EXPECT_EQ(listing(), (std::vector<std::string>{"balances.json", "config.json"}));
-    EXPECT_EQ(decrypt_data(test::slurp(dir / "balances.json"), kOld).value(), finance);
+    EXPECT_EQ(
+        test::without_revisions(decrypt_data(test::slurp(dir / "balances.json"), kOld).value()),
+        finance);
     EXPECT_EQ(read_user_config(config, "anna")->encrypted, true);
     EXPECT_EQ(call("has_password", {{"userName", "anna"}}).value(), json(true));
     EXPECT_EQ(call("set_user_password", {{"userName", "anna"}, {"password", kNew}}).error(),
@@ -66,7 +69,9 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
     ASSERT_TRUE(call("write_transaction_data",
                      {{"userName", "anna"}, {"data", transactions}, {"password", kOld}})
                     .ok());
-    EXPECT_EQ(decrypt_data(test::slurp(dir / "transactions.json"), kOld).value(), transactions);
+    EXPECT_EQ(
+        test::without_revisions(decrypt_data(test::slurp(dir / "transactions.json"), kOld).value()),
+        transactions);
     EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", "fel"}}).value(),
               json(false));
     EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(),
@@ -74,8 +79,9 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
 
     const auto config_before = test::slurp(dir / "config.json");
     const auto balances_before = test::slurp(dir / "balances.json");
-    const auto refused = call("change_user_password",
-                              {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}});
+    const auto refused =
+        call("change_user_password",
+             {{"userName", "anna"}, {"currentPassword", "fel"}, {"newPassword", kNew}});
     EXPECT_EQ(refused.error(), "Incorrect password");
     // The window tells a wrong password from other failures by this code, not the text.
     EXPECT_EQ(refused.error_code(), ErrorCode::WrongPassword);
@@ -86,7 +92,7 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
                      {{"userName", "anna"}, {"currentPassword", kOld}, {"newPassword", kNew}})
                     .ok());
     EXPECT_EQ(read_finance(kOld).error(), "Decryption failed - incorrect password");
-    EXPECT_EQ(read_finance(kNew).value(), json(finance));
+    EXPECT_EQ(test::without_revisions(read_finance(kNew).value()), finance);
     EXPECT_EQ(call("verify_user_password", {{"userName", "anna"}, {"password", kOld}}).value(),
               json(false));
 
@@ -95,8 +101,8 @@ TEST_F(Passwords, SetChangeAndRemoveAlongTheLifecycle) {
         "Incorrect password");
     ASSERT_TRUE(
         call("remove_user_password", {{"userName", "anna"}, {"currentPassword", kNew}}).ok());
-    EXPECT_EQ(test::slurp(dir / "balances.json"), finance);
-    EXPECT_EQ(test::slurp(dir / "transactions.json"), transactions);
+    EXPECT_EQ(test::without_revisions(test::slurp(dir / "balances.json")), finance);
+    EXPECT_EQ(test::without_revisions(test::slurp(dir / "transactions.json")), transactions);
     EXPECT_EQ(test::slurp(dir / "config.json"),
               "{\n  \"password_hash\": null,\n  \"encrypted\": false\n}");
     EXPECT_EQ(listing(),
@@ -166,7 +172,7 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
     EXPECT_EQ(call("list_users", json::object()).value(), json({"anna"}));
     EXPECT_EQ(call("read_transaction_data", {{"userName", "anna"}, {"password", kNew}}).value(),
               json(transactions));
-    EXPECT_EQ(read_finance(kNew).value(), json(finance));
+    EXPECT_EQ(test::without_revisions(read_finance(kNew).value()), finance);
     EXPECT_EQ(listing(),
               (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
     expect_no_secret_logged();

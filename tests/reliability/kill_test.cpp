@@ -15,6 +15,7 @@
 #include "profiles/profiles.h"
 #include "reliability_support.h"
 #include "storage/data_files.h"
+#include "support/ancestry.h"
 #include "support/process.h"
 #include "support/temp_home.h"
 
@@ -98,6 +99,8 @@ TEST_P(KilledWrite, LeavesTheOldOrTheNewDocument) {
             auto plain = decrypt_data(*raw, *param.password);
             text = plain.ok() ? *plain : "";
         }
+        // The document as written; the write names its version beside it.
+        text = without_revisions(text);
         if (text == current) {
             ++old_kept;
         } else if (text == next) {
@@ -156,7 +159,8 @@ TEST_F(KillTest, KilledPasswordChangeOpensWithExactlyOnePassword) {
         if (*new_ok) current = next;
         auto f = read_finance_data(config, user, password(current));
         auto t = read_transaction_data(config, user, password(current));
-        if (!f.ok() || *f != finance || !t.ok() || *t != transactions) {
+        if (!f.ok() || without_revisions(*f) != finance || !t.ok() ||
+            without_revisions(*t) != transactions) {
             ++damaged;
             ADD_FAILURE() << "round " << round << ": data does not open with the password";
             break;

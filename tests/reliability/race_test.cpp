@@ -14,6 +14,7 @@
 #include "profiles/passwords.h"
 #include "reliability_support.h"
 #include "storage/data_files.h"
+#include "support/ancestry.h"
 #include "support/process.h"
 #include "support/temp_home.h"
 
@@ -67,10 +68,10 @@ TEST(ProfileRace, WriteAgainstPasswordChange) {
             ADD_FAILURE() << "round " << round << ": profile does not open with its password";
             break;
         }
-        if (*text != stored) {
+        if (without_revisions(*text) != stored) {
             ++lost;
             ADD_FAILURE() << "round " << round << ": a write reported as done is not in the data";
-            stored = *text;
+            stored = without_revisions(*text);
         }
     }
     std::cout << "[ figures ] write vs change_user_password: " << rounds << " rounds, "
@@ -102,7 +103,7 @@ TEST(ProfileRace, AnotherProcesssWriteIsSeenAndNeverOverwrittenUnseen) {
     EXPECT_EQ(refused.error_code(), ErrorCode::DocumentChanged) << refused.error();
     auto seen = read_finance_data_stamped(config, user, std::nullopt, stamp);
     ASSERT_TRUE(seen.ok()) << seen.error();
-    EXPECT_EQ(seen->text, other);
+    EXPECT_EQ(without_revisions(*seen->text), other);
     stamp = seen->stamp;
 
     // At the same moment: this process writes over the version it read while
@@ -137,7 +138,7 @@ TEST(ProfileRace, AnotherProcesssWriteIsSeenAndNeverOverwrittenUnseen) {
         }
         auto now = read_finance_data_stamped(config, user, std::nullopt, std::nullopt);
         ASSERT_TRUE(now.ok()) << now.error();
-        if (now->text != theirs) {
+        if (without_revisions(*now->text) != theirs) {
             ++lost;
             ADD_FAILURE() << "round " << round << ": the other process's write was overwritten";
         }

@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "profiles/passwords.h"
+#include "support/ancestry.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -53,14 +54,21 @@ TEST_F(DataFiles, MissingFilesReadAsEmptyDocumentsAndCreateTheProfile) {
     EXPECT_EQ(call("list_users", json::object()).value(), json({"anna"}));
 }
 
-TEST_F(DataFiles, PlainProfilesStoreTheTextAsGiven) {
+TEST_F(DataFiles, PlainProfilesStoreTheTextAsGivenWithItsAncestry) {
     const std::string doc = "{ \"version\": 1,\n  \"data\": {\"accounts\": [], \"x\": 5.0} }";
     ASSERT_TRUE(write("write_finance_data", "anna", doc, "ignored").ok());
-    EXPECT_EQ(test::slurp(users / "anna" / "balances.json"), doc);
+    // The write names the new version after `version`, in the text's layout;
+    // every other byte is the caller's.
+    const std::string stored = test::slurp(users / "anna" / "balances.json");
+    const auto ancestry = test::ancestry_of(stored);
+    ASSERT_TRUE(ancestry);
+    EXPECT_EQ(stored, "{ \"version\": 1,\n  \"revision\": \"" + ancestry->revision +
+                          "\",\n  \"parents\": [],\n  \"ancestors\": [],\n  \"data\": "
+                          "{\"accounts\": [], \"x\": 5.0} }");
     EXPECT_EQ(mode(users / "anna" / "balances.json"), 0600u);
     // Version 1 comes back byte for byte whatever password is passed, and is not rewritten.
     const auto before = fs::last_write_time(users / "anna" / "balances.json");
-    EXPECT_EQ(read("read_finance_data", "anna", "wrong").value(), json(doc));
+    EXPECT_EQ(read("read_finance_data", "anna", "wrong").value(), json(stored));
     EXPECT_EQ(fs::last_write_time(users / "anna" / "balances.json"), before);
 
     ASSERT_TRUE(write("write_transaction_data", "anna", "not json").ok());
@@ -111,9 +119,10 @@ TEST_F(DataFiles, DeeplyNestedDocumentsAreRefusedNotFatal) {
         const char* write;
         const char* prefix;
     };
-    for (const Case& c : {Case{"read_finance_data", "write_finance_data", "Failed to parse finance data: "},
-                          Case{"read_transaction_data", "write_transaction_data",
-                               "Failed to parse transaction data: "}}) {
+    for (const Case& c :
+         {Case{"read_finance_data", "write_finance_data", "Failed to parse finance data: "},
+          Case{"read_transaction_data", "write_transaction_data",
+               "Failed to parse transaction data: "}}) {
         SCOPED_TRACE(c.read);
         ASSERT_TRUE(write(c.write, "anna", deep).ok());
         auto r = read(c.read, "anna");
@@ -131,11 +140,12 @@ TEST_F(DataFiles, DeeplyNestedDocumentsAreRefusedNotFatal) {
 TEST_F(DataFiles, OpeningAProfileRemovesTheTemporaryFilesOfKilledWrites) {
     ASSERT_TRUE(write("write_finance_data", "anna", "{}").ok());
     const fs::path dir = users / "anna";
-    const std::vector<std::string> leftovers = {
-        "balances.json.0123456789abcdef.tmp", "transactions.json.fedcba9876543210.tmp",
-        "config.json.00000000000000ff.tmp", "balances.json.pending.0123456789abcdef.tmp",
-        "transactions.json.previous.0123456789abcdef.tmp",
-        "profile-change.commit.0123456789abcdef.tmp"};
+    const std::vector<std::string> leftovers = {"balances.json.0123456789abcdef.tmp",
+                                                "transactions.json.fedcba9876543210.tmp",
+                                                "config.json.00000000000000ff.tmp",
+                                                "balances.json.pending.0123456789abcdef.tmp",
+                                                "transactions.json.previous.0123456789abcdef.tmp",
+                                                "profile-change.commit.0123456789abcdef.tmp"};
     // Not ours, or not in the writer's form: left alone.
     const std::vector<std::string> foreign = {"notes.tmp", "balances.json.xyz.tmp",
                                               "other.json.0123456789abcdef.tmp",
@@ -166,7 +176,7 @@ TEST_F(DataFiles, EncryptedProfilesNeedThePassword) {
     EXPECT_EQ(read("read_finance_data", "anna").error(), "Password required for encrypted user");
     EXPECT_EQ(read("read_finance_data", "anna", "nope").error(),
               "Decryption failed - incorrect password");
-    EXPECT_EQ(read("read_finance_data", "anna", "pw").value(), json(doc));
+    EXPECT_EQ(test::without_revisions(read("read_finance_data", "anna", "pw").value()), doc);
 
     // An upgrade is stored back encrypted under a fresh salt and nonce.
     ASSERT_TRUE(write("write_transaction_data", "anna", "{\"transactions\": []}", "pw").ok());
@@ -218,7 +228,10 @@ TEST_P(StampedCommands, KnowWhenTheFileChangedAndRefuseToWriteOverAnother) {
     auto written = write_over(first, "absent");
     ASSERT_TRUE(written.ok()) << written.error();
     const std::string stamp = written->get<std::string>();
-    EXPECT_EQ(read_since(nullptr, pw()).value(), (json{{"stamp", stamp}, {"data", first}}));
+    auto fresh = read_since(nullptr, pw());
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    EXPECT_EQ((*fresh)["stamp"], stamp);
+    EXPECT_EQ(test::without_revisions((*fresh)["data"]), first);
     // Unchanged: no document, and nothing decrypted (a wrong password passes).
     EXPECT_EQ(read_since(stamp, "fel").value(), (json{{"stamp", stamp}, {"data", nullptr}}));
 
@@ -227,7 +240,7 @@ TEST_P(StampedCommands, KnowWhenTheFileChangedAndRefuseToWriteOverAnother) {
         call(c.plain_write, {{"userName", "anna"}, {"data", other}, {"password", pw()}}).ok());
     auto seen = read_since(stamp, pw());
     ASSERT_TRUE(seen.ok()) << seen.error();
-    EXPECT_EQ((*seen)["data"], other);
+    EXPECT_EQ(test::without_revisions((*seen)["data"]), other);
     const std::string now = (*seen)["stamp"];
     EXPECT_NE(now, stamp);
 
@@ -241,7 +254,7 @@ TEST_P(StampedCommands, KnowWhenTheFileChangedAndRefuseToWriteOverAnother) {
     auto over = write_over(first, now);
     ASSERT_TRUE(over.ok()) << over.error();
     EXPECT_EQ(read_since(*over, pw()).value()["data"], nullptr);
-    EXPECT_EQ(read_since(now, pw()).value()["data"], first);
+    EXPECT_EQ(test::without_revisions(read_since(now, pw()).value()["data"]), first);
 }
 
 TEST_P(StampedCommands, AnUpgradeOnReadingAnswersWithTheStampOfTheRewrittenFile) {

@@ -37,8 +37,9 @@ ProcessResult run_app(const std::vector<std::string>& args, const std::filesyste
     const auto io = home / ".test-io";
     std::filesystem::create_directories(io);
     spit(io / "in", input);
-    std::string cmd = "env HOME=" + shell_quote(home.string()) + " NO_COLOR=1 " + extra_env + " " +
-                      shell_quote(bin);
+    std::string cmd = "env HOME=" + shell_quote(home.string()) +
+                      " XDG_STATE_HOME=" + shell_quote((home / ".local" / "state").string()) +
+                      " NO_COLOR=1 " + extra_env + " " + shell_quote(bin);
     for (const auto& a : args) cmd += " " + shell_quote(a);
     cmd += " <" + shell_quote((io / "in").string()) + " >" + shell_quote((io / "out").string()) +
            " 2>" + shell_quote((io / "err").string());
@@ -63,9 +64,12 @@ AppProcess::AppProcess(const std::vector<std::string>& args, const std::filesyst
     // Everything the child needs is built before fork: after it, only exec.
     std::vector<std::string> argv_text{bin};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<std::string> env_text{"HOME=" + home.string(), "NO_COLOR=1"};
+    std::vector<std::string> env_text{"HOME=" + home.string(),
+                                      "XDG_STATE_HOME=" + (home / ".local" / "state").string(),
+                                      "NO_COLOR=1"};
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "NO_COLOR=", 9) != 0)
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "NO_COLOR=", 9) != 0 &&
+            std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0)
             env_text.emplace_back(*e);
     }
     std::vector<char*> argv, envp;

@@ -15,7 +15,8 @@ struct ProcessResult {
 };
 
 // Runs the application binary ($SALDOVYN_BIN) with the given arguments, HOME set
-// to `home` and `input` on standard input; captures both output streams.
+// to `home` (and XDG_STATE_HOME inside it, as TempHome does) and `input` on
+// standard input; captures both output streams.
 ProcessResult run_app(const std::vector<std::string>& args, const std::filesystem::path& home,
                       const std::string& input = "", const std::string& extra_env = "");
 

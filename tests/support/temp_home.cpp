@@ -13,15 +13,28 @@ TempHome::TempHome() {
     if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
     if (const char* old = std::getenv("HOME")) old_home_ = old;
+    if (const char* old = std::getenv("XDG_STATE_HOME")) old_state_ = old;
     ::setenv("HOME", path_.c_str(), 1);
+    // Set, not only unset: a test must never keep its versions in the real
+    // state folder of whoever runs it.
+    ::setenv("XDG_STATE_HOME", state_dir().c_str(), 1);
 }
 
-TempHome::~TempHome() {
-    if (old_home_) {
-        ::setenv("HOME", old_home_->c_str(), 1);
+namespace {
+
+void restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        ::setenv(name, value->c_str(), 1);
     } else {
-        ::unsetenv("HOME");
+        ::unsetenv(name);
     }
+}
+
+}  // namespace
+
+TempHome::~TempHome() {
+    restore("HOME", old_home_);
+    restore("XDG_STATE_HOME", old_state_);
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);

@@ -9,8 +9,9 @@
 
 namespace saldovyn::test {
 
-// A fresh temporary folder installed as $HOME for the life of the object; the
-// previous $HOME comes back and the folder is removed afterwards.
+// A fresh temporary folder installed as $HOME for the life of the object, with
+// $XDG_STATE_HOME (the kept versions of data files) inside it; the previous
+// values come back and the folder is removed afterwards.
 class TempHome {
 public:
     TempHome();
@@ -23,10 +24,13 @@ public:
     AppConfig config() const { return AppConfig{}; }
     // ~/.kronvik of this home.
     std::filesystem::path data_dir() const { return path_ / ".kronvik"; }
+    // $XDG_STATE_HOME of this home.
+    std::filesystem::path state_dir() const { return path_ / ".local" / "state"; }
 
 private:
     std::filesystem::path path_;
     std::optional<std::string> old_home_;
+    std::optional<std::string> old_state_;
 };
 
 // The names in a profile folder, sorted.

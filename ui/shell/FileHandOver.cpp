@@ -120,8 +120,8 @@ private:
 
 }  // namespace
 
-QString handOverSocketPath(const QString& dataDirectory) {
-    return QDir(dataDirectory).filePath(QStringLiteral("saldovyn.socket"));
+QString handOverSocketPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("saldovyn.socket"));
 }
 
 std::optional<QString> fileArgument(const QStringList& arguments) {

@@ -10,10 +10,11 @@ class QSocketNotifier;
 
 namespace saldovyn {
 
-// The local socket beside the instance lock in the data directory, through
-// which a second start hands itself over to the running window: that window
-// comes to the front and opens the file the start was given, if any.
-QString handOverSocketPath(const QString& dataDirectory);
+// The local socket beside the instance lock in this computer's folder for the
+// data directory, through which a second start hands itself over to the
+// running window: that window comes to the front and opens the file the
+// start was given, if any.
+QString handOverSocketPath(const QString& folder);
 
 // The file named on the command line (`saldovyn PATH`, or a file:// address
 // from a file manager), as an absolute path; Qt has taken its own options

@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 
+#include "storage/kept_versions.h"
 #include "widgets/Console.h"
 
 namespace saldovyn {
@@ -12,12 +13,11 @@ InstanceLock::InstanceLock(std::unique_ptr<QLockFile> file) : file_(std::move(fi
 
 InstanceLock::~InstanceLock() = default;
 
-InstanceLock::Attempt InstanceLock::acquire(const QString& dataDirectory) {
-    if (!QDir().mkpath(dataDirectory)) {
-        return {Outcome::Failed, nullptr,
-                QStringLiteral("cannot create data directory %1").arg(dataDirectory)};
+InstanceLock::Attempt InstanceLock::acquire(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        return {Outcome::Failed, nullptr, QStringLiteral("cannot create folder %1").arg(folder)};
     }
-    auto file = std::make_unique<QLockFile>(QDir(dataDirectory).filePath("saldovyn.lock"));
+    auto file = std::make_unique<QLockFile>(QDir(folder).filePath("saldovyn.lock"));
     // Never stale by age: a long-running owner keeps its lock. A dead owner's
     // lock is still recognised by its process id and taken over.
     file->setStaleLockTime(0);
@@ -43,7 +43,7 @@ void InstanceLock::showNotice(const QString& text) {
 std::optional<std::unique_ptr<InstanceLock>> InstanceLock::claim(
     const AppConfig& config, const std::function<bool()>& handOver,
     const std::function<void(const QString&)>& notify) {
-    auto dir = config.expanded_data_dir();
+    auto dir = computer_folder(config, true);
     if (!dir) {
         logFailure("Failed to lock the data directory:", dir.error());
         return std::unique_ptr<InstanceLock>();

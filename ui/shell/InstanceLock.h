@@ -12,9 +12,12 @@ class QLockFile;
 namespace saldovyn {
 
 // Keeps a second window of the application off a data directory that another
-// running instance uses: both would run read-change-write cycles on the same
-// files and one would lose the other's changes. The lock is a file in the data
-// directory holding the owner's process id; a file left by a process that no
+// running instance on this computer uses: both would run read-change-write
+// cycles on the same files and one would lose the other's changes. The lock
+// is a file holding the owner's process id, kept in this computer's folder
+// for the data directory (storage/kept_versions.h), not in the data directory
+// itself: that may be shared with another computer through a sync engine,
+// whose window must start all the same. A file left by a process that no
 // longer runs is taken over. Released when the object goes.
 class InstanceLock {
 public:
@@ -29,8 +32,8 @@ public:
         QString error;                       // English, for the log, when failed
     };
 
-    // Tries once, without waiting. Creates the data directory when missing.
-    static Attempt acquire(const QString& dataDirectory);
+    // Tries once, without waiting, in `folder`, which is created when missing.
+    static Attempt acquire(const QString& folder);
 
     // The window shell's start-up step, after the QApplication exists: none when
     // another instance runs on the configured data directory (end with status

@@ -26,6 +26,7 @@
 #include "shell/ShownMarker.h"
 #include "shell/StandardTextTranslator.h"
 #include "shell/StartupProbe.h"
+#include "storage/kept_versions.h"
 #include "widgets/Appearance.h"
 #include "widgets/Console.h"
 
@@ -113,13 +114,13 @@ int runWindowShell(int argc, char** argv) {
     QApplication::setWindowIcon(applicationIcon());
     installSwedishTranslations(app);
 
-    // One window per data directory; a second start hands itself (and its
-    // file) to the running window, which comes to the front, and ends; only
-    // when that window cannot be reached does it show a notice.
+    // One window per data directory on this computer; a second start hands
+    // itself (and its file) to the running window, which comes to the front,
+    // and ends; only when that window cannot be reached does it show a notice.
     const std::optional<QString> file = fileArgument(QCoreApplication::arguments());
-    const auto dataDir = get_config().expanded_data_dir();
+    const auto ownFolder = computer_folder(get_config(), true);
     const QString socketPath =
-        dataDir ? handOverSocketPath(QString::fromStdString(dataDir->string())) : QString();
+        ownFolder ? handOverSocketPath(QString::fromStdString(ownFolder->string())) : QString();
     auto instanceLock = InstanceLock::claim(
         get_config(), [&] { return !socketPath.isEmpty() && handOverStart(socketPath, file); });
     if (!instanceLock) return 0;

@@ -6,6 +6,7 @@
 
 #include "client/FinanceStore.h"
 #include "finance/overview_figures.h"
+#include "support/ancestry.h"
 #include "support/documents.h"
 #include "support/store_session.h"
 
@@ -43,7 +44,7 @@ TEST_F(StoreFixture, NewProfileRoundTrip) {
     EXPECT_EQ(d.snapshots[2].date, "2024-11-05");
 
     ASSERT_TRUE(saveAccount(ctx, asset("a", "Sparkonto")).ok());
-    const std::string text = test::slurp(file());
+    const std::string text = test::without_revisions(test::slurp(file()));
     EXPECT_EQ(text.rfind("{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": [\n", 0), 0u)
         << text;
     const FinanceData after = loadFinanceData(ctx);

@@ -9,6 +9,7 @@
 #include "client/FinanceStore.h"
 #include "client/TransactionStore.h"
 #include "storage/data_files.h"
+#include "support/ancestry.h"
 #include "support/documents.h"
 #include "support/store_session.h"
 
@@ -40,16 +41,17 @@ protected:
         session.setSessionPassword(password);
     }
 
-    // What the files hold, read as another program would.
+    // The documents the files hold, read as another program would (without
+    // the ancestry each write gives them).
     std::string financeFile() {
         auto text = read_finance_data(home.config(), "Anna", session.getSessionPassword());
         EXPECT_TRUE(text.ok()) << text.error();
-        return text ? *text : std::string();
+        return text ? test::without_revisions(*text) : std::string();
     }
     std::string transactionFile() {
         auto text = read_transaction_data(home.config(), "Anna", session.getSessionPassword());
         EXPECT_TRUE(text.ok()) << text.error();
-        return text ? *text : std::string();
+        return text ? test::without_revisions(*text) : std::string();
     }
     // Another program writing a file behind the session's back.
     void writeElsewhere(bool finance) {

@@ -8,6 +8,7 @@
 #include "finance/overview_figures.h"
 #include "networth/BalanceImportView.h"
 #include "networth/OverviewView.h"
+#include "support/ancestry.h"
 #include "view_fixture.h"
 
 namespace saldovyn::test {
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(RestoreUndoTest, AnExportedBackupRestoresTheIdenticalDocumentAndCanBeTakenBack) {
     store(financeDataToText(sampleFinanceData(4, 14)));
-    const std::string original = fileText();
+    const std::string original = test::without_revisions(fileText());
 
     // Exported from the overview as the user does it.
     show<OverviewView>();
@@ -86,12 +87,12 @@ TEST_F(RestoreUndoTest, AnExportedBackupRestoresTheIdenticalDocumentAndCanBeTake
     click("confirmButton");
     EXPECT_EQ(dialogs.notices, QStringList{"Backup återställd!"});
     EXPECT_EQ(find<QWidget>("restoreDialog"), nullptr);
-    EXPECT_EQ(fileText(), original);
+    EXPECT_EQ(test::without_revisions(fileText()), original);
     expectBar("Återställde backupen: " + holds);
 
     click("undoButton");
     EXPECT_EQ(dialogs.notices, (QStringList{"Backup återställd!", "Ångrat."}));
-    EXPECT_EQ(fileText(), kEmpty);
+    EXPECT_EQ(test::without_revisions(fileText()), kEmpty);
     EXPECT_EQ(find<QWidget>("undoBar"), nullptr);
 }
 
@@ -152,7 +153,8 @@ TEST_F(RestoreUndoTest, ABalanceImportIsTakenBackUnlessTheFileChangedSince) {
         click("undoButton");
         EXPECT_EQ(dialogs.notices.last(),
                   changedSince ? "Kunde inte ångra: datan har ändrats sedan dess" : "Ångrat.");
-        EXPECT_EQ(fileText(), changedSince ? elsewhere : before);
+        // Put back as it was (a write of its own, naming its own version).
+        EXPECT_EQ(test::without_revisions(fileText()), changedSince ? elsewhere : before);
         EXPECT_EQ(find<QWidget>("undoBar"), nullptr);
     }
 }

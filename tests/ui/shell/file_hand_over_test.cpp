@@ -14,6 +14,7 @@
 
 #include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
+#include "storage/kept_versions.h"
 #include "shell_fixture.h"
 
 namespace saldovyn::test {
@@ -118,10 +119,11 @@ TEST(FileHandOver, AnotherUserIsNotHeard) {
 // to the front; the notice is only for a window that cannot be reached.
 TEST(SecondStart, HandsOverToTheRunningWindowInsteadOfANotice) {
     TempHome home;
-    const QString dataDir = QString::fromStdString(home.data_dir().string());
-    auto running = InstanceLock::acquire(dataDir);
+    const QString ownFolder =
+        QString::fromStdString(computer_folder(home.config(), true).value().string());
+    auto running = InstanceLock::acquire(ownFolder);
     ASSERT_EQ(running.outcome, InstanceLock::Outcome::Acquired);
-    const QString socket = handOverSocketPath(dataDir);
+    const QString socket = handOverSocketPath(ownFolder);
 
     QStringList notices;
     auto secondStart = [&](const std::optional<QString>& file) {

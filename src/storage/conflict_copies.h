@@ -1,0 +1,42 @@
+#pragma once
+
+// The copies that sync engines leave beside a file that two computers changed
+// while apart. Each engine names them its own way; other engines are known by
+// the general form: a sibling whose name starts with the file's stem, holds
+// "conflict" in any case and ends in ".json".
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "config/app_config.h"
+
+namespace saldovyn {
+
+enum class SyncEngine { Syncthing, Nextcloud, Dropbox, Other };
+
+struct ConflictCopy {
+    std::string name;  // the copy's file name in the profile folder
+    std::string_view
+        file;  // the file it is a copy of: balances.json, transactions.json or config.json
+    SyncEngine engine;
+
+    bool operator==(const ConflictCopy&) const = default;
+};
+
+// The copy a file name in a profile folder stands for, or none: the files
+// themselves, temporary files of an engine or of this program, and names of
+// other files are none. Copies of config.json are found too, to be reported;
+// they are never merged.
+std::optional<ConflictCopy> conflict_copy_of(std::string_view name);
+
+// The conflict copies in the profile folder, by name. Only regular files
+// count: a link is never followed out of the folder.
+Result<std::vector<ConflictCopy>> list_conflict_copies(const AppConfig& config,
+                                                       std::string_view user);
+
+std::string_view engine_name(SyncEngine engine);
+
+}  // namespace saldovyn

@@ -1,0 +1,102 @@
+#pragma once
+
+// What each computer keeps of a profile's data files outside the data folder,
+// which a sync engine may share with another computer: under the user's state
+// folder, $XDG_STATE_HOME (default ~/.local/state)/saldovyn/<data folder>/
+// <profile>/. Merging two computers' versions of a file starts from the
+// version both had last; this is where it is found. Every read and write
+// through the backend keeps the version it saw, as the data folder stores it:
+// encrypted for a protected profile, never in the clear.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "config/app_config.h"
+#include "migrations/envelope.h"
+
+namespace saldovyn {
+
+// $XDG_STATE_HOME/saldovyn, or ~/.local/state/saldovyn when the variable is
+// unset or not an absolute path (as the XDG rules say).
+Result<std::filesystem::path> state_folder();
+
+// This computer's own folder for a data folder: in the state folder, named by
+// a digest of the data folder's path, so that two data folders never mix.
+// What must stay on this computer although the data folder may be shared
+// (the single instance's lock, the kept versions) goes here. Created owner
+// only when `create`.
+Result<std::filesystem::path> computer_folder(const AppConfig& config, bool create = false);
+
+// A profile's folder in it.
+Result<std::filesystem::path> profile_state_folder(const AppConfig& config, std::string_view user);
+
+// The revision of a stored version that names none (written before revisions
+// existed, or not a current document): a digest of its stored bytes, which
+// the sync engine hands to the other computer unchanged.
+std::string revision_of_stored(std::string_view stored);
+
+struct KeptVersion {
+    std::string revision;
+    std::int64_t seen = 0;  // seconds since 1970 when it was first kept
+    bool here = false;      // written on this computer
+};
+
+// The kept versions of one data file of a profile.
+class KeptVersions {
+public:
+    // Creates the folder (owner only) when it is missing.
+    static Result<KeptVersions> open(const AppConfig& config, std::string_view user,
+                                     std::string_view file_name);
+
+    // The version this computer saw last in the data folder, with the stamp
+    // (base/file_stamp.h) the file had then: while the file keeps that stamp,
+    // its revision is known without reading it.
+    struct Head {
+        std::string stamp;
+        std::string revision;
+    };
+    std::optional<Head> head() const;
+    Status set_head(const Head& head) const;
+
+    bool has(std::string_view revision) const;
+    std::optional<Ancestry> ancestry(std::string_view revision) const;
+    // The bytes as the data folder stored them.
+    std::optional<std::string> stored(std::string_view revision) const;
+    // Keeps a version that is not kept yet; `here` when this computer wrote it.
+    Status keep(const Ancestry& ancestry, std::string_view stored, bool here,
+                std::int64_t now) const;
+    // Newest first.
+    std::vector<KeptVersion> list() const;
+    // Drops what a merge can no longer need (kept_versions.cpp says what stays).
+    void prune(std::int64_t now) const;
+
+    const std::filesystem::path& folder() const { return dir_; }
+
+private:
+    explicit KeptVersions(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    std::filesystem::path dir_;
+};
+
+// A conflict copy that has been merged leaves the data folder for the state
+// folder's `copies`, where it stays kCopyDays days. Returns where it went.
+inline constexpr std::int64_t kCopyDays = 30;
+Result<std::filesystem::path> move_merged_copy(const AppConfig& config, std::string_view user,
+                                               const std::filesystem::path& copy, std::int64_t now);
+
+// Drops everything kept for the profile: after its password was set, changed
+// or removed (versions stored under another password, or in the clear for a
+// protected profile, must not stay) and when it is deleted.
+Status forget_kept_versions(const AppConfig& config, std::string_view user);
+// Follows a profile that was renamed.
+Status rename_kept_versions(const AppConfig& config, std::string_view old_name,
+                            std::string_view new_name);
+
+// Seconds since 1970, now.
+std::int64_t unix_now();
+
+}  // namespace saldovyn
