@@ -138,6 +138,10 @@ public:
         Ancestry local_version;
         if (auto envelope = read_envelope(*local->text); envelope && envelope->ancestry) {
             local_version = *envelope->ancestry;
+        } else if (std::error_code ec; !fs::exists(profile->dir / ops_.file, ec) && !ec) {
+            // No file here yet (both computers made their first one apart):
+            // this computer's version is the empty document.
+            local_version = Ancestry{revision_of_stored(*local->text), {}, {}};
         } else {
             auto stored = read_text_file(profile->dir / ops_.file);
             if (!stored) return stored.take_error();

@@ -211,6 +211,40 @@ TEST_P(TwoComputers, AnAccountAddedOnOneAndAStatementImportedOnTheOther) {
     }
 }
 
+// Both computers make their first transactions.json apart: the versions share
+// no ancestor, so the merge is the union of both.
+TEST_P(TwoComputers, FirstImportsOnBothComputersApartAreUnited) {
+    sim.sync();
+    auto import = [&](char which, Transaction t) {
+        TransactionDocument d;
+        d.categories = DEFAULT_CATEGORIES;
+        d.transactions = {std::move(t)};
+        auto r = dispatch(
+            at(which).ctx, "write_transaction_data",
+            {{"userName", "anna"},
+             {"data", serialiseTransactionDocument(d.transactions, d.categories).value()},
+             {"password", pw()}});
+        ASSERT_TRUE(r.ok()) << r.error();
+    };
+    import('A', Transaction{"t1", "2026-12-03", -125, "ICA", "lon", "cat-mat", false});
+    import('B', Transaction{"t2", "2026-12-04", -60, "SL", "lon", std::nullopt, false});
+    ASSERT_EQ(sim.sync().size(), 1u);
+    auto merged = merge(holder());
+    ASSERT_TRUE(merged.ok()) << merged.error();
+    EXPECT_EQ((*merged)["base"], "none");
+    EXPECT_TRUE((*merged)["conflicts"].empty()) << merged->dump();
+    sim.sync();
+    for (char which : {'A', 'B'}) {
+        auto t = dispatch(at(which).ctx, "read_transaction_data",
+                          {{"userName", "anna"}, {"password", pw()}});
+        ASSERT_TRUE(t.ok()) << t.error();
+        const auto doc = parseTransactionDocument(t->get<std::string>()).value();
+        std::vector<std::string> ids;
+        for (const auto& x : doc.transactions) ids.push_back(x.id);
+        EXPECT_EQ(ids, (std::vector<std::string>{"t2", "t1"})) << which;
+    }
+}
+
 TEST_P(TwoComputers, AProtectedProfileMergesItsCopyAndKeepsNothingInTheClear) {
     protect("hemligt");
     apart(cell("lon", 38397), cell("spar", 1200));

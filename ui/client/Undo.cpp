@@ -12,13 +12,23 @@ namespace saldovyn {
 
 namespace {
 
-// The views whose bars show the batches: each keeps its own latest one.
-bool sameView(BatchKind a, BatchKind b) {
-    auto networth = [](BatchKind k) {
-        return k == BatchKind::BalanceImport || k == BatchKind::Restore;
-    };
-    return networth(a) == networth(b);
+// The bars that show the batches (the import view's, the transactions
+// view's, the window's for merges): each keeps its own latest one.
+int barOf(BatchKind kind) {
+    switch (kind) {
+        case BatchKind::BalanceImport:
+        case BatchKind::Restore:
+            return 0;
+        case BatchKind::StatementImport:
+        case BatchKind::AcceptProposals:
+            return 1;
+        case BatchKind::Merge:
+            break;
+    }
+    return 2;
 }
+
+bool sameView(BatchKind a, BatchKind b) { return barOf(a) == barOf(b); }
 
 bool oneOf(BatchKind kind, const std::vector<BatchKind>& kinds) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();

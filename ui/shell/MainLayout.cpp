@@ -28,7 +28,8 @@ MainLayout::MainLayout(QWidget* parent) : QWidget(parent) {
     page_->setObjectName(QStringLiteral("contentViewport"));
     auto* pageLayout = new QVBoxLayout(page_);
     pageLayout->setContentsMargins(40, 32, 40, 40);
-    pageLayout->setSpacing(0);
+    // Only between a top bar and the view: a hidden bar takes no room.
+    pageLayout->setSpacing(16);
     scroll_->setWidget(page_);
     row->addWidget(scroll_, 1);
 }
@@ -39,6 +40,10 @@ void MainLayout::setView(QWidget* view) {
     page_->layout()->addWidget(view);
     view->show();
     scroll_->verticalScrollBar()->setValue(0);
+}
+
+void MainLayout::addTopBar(QWidget* bar) {
+    static_cast<QVBoxLayout*>(page_->layout())->insertWidget(0, bar);
 }
 
 void MainLayout::clearView() {

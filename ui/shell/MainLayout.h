@@ -23,6 +23,8 @@ public:
     void setView(QWidget* view);
     QWidget* view() const { return view_; }
     void clearView();
+    // Puts `bar` above every view (it shows and hides itself).
+    void addTopBar(QWidget* bar);
 
 private:
     Sidebar* sidebar_;

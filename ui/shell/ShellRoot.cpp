@@ -10,6 +10,7 @@
 #include "client/DiskChanges.h"
 #include "client/FolderWatcher.h"
 #include "profiles/profile_files.h"
+#include "shell/ConflictCopyMerge.h"
 #include "shell/MainLayout.h"
 #include "shell/PasswordPrompt.h"
 #include "shell/Sidebar.h"
@@ -18,6 +19,7 @@
 #include "widgets/Console.h"
 #include "widgets/LoadingView.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/UndoBar.h"
 
 namespace saldovyn {
 
@@ -82,6 +84,16 @@ ShellRoot::ShellRoot(BackendClient& client, Session& session, Dialogs& dialogs, 
             &ShellRoot::conflictCopyAppeared);
     connect(profilesWatcher_, &FolderWatcher::changed, this, &ShellRoot::reloadProfiles);
 
+    copies_ = new ConflictCopyMerge(viewContext(), this);
+    connect(this, &ShellRoot::conflictCopyAppeared, copies_, [this] {
+        if (!startPageShown() && !askingPassword_) copies_->lookForCopies();
+    });
+    // The view shows the merged document as it shows any change made elsewhere.
+    connect(copies_, &ConflictCopyMerge::merged, this, [this] {
+        if (mergeBar_) mergeBar_->refresh();
+        followInView(true);
+    });
+
     // Listed first: the listing makes the folder of profiles the watcher is given.
     reloadProfiles();
     showStartPage();
@@ -112,6 +124,10 @@ MainLayout* ShellRoot::mainLayout() {
     connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
     connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::signOut);
     sidebar->setTransactionsVisible(transactionsEnabled_);
+    mergeBar_ = new UndoBar(viewContext(), {BatchKind::Merge});
+    mergeBar_->setObjectName(QStringLiteral("mergeUndoBar"));
+    main_->addTopBar(mergeBar_);
+    connect(mergeBar_, &UndoBar::undone, this, [this] { followInView(true); });
     return main_;
 }
 
@@ -162,6 +178,7 @@ void ShellRoot::enterProfile(const QString& name) {
     mainLayout()->sidebar()->setUserName(name);
     stack_->setCurrentWidget(main_);
     openView(pendingStatementFile_.isEmpty() ? ViewKey::Overview : ViewKey::Transactions);
+    copies_->profileOpened();
 }
 
 QString ShellRoot::transactionsOffNotice() {
@@ -191,6 +208,8 @@ void ShellRoot::openView(ViewKey key) {
     current_ = key;
     mainLayout()->sidebar()->setCurrent(key);
     main_->setView(createView(key, viewContext()));
+    // A batch overtaken by a change since is hidden.
+    mergeBar_->refresh();
 }
 
 void ShellRoot::signOut() {
@@ -245,6 +264,7 @@ void ShellRoot::askChangedPassword() {
     connect(prompt, &PasswordPrompt::signedIn, this, [this] {
         askingPassword_ = false;
         followInView(true);
+        copies_->lookForCopies();
     });
     connect(prompt, &OverlayDialog::dismissed, this, [this] {
         askingPassword_ = false;

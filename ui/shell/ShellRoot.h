@@ -10,9 +10,11 @@ class QStackedLayout;
 
 namespace saldovyn {
 
+class ConflictCopyMerge;
 class FolderWatcher;
 class MainLayout;
 class StartPage;
+class UndoBar;
 
 // The root of the interface: the start page or the main layout, the current
 // view, the profile names and whether the transactions feature is on. A new
@@ -43,6 +45,9 @@ public:
     // only while the start page shows).
     FolderWatcher* profileWatcher() const { return profileWatcher_; }
     FolderWatcher* profilesWatcher() const { return profilesWatcher_; }
+    // Merges the conflict copies in the open profile's folder: when it is
+    // opened, and on conflictCopyAppeared.
+    ConflictCopyMerge* conflictCopies() const { return copies_; }
 
 signals:
     // The whole interface should be built again (the transactions setting changed).
@@ -79,6 +84,8 @@ private:
     bool transactionsEnabled_ = false;
     FolderWatcher* profileWatcher_;
     FolderWatcher* profilesWatcher_;
+    ConflictCopyMerge* copies_;
+    UndoBar* mergeBar_ = nullptr;
     bool askingPassword_ = false;
     // A change read while a modal question was open, for the view to show
     // once it has been answered.
