@@ -200,7 +200,8 @@ public:
         const MergeChoices none;
         const MergeChoices& choices = request_.choices ? *request_.choices : none;
         auto merged = ops_.merge(base ? &*base : nullptr, *local_doc, *copy_doc, choices);
-        for (const auto& [id, side] : choices) {
+        for (const auto& choice : choices) {
+            const std::string& id = choice.first;  // a lambda may not capture a binding
             const bool known =
                 std::any_of(merged.report.conflicts.begin(), merged.report.conflicts.end(),
                             [&](const MergeConflict& c) { return c.id == id; });

@@ -9,7 +9,7 @@
 
 #include "text/unicode_text.h"
 
-namespace saldovyn {
+namespace saldovyn::workbooks {
 
 namespace {
 
@@ -79,13 +79,6 @@ void collectRows(xmlNode* node, CellTable& table) {
 
 }  // namespace
 
-bool looksLikeHtmlTable(std::string_view text) {
-    const std::string_view start = text::trim(text.substr(0, 64 * 1024));
-    if (!start.starts_with('<')) return false;
-    const std::string head = text::toLower(start);
-    return head.find("<table") != std::string::npos;
-}
-
 Result<CellTable> readHtmlTable(std::string_view text) {
     if (text.size() > static_cast<size_t>(INT_MAX)) return fail(kHtmlTableNotReadable);
     // The page's own charset is not trusted: the text has been decoded already.
@@ -101,4 +94,4 @@ Result<CellTable> readHtmlTable(std::string_view text) {
     return table;
 }
 
-}  // namespace saldovyn
+}  // namespace saldovyn::workbooks

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "base/utf8.h"
-#include "statements/html_table.h"
-#include "statements/xlsx_sheet.h"
+#include "statements/workbook_readers.h"
 
 namespace saldovyn {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace saldovyn {
+namespace saldovyn::workbooks {
 
 namespace {
 
@@ -499,8 +499,6 @@ Result<CellTable> readSheet(std::string_view bytes, const SheetContext& ctx) {
 
 }  // namespace
 
-bool looksLikeZip(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
-
 Result<CellTable> readFirstWorksheet(std::string_view bytes) {
     const ZipReader zip(bytes);
     if (!zip.ok()) return fail(kStatementNotReadable);
@@ -528,4 +526,4 @@ Result<CellTable> readFirstWorksheet(std::string_view bytes) {
     return readSheet(*sheetXml, SheetContext{shared, dateStyles, workbook.date1904});
 }
 
-}  // namespace saldovyn
+}  // namespace saldovyn::workbooks

@@ -5,15 +5,11 @@
 #include "base/result.h"
 #include "statements/statement_rows.h"
 
-namespace saldovyn {
+// Inside the workbook module (libsaldovyn_workbooks.so) only; the rest of the
+// program reads a workbook through statements/workbook_readers.h.
+namespace saldovyn::workbooks {
 
-// True when the bytes start like a zip archive (an .xlsx workbook is one).
-bool looksLikeZip(std::string_view bytes);
-
-// The first worksheet of an .xlsx workbook as rows of cell texts: shared and
-// inline strings as written, numbers in plain decimal notation, cells with a
-// date format as YYYY-MM-DD. Each row carries its row number; rows the sheet
-// leaves out are absent. Fails with a Swedish message.
+// The first worksheet of an .xlsx workbook (statements/workbook_readers.h).
 Result<CellTable> readFirstWorksheet(std::string_view bytes);
 
-}  // namespace saldovyn
+}  // namespace saldovyn::workbooks

@@ -5,6 +5,7 @@ set(app se.norrlyse.Saldovyn)
 set(expected
     bin/saldovyn
     ${LIBDIR}/saldovyn/libsaldovyn_charts.so
+    ${LIBDIR}/saldovyn/libsaldovyn_workbooks.so
     share/applications/${app}.desktop
     share/metainfo/${app}.metainfo.xml
     share/icons/hicolor/scalable/apps/${app}.svg)

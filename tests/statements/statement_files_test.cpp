@@ -5,11 +5,16 @@
 
 #include "statements/statement_file.h"
 #include "statements/statement_reader.h"
-#include "statements/xlsx_sheet.h"
+#include "statements/workbook_readers.h"
+#include "support/built_workbook_readers.h"
+#include "support/temp_home.h"
 #include "support/xlsx_writer.h"
 
 namespace saldovyn {
 namespace {
+
+// Workbooks and HTML tables are read by the module of this build tree.
+[[maybe_unused]] const bool workbookReadersFound = (test::useBuiltWorkbookReaders(), true);
 
 using Rows = std::vector<ParsedRow>;
 using Strings = std::vector<std::string>;
@@ -627,6 +632,26 @@ TEST(Workbook, BadWorkbooksSayWhat) {
     ASSERT_TRUE(onlyHeader.ok());
     EXPECT_EQ(readStatement(*onlyHeader).result.errors,
               Strings{"Arbetsboken verkar vara tom eller saknar data"});
+}
+
+TEST(Workbook, AMissingOrForeignReaderModuleSaysSoInSwedish) {
+    // The folder holds no module, then a file by the module's name that is no
+    // library: both are refused with the same message, and nothing crashes.
+    const test::TempHome folder;
+    const std::string xlsx = test::makeXlsx({{test::text("Datum")}});
+    const std::string html = "<html><body><table><tr><td>Datum</td></tr></table></body></html>";
+    for (const bool foreignFile : {false, true}) {
+        if (foreignFile) std::ofstream(folder.path() / kWorkbookReadersFile) << "not a library";
+        setWorkbookReaderFolders({folder.path().string()});
+        for (const std::string* bytes : {&xlsx, &html}) {
+            const auto r = openStatement(*bytes);
+            ASSERT_FALSE(r.ok()) << foreignFile;
+            EXPECT_EQ(r.error(), kWorkbookReadersMissing);
+        }
+    }
+    // Pointed back at the built module, the same workbook reads.
+    test::useBuiltWorkbookReaders();
+    EXPECT_TRUE(openStatement(xlsx).ok());
 }
 
 }  // namespace
