@@ -1,13 +1,15 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -73,8 +75,34 @@ TEST(FileHandOver, ThePathReachesTheRunningInstance) {
     EXPECT_FALSE(QFile::exists(socket));  // the server takes its socket file with it
 }
 
+// The other user of the test below: this program started once more with the
+// socket's path in kOtherUserSocket. It becomes nobody and speaks the protocol
+// by hand (its own start would not even talk to a server of another user),
+// before main() and Qt, with system calls only. Its exit status: 0 answered,
+// 1 closed unanswered, 2 no connection, 3 could not become nobody.
+constexpr const char* kOtherUserSocket = "SALDOVYN_TEST_OTHER_USER_SOCKET";
+
+[[maybe_unused]] const bool kIsOtherUser = [] {
+    const char* path = std::getenv(kOtherUserSocket);
+    if (path == nullptr) return false;
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ::_exit(2);
+    ::send(fd, "/tmp/a.csv", sizeof "/tmp/a.csv", MSG_NOSIGNAL);  // with its NUL
+    char answer[8];
+    ::_exit(::recv(fd, answer, sizeof answer, 0) > 0 ? 0 : 1);
+}();
+
 // A process of another user is not heard, even where the socket file would
-// let it in (a folder and socket opened up by hand).
+// let it in (a folder and socket opened up by hand). The other user is a
+// fresh process rather than a fork of this one: a fork of a process with
+// threads may stop in a lock another thread held at that moment.
 TEST(FileHandOver, AnotherUserIsNotHeard) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a process as another user";
     QTemporaryDir dir;
@@ -87,30 +115,16 @@ TEST(FileHandOver, AnotherUserIsNotHeard) {
     ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
     QSignalSpy handedOver(&server, &FileHandOverServer::startHandedOver);
 
-    // The other user speaks the protocol by hand: its own start would not
-    // even talk to a server of another user.
-    const QByteArray path = QFile::encodeName(socket);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {  // nobody; only system calls from here on
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-        const timeval wait{5, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            ::_exit(2);
-        ::send(fd, "/tmp/a.csv", sizeof "/tmp/a.csv", MSG_NOSIGNAL);  // with its NUL
-        char answer[8];
-        ::_exit(::recv(fd, answer, sizeof answer, 0) > 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kOtherUserSocket), socket);
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(other.waitForStarted()) << other.errorString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return other.state() == QProcess::NotRunning; },
                           "the other user's start has ended"));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);  // closed unanswered
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 1);  // closed unanswered
     EXPECT_EQ(handedOver.size(), 0);
 }
 
