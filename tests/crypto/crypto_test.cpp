@@ -10,6 +10,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Base64, RoundTripsEveryTailLength) {
     const std::string bytes("\x00\xff\x10 abc\xfe", 8);
@@ -153,5 +155,7 @@ TEST(Encryption, DecryptedBytesMustBeUtf8) {
     EXPECT_NE(r.error().find("utf-8"), std::string::npos) << r.error();
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -16,6 +16,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -178,5 +180,7 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
     expect_no_secret_logged();
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

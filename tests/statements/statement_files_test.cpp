@@ -12,6 +12,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // Workbooks and HTML tables are read by the module of this build tree.
 [[maybe_unused]] const bool workbookReadersFound = (test::useBuiltWorkbookReaders(), true);
@@ -654,5 +656,7 @@ TEST(Workbook, AMissingOrForeignReaderModuleSaysSoInSwedish) {
     EXPECT_TRUE(openStatement(xlsx).ok());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

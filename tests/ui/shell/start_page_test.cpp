@@ -5,6 +5,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using StartPageTest = ShellTest;
 
@@ -141,5 +143,7 @@ TEST_F(StartPageTest, DemoFailureShowsNotice) {
     EXPECT_TRUE(root().startPageShown());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test
