@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crypto/base64.h"
+#include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
 
@@ -34,6 +35,45 @@ TEST(Base64, AcceptsOnlyTheCanonicalPaddedForm) {
     }
     EXPECT_FALSE(base64_decode("QUI=", false).ok());
     EXPECT_FALSE(base64_decode("QR", false).ok()) << "stray bits";
+}
+
+TEST(Digest, KeepsTheBytesOfIdsAlreadyOnDisk) {
+    // The per-computer folders and the revisions of merges and unnamed
+    // versions are named by these digests, on two computers alike: SHA-256
+    // over each part preceded by its length (8 bytes, little-endian).
+    // Expected values from an independent SHA-256.
+    struct Case {
+        std::initializer_list<std::string_view> parts;
+        std::size_t digits;
+        const char* hex;
+    };
+    const Case cases[] = {
+        // No parts: the standard vector of the empty input.
+        {{}, 64, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {{""}, 64, "af5570f5a1810b7af78caf4bc70a660f0df51e42baf91d4de5b2328de0e83dfc"},
+        {{"data folder", "/home/anna/Saldovyn"}, 16, "da75941511b3b331"},
+        {{"stored version", "{\n  \"version\": 1\n}"}, 16, "6101b33ed78ae867"},
+        {{"merge", "0123456789abcdef", "fedcba9876543210", "a=ours"},
+         64,
+         "5ae8677747f7c0587f00dd161f40b0c1157123e10eb7190d82c17feb54035cff"},
+        // The lengths keep parts from running together.
+        {{"ab", "c"}, 64, "43ee655579de01ca739b3f95c1c2d3f46d353b2c0df818064ea594506cdb2617"},
+        {{"a", "bc"}, 64, "9a8acca1b6c6c0befd3fbc756aed625da998c998f7252e738c4ef061906b9b21"},
+        {{"åäö"}, 64, "b4b1858de05fe10a7e8d74ef3912991975f648b501a2726190e9d4ad2089ba19"},
+        // Never more digits than the digest has.
+        {{""}, 80, "af5570f5a1810b7af78caf4bc70a660f0df51e42baf91d4de5b2328de0e83dfc"},
+        {{""}, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(digest_hex(c.parts, c.digits), c.hex) << c.hex;
+}
+
+TEST(Digest, RandomHexHasTheDigitsAskedFor) {
+    for (const std::size_t digits : {0u, 1u, 16u, 33u}) {
+        const std::string a = random_hex(digits);
+        EXPECT_EQ(a.size(), digits);
+        EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
+    }
+    EXPECT_NE(random_hex(16), random_hex(16));
 }
 
 TEST(PasswordHash, NewHashesArePhcStringsWithFreshSalts) {
