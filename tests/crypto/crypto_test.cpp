@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "crypto/base64.h"
+#include "crypto/crypto_module.h"
 #include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
+#include "logging/logging.h"
+#include "support/built_modules.h"
 
 namespace saldovyn {
 namespace {
@@ -191,6 +194,43 @@ TEST(Encryption, DecryptedBytesMustBeUtf8) {
     auto r = decrypt_data(*blob, "pw");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().find("utf-8"), std::string::npos) << r.error();
+}
+
+TEST(CryptoModule, AnUnusableModuleRefusesEveryOperationAndSaysWhy) {
+    // Made while the module of this build is found.
+    const std::string blob = encrypt_data("dokument", "pw").value();
+    const std::string hash = hash_password("pw").value();
+    for (const test::Unusable how : test::kEveryUnusable) {
+        SCOPED_TRACE(test::describe(how));
+        std::vector<std::string> logged;
+        const LogCapture capture([&](LogLevel level, std::string_view, std::string_view msg) {
+            if (level == LogLevel::Error) logged.emplace_back(msg);
+        });
+        const test::UnusableModule module(kCryptoModuleFile, how);
+        const std::vector<Error> refusals = {
+            encrypt_data("dokument", "pw").take_error(),
+            decrypt_data(blob, "pw").take_error(),
+            hash_password("pw").take_error(),
+            verify_password_hash("pw", hash).take_error(),
+            derive_key("pw", std::string(16, 's')).take_error(),
+        };
+        for (const Error& refusal : refusals) {
+            EXPECT_EQ(refusal.code, ErrorCode::CryptoModuleMissing);
+            EXPECT_EQ(refusal.text, kCryptoModuleMissing);
+        }
+        ASSERT_EQ(logged.size(), refusals.size());
+        for (const std::string& line : logged)
+            EXPECT_TRUE(line.starts_with("Failed to load the encryption module: ")) << line;
+        EXPECT_NE(logged.front().find(how == test::Unusable::Missing ? "not found"
+                                      : how == test::Unusable::NotALibrary
+                                          ? kCryptoModuleFile
+                                          : "is not a module of this version"),
+                  std::string::npos)
+            << logged.front();
+    }
+    // The module of this build is found again, and opens what it sealed.
+    EXPECT_EQ(decrypt_data(blob, "pw").value(), "dokument");
+    EXPECT_TRUE(verify_password_hash("pw", hash).value());
 }
 
 }  // namespace
