@@ -18,9 +18,12 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "client/BackendClient.h"
+#include "config/app_config.h"
 #include "client/FinanceStore.h"
 #include "client/Session.h"
 #include "client/TransactionStore.h"
@@ -277,6 +280,71 @@ void saveStatement(ScriptedDialogs& dialogs, const QString& file) {
 }
 
 }  // namespace
+
+// The same record changed on two computers apart: the other computer's file
+// lands beside this one's as a Syncthing conflict copy, and opening the profile
+// asks which value to keep; once merged, the undo bar names the copy.
+void shootConflictCopy(BackendClient& client, Session& session, ScriptedDialogs& dialogs) {
+    namespace fs = std::filesystem;
+    AppConfig elsewhere;
+    elsewhere.paths.data_directory = QDir::home().filePath(QStringLiteral("andra-datorn")).toStdString();
+    InProcessClient other{elsewhere};
+    auto profile = [](const AppConfig& config) {
+        auto data = config.expanded_data_dir();
+        must(data);
+        return *data / "users" / "Julia";
+    };
+    auto edit = [](BackendClient& at, const std::function<void(FinanceData&)>& change) {
+        auto read = at.callCommand("read_finance_data_stamped", {{"userName", "Julia"}});
+        must(read);
+        auto doc = financeDataFromText((*read)["data"].get<std::string>());
+        must(doc);
+        change(*doc);
+        must(at.callCommand("write_finance_data_stamped",
+                                   {{"userName", "Julia"},
+                                    {"data", financeDataToText(*doc)},
+                                    {"expectedStamp", (*read)["stamp"]}}));
+    };
+    auto cell = [](const char* account, double amount) {
+        return [=](FinanceData& d) {
+            for (auto& e : d.snapshots.at(0).balances)
+                if (e.accountId == account) e.amount = amount;
+        };
+    };
+
+    must(createProfile(client, "Julia"));
+    edit(client, [](FinanceData& d) {
+        for (auto [id, name] : {std::pair{"lon", "Lönekonto"}, std::pair{"spar", "Sparkonto"}}) {
+            Account account;
+            account.id = id;
+            account.name = name;
+            account.type = "asset";
+            account.subtype = "cash";
+            d.accounts.push_back(account);
+        }
+        d.snapshots = {Snapshot{"dec", "2026-12-05", {{"lon", 38000, {}}, {"spar", 1000, {}}}, {}}};
+    });
+    const fs::path here = profile(AppConfig{});
+    const fs::path there = profile(elsewhere);
+    fs::create_directories(there.parent_path());
+    fs::copy(here, there, fs::copy_options::recursive);
+    edit(other, cell("lon", 38500));
+    edit(client, cell("lon", 38397));
+    fs::copy_file(there / "balances.json",
+                  here / "balances.sync-conflict-20261215-142233-ABCDEFG.json");
+
+    AppWindow window(client, session, dialogs);
+    gWindow = &window;
+    window.show();
+    click("profile:Julia");
+    shoot("47-conflict-copy-panel.png");
+    for (auto* radio : window.findChildren<QAbstractButton*>(QStringLiteral("copy"))) {
+        if (radio->isVisible()) radio->click();
+    }
+    click("mergeButton");
+    shoot("48-conflict-copy-merged.png");
+    window.close();
+}
 
 int main(int argc, char** argv) {
     const bool dark = argc == 3 && std::string_view(argv[2]) == "dark";
@@ -541,5 +609,6 @@ int main(int argc, char** argv) {
     window.close();
 
     shootTransactions(client, session, dialogs);
+    shootConflictCopy(client, session, dialogs);
     return 0;
 }

@@ -4,10 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <initializer_list>
 
-#include "profiles/profile_files.h"
 #include "profiles/profile_lock.h"
+#include "storage/conflict_copies.h"
 
 namespace saldovyn {
 
@@ -55,14 +54,7 @@ bool FolderWatcher::onNetworkFileSystem(const QString& folder) {
 }
 
 bool FolderWatcher::mayBeConflictCopy(const QString& name) {
-    if (!name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) return false;
-    if (!name.contains(QLatin1String("conflict"), Qt::CaseInsensitive)) return false;
-    for (std::string_view file : {kFinanceFileName, kTransactionFileName, kUserConfigFileName}) {
-        const QString whole = QString::fromLatin1(file.data(), qsizetype(file.size()));
-        const QString stem = whole.chopped(qsizetype(std::string_view(".json").size()));
-        if (name != whole && name.startsWith(stem)) return true;
-    }
-    return false;
+    return conflict_copy_of(QFile::encodeName(name).toStdString()).has_value();
 }
 
 void FolderWatcher::watch(const QString& folder, Mode mode) {

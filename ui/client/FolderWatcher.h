@@ -50,9 +50,9 @@ public:
     // Whether the file system under `folder` is one whose changes by other
     // clients raise no event here.
     static bool onNetworkFileSystem(const QString& folder);
-    // Whether a file name in a profile folder may be a sync engine's conflict
-    // copy of one of its files: it starts with the file's stem, holds
-    // "conflict" in any case and ends in ".json".
+    // Whether a file name in a profile folder is a sync engine's conflict
+    // copy of one of its files, by the backend's naming rule (conflict_copy_of;
+    // a name alone, no file is touched).
     static bool mayBeConflictCopy(const QString& name);
 
 signals:
