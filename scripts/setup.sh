@@ -43,15 +43,18 @@ build_in() {
 # The second build: AddressSanitizer + UndefinedBehaviorSanitizer, in its own
 # folder. clang at -O1 with line tables only compiles it in about a third of the
 # time GCC takes at -O2 with full debug information; reports still name file
-# and line. Warnings are the normal build's business (GCC, -Werror in CI).
+# and line. Warnings are the normal build's business (GCC, -Werror in CI). It
+# also builds the libFuzzer targets, each of which then runs for a short while
+# (SALDOVYN_FUZZ_SECONDS) as a test of this half (fuzz/CMakeLists.txt).
 sanitized_build() {
-  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF \
+  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_FUZZ=ON -DSALDOVYN_BENCH=OFF \
     -DSALDOVYN_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
 }
 
 # The suite once more under the sanitizers; any report ends its process with
-# an error, so the test that caused it fails.
+# an error, so the test that caused it fails. A fuzz run that fails leaves the
+# input in build-sanitize/fuzz/fuzz-work/<target>/ (its output names the file).
 sanitized_tests() {
   ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \

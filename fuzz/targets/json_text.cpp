@@ -25,7 +25,9 @@ SALDOVYN_FUZZ_TARGET(json_text) {
     const bool full = input.find('\0') == std::string_view::npos && nlohmann::json::accept(input);
     const auto tree = parse_json(input);
     FUZZ_CHECK(agrees(tree, full));
-    if (tree.ok()) FUZZ_CHECK(*tree == nlohmann::json::parse(input));
+    // Compared as written out, so that a whole number read as a double (5.0
+    // for 5) counts as a difference.
+    if (tree.ok()) FUZZ_CHECK(tree->dump() == nlohmann::json::parse(input).dump());
     FUZZ_CHECK(agrees(read_json(input, [](JsonValue&) {}), full));
     // A reader that takes the first member or element and leaves the rest.
     FUZZ_CHECK(agrees(read_json(input,

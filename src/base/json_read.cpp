@@ -12,6 +12,7 @@ static_assert(kJsonReadRoom >= simdjson::SIMDJSON_PADDING);
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 const std::string kTooDeep = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+const std::string kTextAfter = "unexpected text after the document";
 
 // Why a reading stopped, when simdjson did not say it.
 struct Stop {
@@ -38,8 +39,7 @@ std::string describe(simdjson::error_code code) {
     return simdjson::error_message(code);
 }
 
-template <class V>
-nlohmann::json number_tree(V& v) {
+nlohmann::json number_tree(od::value& v) {
     const od::number_type type = v.get_number_type();
     if (type != od::number_type::floating_point_number) {
         // Whole numbers beyond 64 bits are read as doubles.
@@ -54,21 +54,24 @@ nlohmann::json number_tree(V& v) {
     return double(v.get_double());
 }
 
-// A text made of one scalar.
-nlohmann::json scalar_tree(od::document& doc) {
-    switch (od::json_type(doc.type())) {
-        case od::json_type::string:
-            return std::string(std::string_view(doc.get_string()));
-        case od::json_type::number:
-            return number_tree(doc);
-        case od::json_type::boolean:
-            return bool(doc.get_bool());
-        case od::json_type::null:
-            if (!bool(doc.is_null())) json_detail::fail_value("invalid value");
-            return nullptr;
-        default:
-            json_detail::fail_value("invalid value");
+// A text made of one scalar; `token` is the scalar with the white space after
+// it. simdjson 3.0.1 reads a number, true, false or null that stands alone
+// from a copy into a small buffer, and counts the white space after it into
+// the length: it cut 110000000000000000000 to 11000000000000000000, read "5"
+// followed by many spaces as 5.0, and refused "true" followed by ten spaces.
+// Those are read from their characters by nlohmann::json instead (which takes
+// a NUL byte for the end of the text, so one is refused here); strings stand
+// in the text and are read by simdjson as anywhere else.
+nlohmann::json scalar_tree(od::document& doc, std::string_view token) {
+    if (od::json_type(doc.type()) == od::json_type::string) {
+        return std::string(std::string_view(doc.get_string()));
     }
+    const std::string_view word = token.substr(0, token.find_first_of(" \t\n\r"));
+    nlohmann::json value = nlohmann::json::parse(word, nullptr, false);
+    if (value.is_discarded() || word.find('\0') != word.npos) {
+        json_detail::fail_value("invalid value");
+    }
+    return value;
 }
 
 }  // namespace
@@ -259,10 +262,13 @@ public:
         if (auto error = reader.parser.iterate(start, text.size(), readable).get(doc)) {
             return fail(describe(error));
         }
+        auto at_byte = [&](const char* at) {
+            return " at byte " + std::to_string(at - start + 1 + skipped);
+        };
         auto where = [&]() -> std::string {
             const char* at = nullptr;
             if (doc.current_location().get(at) != simdjson::SUCCESS) return "";
-            return " at byte " + std::to_string(at - start + 1 + skipped);
+            return at_byte(at);
         };
         try {
             const od::json_type type = doc.type();
@@ -271,13 +277,16 @@ public:
                 JsonValue root(od::value(doc.get_value()), 0, &origin);
                 read(context, root);
                 if (!root.taken_) root.skip();
+                if (const std::string at = where(); !at.empty()) return fail(kTextAfter + at);
             } else {
-                const nlohmann::json scalar = scalar_tree(doc);
+                // The scalar's token runs to the next structural character,
+                // which is the end of the text when nothing follows.
+                const std::string_view token = doc.raw_json_token();
+                const nlohmann::json scalar = scalar_tree(doc, token);
+                const char* end = token.data() + token.size();
+                if (end != start + text.size()) return fail(kTextAfter + at_byte(end));
                 JsonValue root(scalar);
                 read(context, root);
-            }
-            if (const std::string at = where(); !at.empty()) {
-                return fail("unexpected text after the document" + at);
             }
         } catch (const simdjson::simdjson_error& e) {
             return fail(describe(e.error()) + where());

@@ -142,10 +142,13 @@ void JsonValue::members(Member&& member) {
     simdjson::ondemand::object object = value_.get_object();
     for (auto item : object) {
         simdjson::ondemand::field field = std::move(item);
+        // The key's place is taken first: unescaped_key() lets go of the key,
+        // and a field may not be asked for it afterwards.
+        const char* raw = field.key().raw();
         std::string_view key;
-        if (!json_detail::plain_string(field.key().raw(), key)) key = field.unescaped_key();
+        if (!json_detail::plain_string(raw, key)) key = field.unescaped_key();
         JsonValue value(field.value(), depth_ + 1, origin_);
-        value.key_ = field.key().raw();
+        value.key_ = raw;
         member(key, value);
         if (!value.taken_) value.skip();
     }

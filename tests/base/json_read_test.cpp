@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace saldovyn {
@@ -85,6 +86,17 @@ TEST(JsonRead, AcceptsExactlyWhatAFullParseAccepts) {
         R"("s":1)",
         R"("s"])",
         R"({"a":"s"}})",
+        // A scalar standing alone, with white space after it that does not
+        // fit simdjson's buffer for such a scalar.
+        "true          ",
+        "false          ",
+        "null          ",
+        "1.5" + std::string(1100, ' '),
+        "\"s\"" + std::string(40, ' '),
+        "nullx",
+        "truex ",
+        "5 x",
+        " 5",
     };
     for (const std::string& text : texts) {
         const bool full = nlohmann::json::accept(text);
@@ -106,6 +118,11 @@ TEST(JsonRead, AcceptsExactlyWhatAFullParseAccepts) {
         });
         EXPECT_EQ(first.ok(), full) << text;
     }
+    // nlohmann::json takes a NUL byte for the end of the text; JSON has none
+    // outside an escape.
+    for (const std::string text : {std::string("2\0", 2), std::string("null\0", 5)}) {
+        EXPECT_FALSE(parse_json(text).ok()) << text;
+    }
 }
 
 TEST(JsonRead, TreesKeepNumbersAsTheyWereWritten) {
@@ -117,6 +134,49 @@ TEST(JsonRead, TreesKeepNumbersAsTheyWereWritten) {
                             R"(-9223372036854775808,1.2345678901234568e+29]})");
     EXPECT_TRUE(tree->at("b").at(0).is_number_unsigned());
     EXPECT_TRUE(tree->at("b").at(1).is_number_integer());
+
+    // Alone and as an element, a number reads as a full parser reads it: the
+    // kind (whole or not, signed or not) shows in the written form.
+    const std::vector<std::string> numbers = {"110000000000000000000",
+                                              "1100000000000000000000",
+                                              "-12345678901234567890",
+                                              "18446744073709551615",
+                                              "18446744073709551616",
+                                              "-9223372036854775808",
+                                              "-9223372036854775809",
+                                              "5" + std::string(25, ' '),
+                                              " 7 ",
+                                              "-0",
+                                              "-0.0",
+                                              "1e2",
+                                              "1.5e-7",
+                                              "0.1",
+                                              "123456789012345678901234567890"};
+    for (const std::string& number : numbers) {
+        const std::string expected = nlohmann::json::parse(number).dump();
+        const auto alone = parse_json(number);
+        ASSERT_TRUE(alone.ok()) << number << ": " << alone.error();
+        EXPECT_EQ(alone->dump(), expected) << number;
+        const auto element = parse_json("[" + number + "]");
+        ASSERT_TRUE(element.ok()) << number << ": " << element.error();
+        EXPECT_EQ(element->at(0).dump(), expected) << number;
+    }
+}
+
+TEST(JsonRead, KeyOffsetsNameEachKeysOpeningQuote) {
+    // Escaped keys as well; the offset counts a leading byte order mark.
+    const std::string text = "\xEF\xBB\xBF{\"a\":1, \"b\\u0061\":{\"c\":2},\n \"\\n\":3}";
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    const auto read = read_json(text, [&](JsonValue& root) {
+        root.members([&](std::string_view key, JsonValue& value) {
+            ASSERT_TRUE(value.key_offset().has_value()) << key;
+            seen.emplace_back(key, *value.key_offset());
+        });
+    });
+    ASSERT_TRUE(read.ok()) << read.error();
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"a", 4}, {"ba", 11}, {"\n", 31}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(JsonRead, NestingIsLimited) {
@@ -136,6 +196,9 @@ TEST(JsonRead, NestingIsLimited) {
 TEST(JsonRead, ErrorsSayWhere) {
     EXPECT_EQ(parse_json("{\"a\":1} x").error(), "unexpected text after the document at byte 9");
     EXPECT_EQ(parse_json("[1, tru]").error(), "invalid value at byte 5");
+    EXPECT_EQ(parse_json(" 5 x").error(), "unexpected text after the document at byte 4");
+    EXPECT_EQ(parse_json("\"s\" [").error(), "unexpected text after the document at byte 5");
+    EXPECT_EQ(parse_json(" tru").error(), "invalid value at byte 2");
     // The byte counts from the start of the text, a byte order mark included.
     EXPECT_EQ(parse_json("\xEF\xBB\xBF[1, tru]").error(), "invalid value at byte 8");
 }

@@ -37,6 +37,10 @@ TEST(Envelope, AncestryGoesAfterTheVersionInTheTextsOwnLayout) {
          "\xEF\xBB\xBF{ \"version\" : 1, \"revision\":\"00000000000000cc\", \"parents\":"
          "[\"00000000000000bb\"], \"ancestors\":[\"00000000000000bb\",\"00000000000000aa\"] , "
          "\"data\" : [] }"},
+        {"keys written with escapes",
+         R"({"vers\u0069on":1,"revisio\u006e":"0000000000000001","d\u0061ta":{}})",
+         R"({"vers\u0069on":1,"revision":"00000000000000cc","parents":["00000000000000bb"],)"
+         R"("ancestors":["00000000000000bb","00000000000000aa"],"d\u0061ta":{}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
