@@ -5,7 +5,6 @@
 
 #include "statements/bank_statement.h"
 #include "statements/statement_file.h"
-#include "support/built_workbook_readers.h"
 #include "support/xlsx_writer.h"
 
 using namespace saldovyn;
@@ -130,7 +129,6 @@ void BM_OpenAndPreviewHeaderlessCsv(benchmark::State& state) {
 BENCHMARK(BM_OpenAndPreviewHeaderlessCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndPreviewWorkbook(benchmark::State& state) {
-    test::useBuiltWorkbookReaders();
     openAndPreview(state, handelsbankenWorkbook(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_OpenAndPreviewWorkbook)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,10 @@
 #include "fuzz_target.h"
 #include "statements/bank_statement.h"
 #include "statements/statement_file.h"
-#include "support/built_workbook_readers.h"
 
 using namespace saldovyn;
 
 namespace {
-
-// Workbooks and HTML tables are read by the module of this build tree.
-[[maybe_unused]] const bool workbookReadersFound = (test::useBuiltWorkbookReaders(), true);
 
 // Every row read has a date in the stored form and a finite amount, newest first.
 void checkRows(const std::vector<ParsedRow>& rows) {

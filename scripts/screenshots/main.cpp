@@ -37,6 +37,7 @@
 #include "shell/AppWindow.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
+#include "support/built_modules.h"
 #include "transactions/MonthTable.h"
 #include "transactions/TransactionsView.h"
 #include "widgets/Appearance.h"
@@ -357,6 +358,7 @@ int main(int argc, char** argv) {
     setenv("XDG_STATE_HOME", qPrintable(home.filePath(QStringLiteral(".local/state"))), 1);
     QApplication app(argc, argv);
     test::useBuiltChartPlugin();
+    test::useBuiltModules();
     gOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(gOut);
 

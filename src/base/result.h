@@ -26,6 +26,9 @@ enum class ErrorCode {
     // A change named something (a record, an account, a transaction) that the
     // document no longer holds: removed elsewhere since the caller last read it.
     NotFound,
+    // The encryption module (crypto/crypto_module.h) is missing or not of this
+    // build: no password can be checked or set, no protected file read or written.
+    CryptoModuleMissing,
 };
 
 // The error side of a Result: the English (or, for a few commands, Swedish)

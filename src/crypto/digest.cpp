@@ -1,17 +1,25 @@
 #include "crypto/digest.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+// GLib's SHA-256 rather than OpenSSL's: GLib is already in every process of
+// the program (Qt's event loop runs on it), while the first OpenSSL digest
+// reads its configuration and sets up its providers (several MB resident and
+// a few ms at every start, where only the per-computer folder's name is
+// needed). The bytes are SHA-256's either way.
+#include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
+
+#include "crypto/random.h"
 
 namespace saldovyn {
 
 namespace {
+
+constexpr std::size_t kSha256Length = 32;
 
 std::string hex_of(const unsigned char* bytes, std::size_t hex_digits) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
@@ -27,30 +35,29 @@ std::string hex_of(const unsigned char* bytes, std::size_t hex_digits) {
 }  // namespace
 
 std::string digest_hex(std::initializer_list<std::string_view> parts, std::size_t hex_digits) {
-    using Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
-    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+    // GLib aborts when it cannot allocate: an id made of anything but the
+    // digest would not be the same on the other computer.
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
     for (const std::string_view part : parts) {
         const std::uint64_t size = part.size();
-        unsigned char prefix[8];
-        for (int i = 0; i < 8; ++i) prefix[i] = static_cast<unsigned char>(size >> (8 * i));
-        ok = ok && EVP_DigestUpdate(ctx.get(), prefix, sizeof prefix) == 1 &&
-             EVP_DigestUpdate(ctx.get(), part.data(), part.size()) == 1;
+        std::array<guchar, 8> prefix;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            prefix[i] = static_cast<guchar>(size >> (8 * i));
+        g_checksum_update(sum, prefix.data(), static_cast<gssize>(prefix.size()));
+        g_checksum_update(sum, reinterpret_cast<const guchar*>(part.data()),
+                          static_cast<gssize>(part.size()));
     }
-    ok = ok && EVP_DigestFinal_ex(ctx.get(), digest, &length) == 1;
-    // SHA-256 fails only when OpenSSL cannot allocate; an id made of
-    // anything else would not be the same on the other computer.
-    if (!ok) std::abort();
-    return hex_of(digest, std::min<std::size_t>(hex_digits, 2 * length));
+    std::array<guint8, kSha256Length> digest{};
+    gsize length = digest.size();
+    g_checksum_get_digest(sum, digest.data(), &length);
+    g_checksum_free(sum);
+    if (length != digest.size()) std::abort();
+    return hex_of(digest.data(), std::min(hex_digits, 2 * digest.size()));
 }
 
 std::string random_hex(std::size_t hex_digits) {
     std::vector<unsigned char> bytes((hex_digits + 1) / 2);
-    // As for ids (crypto/uuid.cpp): no working random source, no unique id.
-    if (!bytes.empty() && RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        std::abort();
+    fill_random(bytes.data(), bytes.size());
     return hex_of(bytes.data(), hex_digits);
 }
 

@@ -1,15 +1,13 @@
 #include "crypto/password_hash.h"
 
-#include <argon2.h>
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
-
 #include <charconv>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "crypto/base64.h"
+#include "crypto/crypto_module.h"
+#include "crypto/random.h"
 #include "crypto/secure_wipe.h"
 
 namespace saldovyn {
@@ -117,29 +115,24 @@ std::optional<std::uint32_t> parse_u32(std::string_view s) {
     return value;
 }
 
-bool random_bytes(std::string& out, std::size_t n) {
-    out.assign(n, '\0');
-    return RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) == 1;
-}
+// libargon2's ARGON2_MIN_SALT_LENGTH.
+constexpr std::size_t kArgon2MinSaltLength = 8;
+
+// The parameters of new hashes and of file keys.
+constexpr Argon2Call kStoredForm{Argon2Variant::Id, kArgon2Version13, kArgon2Passes,
+                                 kArgon2MemoryKiB,  kArgon2Lanes,     kArgon2OutputLength};
 
 }  // namespace
 
 Result<std::string> hash_password(std::string_view password) {
-    std::string salt;
-    if (!random_bytes(salt, kArgon2SaltLength))
-        return fail("Password hashing failed: random source unavailable");
+    auto crypto = cryptoFunctions();
+    if (!crypto.ok()) return crypto.take_error();
+    std::string salt(kArgon2SaltLength, '\0');
+    fill_random(reinterpret_cast<unsigned char*>(salt.data()), salt.size());
     // libargon2 writes the PHC string itself: $argon2id$v=19$m=…,t=…,p=…$salt$hash,
     // both in B64 without padding.
-    std::string encoded(argon2_encodedlen(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes,
-                                          kArgon2SaltLength, kArgon2OutputLength, Argon2_id),
-                        '\0');
-    const int rc = argon2id_hash_encoded(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes,
-                                         password.data(), password.size(), salt.data(),
-                                         salt.size(), kArgon2OutputLength, encoded.data(),
-                                         encoded.size());
-    if (rc != ARGON2_OK)
-        return fail(std::string("Password hashing failed: ") + argon2_error_message(rc));
-    encoded.resize(encoded.find('\0'));
+    auto encoded = (*crypto)->argon2Encoded(kStoredForm, password, salt);
+    if (!encoded.ok()) return fail("Password hashing failed: " + encoded.error());
     return encoded;
 }
 
@@ -151,35 +144,33 @@ Result<bool> verify_password_hash(std::string_view password, std::string_view st
     auto parsed = parse_phc_string(stored);
     if (!parsed.ok()) return parsed.take_error();
     const PhcString& phc = *parsed;
+    auto crypto = cryptoFunctions();
+    if (!crypto.ok()) return crypto.take_error();
 
-    argon2_type type;
+    Argon2Call call = kStoredForm;
     if (phc.id == "argon2d") {
-        type = Argon2_d;
+        call.variant = Argon2Variant::D;
     } else if (phc.id == "argon2i") {
-        type = Argon2_i;
-    } else if (phc.id == "argon2id") {
-        type = Argon2_id;
-    } else {
+        call.variant = Argon2Variant::I;
+    } else if (phc.id != "argon2id") {
         return false;
     }
 
-    std::uint32_t version = ARGON2_VERSION_13;
     if (phc.version) {
         const auto v = parse_u32(*phc.version);
-        if (!v || (*v != ARGON2_VERSION_10 && *v != ARGON2_VERSION_13)) return false;
-        version = *v;
+        if (!v || (*v != kArgon2Version10 && *v != kArgon2Version13)) return false;
+        call.version = *v;
     }
 
-    std::uint32_t m = kArgon2MemoryKiB, t = kArgon2Passes, p = kArgon2Lanes;
     for (const auto& [name, value] : phc.params) {
         const auto number = parse_u32(value);
         if (!number) return false;
         if (name == "m") {
-            m = *number;
+            call.memory_kib = *number;
         } else if (name == "t") {
-            t = *number;
+            call.passes = *number;
         } else if (name == "p") {
-            p = *number;
+            call.lanes = *number;
         } else {
             return false;
         }
@@ -187,30 +178,24 @@ Result<bool> verify_password_hash(std::string_view password, std::string_view st
 
     // A hash copied in from elsewhere must not make every sign-in allocate
     // gigabytes or run for minutes.
-    if (m > kArgon2MaxMemoryKiB || t > kArgon2MaxPasses || p > kArgon2MaxLanes) return false;
+    if (call.memory_kib > kArgon2MaxMemoryKiB || call.passes > kArgon2MaxPasses ||
+        call.lanes > kArgon2MaxLanes)
+        return false;
     if (!phc.salt || !phc.hash) return false;
     const auto salt = base64_decode(*phc.salt, false);
-    if (!salt.ok() || salt->size() < ARGON2_MIN_SALT_LENGTH || salt->size() > 64) return false;
+    if (!salt.ok() || salt->size() < kArgon2MinSaltLength || salt->size() > 64) return false;
 
-    std::string computed(phc.hash->size(), '\0');
-    WipeOnExit wipe_computed(computed);
-    const int rc = argon2_hash(t, m, p, password.data(), password.size(), salt->data(),
-                               salt->size(), computed.data(), computed.size(), nullptr, 0, type,
-                               static_cast<argon2_version>(version));
-    if (rc != ARGON2_OK) return false;
-    return CRYPTO_memcmp(computed.data(), phc.hash->data(), computed.size()) == 0;
+    call.length = phc.hash->size();
+    auto computed = (*crypto)->argon2(call, password, *salt);
+    if (!computed.ok()) return false;
+    WipeOnExit wipe_computed(*computed);
+    return (*crypto)->sameBytes(*computed, *phc.hash);
 }
 
 Result<std::string> derive_key(std::string_view password, std::string_view salt) {
-    std::string key(kArgon2OutputLength, '\0');
-    const int rc =
-        argon2id_hash_raw(kArgon2Passes, kArgon2MemoryKiB, kArgon2Lanes, password.data(),
-                          password.size(), salt.data(), salt.size(), key.data(), key.size());
-    if (rc != ARGON2_OK) {
-        wipe(key);
-        return fail(argon2_error_message(rc));
-    }
-    return key;
+    auto crypto = cryptoFunctions();
+    if (!crypto.ok()) return crypto.take_error();
+    return (*crypto)->argon2(kStoredForm, password, salt);
 }
 
 }  // namespace saldovyn

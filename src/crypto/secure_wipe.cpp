@@ -1,11 +1,13 @@
 #include "crypto/secure_wipe.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 namespace saldovyn {
 
+// glibc's explicit_bzero: a write the compiler keeps although nothing reads
+// the bytes again.
 void wipe(std::string& secret) {
-    if (!secret.empty()) OPENSSL_cleanse(secret.data(), secret.size());
+    if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
     secret.clear();
 }
 

@@ -1,24 +1,12 @@
 #include "crypto/uuid.h"
 
-#include <openssl/rand.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include "crypto/random.h"
 
 namespace saldovyn {
 
 std::vector<std::string> new_uuids(std::size_t count) {
     std::vector<unsigned char> random(count * 16);
-    // Drawn in pieces that fit RAND_bytes' int length.
-    for (std::size_t done = 0; done < random.size();) {
-        const std::size_t piece =
-            std::min<std::size_t>(random.size() - done, std::numeric_limits<int>::max());
-        // Without a working random source no id can be trusted to be unique;
-        // OpenSSL only fails here when the system has no entropy at all.
-        if (RAND_bytes(random.data() + done, static_cast<int>(piece)) != 1) std::abort();
-        done += piece;
-    }
+    fill_random(random.data(), random.size());
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::vector<std::string> ids;
     ids.reserve(count);

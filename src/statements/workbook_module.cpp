@@ -4,8 +4,7 @@
 #include "statements/workbook_readers.h"
 #include "statements/xlsx_sheet.h"
 
-extern "C" __attribute__((visibility("default"))) const saldovyn::WorkbookReaders*
-saldovyn_workbook_readers() {
+extern "C" __attribute__((visibility("default"))) const void* saldovyn_workbook_readers() {
     static constexpr saldovyn::WorkbookReaders readers{
         saldovyn::kWorkbookReadersVersion,
         &saldovyn::workbooks::readFirstWorksheet,

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/result.h"
 #include "statements/statement_rows.h"
@@ -13,7 +12,7 @@ namespace saldovyn {
 // module of their own, libsaldovyn_workbooks.so (xlsx_sheet.cpp and
 // html_table.cpp on libzip and libxml2), loaded at the first workbook: a start
 // that opens none loads neither library. The module is built beside the
-// executable and installed into <prefix>/lib/saldovyn.
+// executable and installed into <prefix>/lib/saldovyn (base/run_time_module.h).
 
 // True when the bytes start like a zip archive (an .xlsx workbook is one).
 bool looksLikeZip(std::string_view bytes);
@@ -42,14 +41,8 @@ inline constexpr const char* kWorkbookReadersMissing =
     "Arbetsboken kan inte läsas: Saldovyns del för Excel-filer (libsaldovyn_workbooks.so) "
     "saknas eller är skadad. Installera om Saldovyn.";
 
-// Where readFirstWorksheet and readHtmlTable look for the module from now on
-// (the first folder that holds it), making them look again. By default: the
-// executable's own folder (the build tree) and the installed module folder
-// relative to it (<prefix>/bin → <prefix>/lib/saldovyn). For the programs of
-// the build tree that are not beside the module (tests, benchmarks, fuzzers).
-void setWorkbookReaderFolders(std::vector<std::string> folders);
-
-// What the module offers, through its one visible entry, kWorkbookReadersEntry.
+// What the module offers, through its one visible entry, kWorkbookReadersEntry
+// (base/run_time_module.h says where it is looked for).
 struct WorkbookReaders {
     int version;  // kWorkbookReadersVersion of the build that made the module
     Result<CellTable> (*firstWorksheet)(std::string_view bytes);
@@ -58,6 +51,5 @@ struct WorkbookReaders {
 inline constexpr int kWorkbookReadersVersion = 1;
 inline constexpr char kWorkbookReadersFile[] = "libsaldovyn_workbooks.so";
 inline constexpr char kWorkbookReadersEntry[] = "saldovyn_workbook_readers";
-using WorkbookReadersEntry = const WorkbookReaders* (*)();
 
 }  // namespace saldovyn

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "crypto/base64.h"
+#include "crypto/crypto_module.h"
+#include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/password_hash.h"
+#include "logging/logging.h"
+#include "support/built_modules.h"
 
 namespace saldovyn {
 namespace {
@@ -36,6 +40,45 @@ TEST(Base64, AcceptsOnlyTheCanonicalPaddedForm) {
     }
     EXPECT_FALSE(base64_decode("QUI=", false).ok());
     EXPECT_FALSE(base64_decode("QR", false).ok()) << "stray bits";
+}
+
+TEST(Digest, KeepsTheBytesOfIdsAlreadyOnDisk) {
+    // The per-computer folders and the revisions of merges and unnamed
+    // versions are named by these digests, on two computers alike: SHA-256
+    // over each part preceded by its length (8 bytes, little-endian).
+    // Expected values from an independent SHA-256.
+    struct Case {
+        std::initializer_list<std::string_view> parts;
+        std::size_t digits;
+        const char* hex;
+    };
+    const Case cases[] = {
+        // No parts: the standard vector of the empty input.
+        {{}, 64, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {{""}, 64, "af5570f5a1810b7af78caf4bc70a660f0df51e42baf91d4de5b2328de0e83dfc"},
+        {{"data folder", "/home/anna/Saldovyn"}, 16, "da75941511b3b331"},
+        {{"stored version", "{\n  \"version\": 1\n}"}, 16, "6101b33ed78ae867"},
+        {{"merge", "0123456789abcdef", "fedcba9876543210", "a=ours"},
+         64,
+         "5ae8677747f7c0587f00dd161f40b0c1157123e10eb7190d82c17feb54035cff"},
+        // The lengths keep parts from running together.
+        {{"ab", "c"}, 64, "43ee655579de01ca739b3f95c1c2d3f46d353b2c0df818064ea594506cdb2617"},
+        {{"a", "bc"}, 64, "9a8acca1b6c6c0befd3fbc756aed625da998c998f7252e738c4ef061906b9b21"},
+        {{"åäö"}, 64, "b4b1858de05fe10a7e8d74ef3912991975f648b501a2726190e9d4ad2089ba19"},
+        // Never more digits than the digest has.
+        {{""}, 80, "af5570f5a1810b7af78caf4bc70a660f0df51e42baf91d4de5b2328de0e83dfc"},
+        {{""}, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(digest_hex(c.parts, c.digits), c.hex) << c.hex;
+}
+
+TEST(Digest, RandomHexHasTheDigitsAskedFor) {
+    for (const std::size_t digits : {0u, 1u, 16u, 33u}) {
+        const std::string a = random_hex(digits);
+        EXPECT_EQ(a.size(), digits);
+        EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
+    }
+    EXPECT_NE(random_hex(16), random_hex(16));
 }
 
 TEST(PasswordHash, NewHashesArePhcStringsWithFreshSalts) {
@@ -153,6 +196,43 @@ TEST(Encryption, DecryptedBytesMustBeUtf8) {
     auto r = decrypt_data(*blob, "pw");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().find("utf-8"), std::string::npos) << r.error();
+}
+
+TEST(CryptoModule, AnUnusableModuleRefusesEveryOperationAndSaysWhy) {
+    // Made while the module of this build is found.
+    const std::string blob = encrypt_data("dokument", "pw").value();
+    const std::string hash = hash_password("pw").value();
+    for (const test::Unusable how : test::kEveryUnusable) {
+        SCOPED_TRACE(test::describe(how));
+        std::vector<std::string> logged;
+        const LogCapture capture([&](LogLevel level, std::string_view, std::string_view msg) {
+            if (level == LogLevel::Error) logged.emplace_back(msg);
+        });
+        const test::UnusableModule module(kCryptoModuleFile, how);
+        const std::vector<Error> refusals = {
+            encrypt_data("dokument", "pw").take_error(),
+            decrypt_data(blob, "pw").take_error(),
+            hash_password("pw").take_error(),
+            verify_password_hash("pw", hash).take_error(),
+            derive_key("pw", std::string(16, 's')).take_error(),
+        };
+        for (const Error& refusal : refusals) {
+            EXPECT_EQ(refusal.code, ErrorCode::CryptoModuleMissing);
+            EXPECT_EQ(refusal.text, kCryptoModuleMissing);
+        }
+        ASSERT_EQ(logged.size(), refusals.size());
+        for (const std::string& line : logged)
+            EXPECT_TRUE(line.starts_with("Failed to load the encryption module: ")) << line;
+        EXPECT_NE(logged.front().find(how == test::Unusable::Missing ? "not found"
+                                      : how == test::Unusable::NotALibrary
+                                          ? kCryptoModuleFile
+                                          : "is not a module of this version"),
+                  std::string::npos)
+            << logged.front();
+    }
+    // The module of this build is found again, and opens what it sealed.
+    EXPECT_EQ(decrypt_data(blob, "pw").value(), "dokument");
+    EXPECT_TRUE(verify_password_hash("pw", hash).value());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ set(expected
     bin/saldovyn
     ${LIBDIR}/saldovyn/libsaldovyn_charts.so
     ${LIBDIR}/saldovyn/libsaldovyn_workbooks.so
+    ${LIBDIR}/saldovyn/libsaldovyn_crypto.so
     share/applications/${app}.desktop
     share/metainfo/${app}.metainfo.xml
     share/icons/hicolor/scalable/apps/${app}.svg)

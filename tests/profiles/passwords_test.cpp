@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "crypto/crypto_module.h"
 #include "crypto/encryption.h"
 #include "logging/logging.h"
 #include "profiles/commit_faults.h"
 #include "profiles/profile_commit.h"
 #include "profiles/profiles.h"
 #include "support/ancestry.h"
+#include "support/built_modules.h"
 #include "support/temp_home.h"
 
 namespace saldovyn {
@@ -178,6 +180,41 @@ TEST_F(Passwords, AnInterruptedChangeLeavesTheProfileOpenWithOneOfThePasswords) 
     EXPECT_EQ(listing(),
               (std::vector<std::string>{"balances.json", "config.json", "transactions.json"}));
     expect_no_secret_logged();
+}
+
+TEST_F(Passwords, WithoutTheEncryptionModuleEveryPasswordCommandRefusesAndChangesNothing) {
+    const std::string finance = R"({"version":1,"data":{"accounts":[]}})";
+    ASSERT_TRUE(call("write_finance_data", {{"userName", "anna"}, {"data", finance}}).ok());
+    ASSERT_TRUE(call("set_user_password", {{"userName", "anna"}, {"password", kOld}}).ok());
+    ASSERT_TRUE(call("write_finance_data", {{"userName", "bo"}, {"data", finance}}).ok());
+    const fs::path bo = home.data_dir() / "users" / "bo";
+    const auto files = [&] {
+        std::vector<std::string> bytes;
+        for (const fs::path& folder : {dir, bo})
+            for (const std::string& name : test::profile_files(folder))
+                bytes.push_back(name + ": " + test::slurp(folder / name));
+        return bytes;
+    };
+    const auto before = files();
+    const test::UnusableModule module(kCryptoModuleFile, test::Unusable::Missing);
+    const std::pair<const char*, json> calls[] = {
+        {"verify_user_password", {{"userName", "anna"}, {"password", kOld}}},
+        {"read_finance_data", {{"userName", "anna"}, {"password", kOld}}},
+        {"write_finance_data", {{"userName", "anna"}, {"data", finance}, {"password", kOld}}},
+        {"change_user_password",
+         {{"userName", "anna"}, {"currentPassword", kOld}, {"newPassword", kNew}}},
+        {"remove_user_password", {{"userName", "anna"}, {"currentPassword", kOld}}},
+        {"set_user_password", {{"userName", "bo"}, {"password", kNew}}},
+    };
+    for (const auto& [name, args] : calls) {
+        const auto refused = call(name, args);
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_EQ(refused.error_code(), ErrorCode::CryptoModuleMissing) << name;
+        EXPECT_EQ(refused.error(), kCryptoModuleMissing) << name;
+    }
+    EXPECT_EQ(files(), before);
+    // An unprotected profile needs no module.
+    EXPECT_TRUE(call("read_finance_data", {{"userName", "bo"}}).ok());
 }
 
 }  // namespace

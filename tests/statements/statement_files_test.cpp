@@ -6,7 +6,7 @@
 #include "statements/statement_file.h"
 #include "statements/statement_reader.h"
 #include "statements/workbook_readers.h"
-#include "support/built_workbook_readers.h"
+#include "support/built_modules.h"
 #include "support/temp_home.h"
 #include "support/xlsx_writer.h"
 
@@ -14,9 +14,6 @@ namespace saldovyn {
 namespace {
 namespace SALDOVYN_TEST_FILE_ID {
 namespace {
-
-// Workbooks and HTML tables are read by the module of this build tree.
-[[maybe_unused]] const bool workbookReadersFound = (test::useBuiltWorkbookReaders(), true);
 
 using Rows = std::vector<ParsedRow>;
 using Strings = std::vector<std::string>;
@@ -637,22 +634,19 @@ TEST(Workbook, BadWorkbooksSayWhat) {
 }
 
 TEST(Workbook, AMissingOrForeignReaderModuleSaysSoInSwedish) {
-    // The folder holds no module, then a file by the module's name that is no
-    // library: both are refused with the same message, and nothing crashes.
-    const test::TempHome folder;
+    // Every way the module can be unusable is refused with the same message,
+    // and nothing crashes.
     const std::string xlsx = test::makeXlsx({{test::text("Datum")}});
     const std::string html = "<html><body><table><tr><td>Datum</td></tr></table></body></html>";
-    for (const bool foreignFile : {false, true}) {
-        if (foreignFile) std::ofstream(folder.path() / kWorkbookReadersFile) << "not a library";
-        setWorkbookReaderFolders({folder.path().string()});
+    for (const test::Unusable how : test::kEveryUnusable) {
+        const test::UnusableModule module(kWorkbookReadersFile, how);
         for (const std::string* bytes : {&xlsx, &html}) {
             const auto r = openStatement(*bytes);
-            ASSERT_FALSE(r.ok()) << foreignFile;
+            ASSERT_FALSE(r.ok()) << test::describe(how);
             EXPECT_EQ(r.error(), kWorkbookReadersMissing);
         }
     }
     // Pointed back at the built module, the same workbook reads.
-    test::useBuiltWorkbookReaders();
     EXPECT_TRUE(openStatement(xlsx).ok());
 }
 

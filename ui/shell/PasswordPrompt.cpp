@@ -10,6 +10,11 @@
 
 namespace saldovyn {
 
+QString passwordFailureText(ErrorCode code, const QString& otherwise) {
+    return code == ErrorCode::CryptoModuleMissing ? QString::fromUtf8(kCryptoModuleMissingText)
+                                                  : otherwise;
+}
+
 PasswordPrompt::PasswordPrompt(QWidget* anchor, const ViewContext& ctx, const QString& userName,
                                const QString& note)
     : OverlayDialog(anchor, QStringLiteral("Ange lösenord"), 400), ctx_(ctx), userName_(userName) {
@@ -72,7 +77,8 @@ void PasswordPrompt::signIn() {
     setBusy(false);
     if (!answer) {
         logFailure("Failed to verify password:", answer.error());
-        error_->setText(QStringLiteral("Kunde inte verifiera lösenord"));
+        error_->setText(passwordFailureText(answer.error_code(),
+                                            QStringLiteral("Kunde inte verifiera lösenord")));
         return;
     }
     if (!*answer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "widgets/OverlayDialog.h"
 #include "widgets/ViewContext.h"
 
@@ -8,6 +9,14 @@ class QLineEdit;
 class QPushButton;
 
 namespace saldovyn {
+
+// What a password dialog says when the backend failed: that the encryption
+// module is missing (ErrorCode::CryptoModuleMissing), else `otherwise`.
+QString passwordFailureText(ErrorCode code, const QString& otherwise);
+
+inline constexpr char kCryptoModuleMissingText[] =
+    "Lösenordsskyddade profiler kan inte öppnas eller skyddas: Saldovyns del för kryptering "
+    "(libsaldovyn_crypto.so) saknas eller är skadad. Installera om Saldovyn.";
 
 // "Ange lösenord": asks for the password of a protected profile and checks it
 // with the backend before the profile opens.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/PasswordPrompt.h"
 #include "shell/UserName.h"
 #include "widgets/Console.h"
 #include "widgets/Widgets.h"
@@ -101,7 +102,8 @@ void PasswordDialog::save() {
             error_->setText(QStringLiteral("Fel nuvarande lösenord"));
         } else {
             logFailure("Failed to change password:", status.error());
-            error_->setText(QStringLiteral("Kunde inte ändra lösenord"));
+            error_->setText(passwordFailureText(status.error_code(),
+                                                QStringLiteral("Kunde inte ändra lösenord")));
         }
         return;
     }

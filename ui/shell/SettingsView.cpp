@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "shell/PasswordPrompt.h"
 #include "shell/SettingsDialogs.h"
 #include "widgets/Appearance.h"
 #include "widgets/Console.h"
@@ -310,7 +311,7 @@ void SettingsView::confirmRemovePassword() {
             "remove_user_password", {{"userName", ss(userName_)}, {"currentPassword", *password}});
         if (!status) {
             logFailure("Failed to remove password:", status.error());
-            dialog->setError(qs(status.error()));
+            dialog->setError(passwordFailureText(status.error_code(), qs(status.error())));
             return;
         }
         dialog->closeDialog();

@@ -1,7 +1,10 @@
 #include <QPushButton>
 
+#include "crypto/crypto_module.h"
+#include "shell/PasswordPrompt.h"
 #include "shell/Sidebar.h"
 #include "shell_fixture.h"
+#include "support/built_modules.h"
 
 namespace saldovyn::test {
 namespace {
@@ -94,6 +97,20 @@ TEST_F(StartPageTest, ProtectedProfileAsksForItsPassword) {
     // Memory only: the persistent store never sees it.
     settings->sync();
     EXPECT_EQ(slurp(home.path() / "settings.ini").find("hemligt"), std::string::npos);
+}
+
+TEST_F(StartPageTest, WithoutTheEncryptionModuleTheSignInSaysSoInSwedish) {
+    createProfile("Anna");
+    protect("Anna", "hemligt");
+    open();
+    const UnusableModule module(kCryptoModuleFile, Unusable::Missing);
+    click("profile:Anna");
+    type("passwordField", "hemligt");
+    click("signInButton");
+    EXPECT_EQ(text("passwordError"), QString::fromUtf8(kCryptoModuleMissingText));
+    EXPECT_NE(dialog("passwordPrompt"), nullptr);
+    EXPECT_TRUE(root().startPageShown());
+    EXPECT_FALSE(session->getSessionPassword().has_value());
 }
 
 TEST_F(StartPageTest, ProfileProtectedAfterTheListLoadedStillAsks) {
