@@ -120,7 +120,7 @@ TEST(JsonRead, AcceptsExactlyWhatAFullParseAccepts) {
     }
     // nlohmann::json takes a NUL byte for the end of the text; JSON has none
     // outside an escape.
-    for (const std::string text : {std::string("2\0", 2), std::string("null\0", 5)}) {
+    for (const std::string& text : {std::string("2\0", 2), std::string("null\0", 5)}) {
         EXPECT_FALSE(parse_json(text).ok()) << text;
     }
 }
