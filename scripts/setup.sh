@@ -47,7 +47,8 @@ build_in() {
 # With -DSALDOVYN_FUZZ=ON it also builds the libFuzzer targets, each of which
 # then runs for a short while (SALDOVYN_FUZZ_SECONDS) as a test of this half
 # (fuzz/CMakeLists.txt); that run is left out while the envelope target's
-# open finding (a byte order mark before the object) would fail it.
+# open finding (the layout of a text whose own "parents" member is taken out
+# changes on the second stamp) would fail it.
 sanitized_build() {
   build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF \
     -DSALDOVYN_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++ \
