@@ -43,14 +43,11 @@ build_in() {
 # The second build: AddressSanitizer + UndefinedBehaviorSanitizer, in its own
 # folder. clang at -O1 with line tables only compiles it in about a third of the
 # time GCC takes at -O2 with full debug information; reports still name file
-# and line. Warnings are the normal build's business (GCC, -Werror in CI).
-# With -DSALDOVYN_FUZZ=ON it also builds the libFuzzer targets, each of which
-# then runs for a short while (SALDOVYN_FUZZ_SECONDS) as a test of this half
-# (fuzz/CMakeLists.txt); that run is left out while the envelope target's
-# open finding (the layout of a text whose own "parents" member is taken out
-# changes on the second stamp) would fail it.
+# and line. Warnings are the normal build's business (GCC, -Werror in CI). It
+# also builds the libFuzzer targets, each of which then runs for a short while
+# (SALDOVYN_FUZZ_SECONDS) as a test of this half (fuzz/CMakeLists.txt).
 sanitized_build() {
-  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_BENCH=OFF \
+  build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_FUZZ=ON -DSALDOVYN_BENCH=OFF \
     -DSALDOVYN_WERROR=OFF -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
 }
