@@ -137,15 +137,30 @@ namespace {
 // The text with its ancestry members left out, and `ancestry` written after
 // `version` when given.
 std::string rebuilt(std::string_view text, const Envelope& envelope, const Ancestry* ancestry) {
-    const auto& members = envelope.members;
     if (!envelope.object) return std::string(text);
+    const auto& members = envelope.members;
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!is_ancestry_key(members[i].key)) kept.push_back(i);
+    // With no other member the ancestry members go, and what is left is
+    // stamped as the empty object it now is: so that taking the ancestry out
+    // and writing it in again gives the same bytes.
+    if (kept.empty() && !members.empty()) {
+        const std::string empty = std::string(text.substr(0, members.front().begin)) +
+                                  std::string(text.substr(members.back().end));
+        Envelope none = envelope;
+        none.members.clear();
+        return rebuilt(empty, none, ancestry);
+    }
     // The white space that leads each member in this text: what follows the
-    // comma between two members, or the opening brace before the only one.
+    // comma before the second member that stays, or the opening brace before
+    // the first member. Only members that stay count, so a text without its
+    // ancestry is laid out as it was with it.
     std::string_view lead;
-    if (members.size() >= 2) {
-        std::size_t at = members[1].begin;
+    if (kept.size() >= 2) {
+        std::size_t at = members[kept[1]].begin;
         while (at > 0 && is_json_space(text[at - 1])) --at;
-        lead = text.substr(at, members[1].begin - at);
+        lead = text.substr(at, members[kept[1]].begin - at);
     } else if (!members.empty()) {
         const std::size_t brace = text.rfind('{', members[0].begin);
         lead = text.substr(brace + 1, members[0].begin - brace - 1);

@@ -61,6 +61,32 @@ TEST(Envelope, AncestryGoesAfterTheVersionInTheTextsOwnLayout) {
     }
 }
 
+// The layout of the members that stay decides how the ancestry is written,
+// so a text stamped, stripped and stamped again comes out byte for byte the
+// same, wherever an older ancestry stood and however it was spaced.
+TEST(Envelope, StampingAgainAfterTakingTheAncestryOutGivesTheSameBytes) {
+    for (const std::string& text : {
+             std::string("{ \"parents\" : 1 ,\n \"data\" : [] }"),
+             std::string("\xEF\xBB\xBF{ \"parents\" : 1 ,\r \"data\" : [] }"),
+             std::string("{\"revision\":\"0000000000000001\",\n  \"a\":1, \"b\":2}"),
+             std::string("{ \"parents\" : 1 }"),
+             std::string("{\n  \"ancestors\": [],\n  \"revision\": 2\n}"),
+         }) {
+        SCOPED_TRACE(text);
+        auto envelope = read_envelope(text);
+        ASSERT_TRUE(envelope) << envelope.error();
+        const std::string stamped = with_ancestry(text, *envelope, kAncestry);
+        auto again = read_envelope(stamped);
+        ASSERT_TRUE(again) << again.error();
+        EXPECT_EQ(again->ancestry, kAncestry);
+        const std::string bare = without_ancestry(stamped, *again);
+        auto plain = read_envelope(bare);
+        ASSERT_TRUE(plain) << plain.error();
+        EXPECT_EQ(plain->ancestry, std::nullopt);
+        EXPECT_EQ(with_ancestry(bare, *plain, kAncestry), stamped);
+    }
+}
+
 TEST(Envelope, OnlyRevisionIdsAreTakenFromAText) {
     // Ids name files on this computer; a copy from elsewhere names anything.
     auto envelope = read_envelope(
