@@ -13,6 +13,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using json = nlohmann::json;
 
@@ -189,9 +191,13 @@ TEST(CommandRunner, UnusableLogDirectoryWarnsAndLogsToStderr) {
 }
 
 }  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace
 }  // namespace saldovyn
 
 namespace saldovyn {
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
 namespace {
 
 TEST(WindowShell, ShellThatCannotStartEndsWithAFatalLine) {
@@ -202,5 +208,7 @@ TEST(WindowShell, ShellThatCannotStartEndsWithAFatalLine) {
     EXPECT_NE(r.err.find("error while running Saldovyn application: "), std::string::npos) << r.err;
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

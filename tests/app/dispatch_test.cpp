@@ -8,6 +8,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 struct ArgCase {
     const char* command;
@@ -132,5 +134,7 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -39,5 +41,7 @@ TEST(SecretArgs, TheCallersCopyLosesItsPasswordsAndNothingElse) {
                           {"data", "{}"}}));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -8,6 +8,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // Whatever a reader passes over is still checked: every text is accepted
 // exactly when a full JSON parse accepts it, however little the reader takes.
@@ -203,5 +205,7 @@ TEST(JsonRead, ErrorsSayWhere) {
     EXPECT_EQ(parse_json("\xEF\xBB\xBF[1, tru]").error(), "invalid value at byte 8");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Utf8, WellFormedAndWhereItStopsBeing) {
     struct Case {
@@ -43,5 +45,7 @@ TEST(Utf8, DecodingPassesOverBadBytesOneAtATime) {
                                               U'\U0001F600'}));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 constexpr const char* kDefaultText =
     "[paths]\n"
@@ -82,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "show_transactions"},
         ParseCase{"not_toml", "[paths\n", "line 1"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+#undef WINDOW  // the next file of its unity group could have a WINDOW of its own
 
 TEST(AppConfig, BrokenFileIsReportedAndNeverRepairedByLoading) {
     test::TempHome home;
@@ -147,5 +150,7 @@ TEST(AppConfig, ProcessWideConfigIsInstalledOnce) {
     EXPECT_FALSE(install_config(AppConfig{}).ok());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -14,6 +14,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Base64, RoundTripsEveryTailLength) {
     const std::string bytes("\x00\xff\x10 abc\xfe", 8);
@@ -233,5 +235,7 @@ TEST(CryptoModule, AnUnusableModuleRefusesEveryOperationAndSaysWhy) {
     EXPECT_TRUE(verify_password_hash("pw", hash).value());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

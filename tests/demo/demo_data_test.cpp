@@ -13,6 +13,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using nlohmann::json;
 namespace chr = std::chrono;
@@ -228,5 +230,7 @@ TEST(DemoRandom, IsTheAbsoluteValueOfTheDoubleMix) {
     EXPECT_EQ(demo_random(0), 13622895711870u);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

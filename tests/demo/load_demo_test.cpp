@@ -17,6 +17,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 namespace chr = std::chrono;
@@ -260,5 +262,7 @@ TEST(LoadDemoUser, ProtectedDemoIsReturnedToTheOpenState) {
     EXPECT_EQ(json::parse(read->get<std::string>()).at("data"), generate_transactions(kMarch10));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -12,6 +12,9 @@
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -339,3 +342,6 @@ TEST(ImportView, PreviewTextsAndMessages) {
               "Import klar! 1 nya konton och 7 nya månadskollar importerade.");
     EXPECT_TRUE(importSummaryLines(ImportPreview{}).empty());
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

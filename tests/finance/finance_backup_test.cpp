@@ -4,6 +4,9 @@
 
 #include "finance/overview_figures.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -74,3 +77,6 @@ TEST(FinanceBackup, TellsWhatItHolds) {
     };
     for (const Case& c : cases) EXPECT_EQ(backupContentsText(c.data), c.text);
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

@@ -5,6 +5,9 @@
 #include "finance/finance_changes.h"
 #include "finance/finance_data.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 using namespace std::chrono;
 
@@ -507,3 +510,6 @@ TEST(FinanceDocument, NewAccountsAndMonthsFollowTheDocumentTheyJoin) {
     EXPECT_EQ(addCopyOfLatest(empty, today).error_code(), ErrorCode::NotFound);
     EXPECT_TRUE(empty.snapshots.empty());
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -262,3 +265,6 @@ TEST(Forecast, ChartRunsFromTheFirstRecordToTheHorizon) {
     EXPECT_EQ(points.back().x, 12);
     EXPECT_EQ(points.back().axisLabel, "nov 2026");
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -213,3 +216,6 @@ TEST(GoalInput, ReadsWhatTheDialogHolds) {
         }
     }
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

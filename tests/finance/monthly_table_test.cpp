@@ -5,6 +5,9 @@
 #include "support/date_text_cases.h"
 #include "support/swedish_number_cases.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 using namespace std::chrono;
 
@@ -209,3 +212,6 @@ TEST(MonthlyTable, NewMonthAndCopyOfTheLatest) {
     EXPECT_NE(copy->id, "s3");
     EXPECT_FALSE(copyLatestSnapshot(FinanceData{}, today).has_value());
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

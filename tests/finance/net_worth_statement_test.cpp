@@ -4,6 +4,9 @@
 
 #include "support/documents.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -182,3 +185,6 @@ TEST(NetWorthStatement, ValueTicksNeverRepeatALabel) {
         }
     }
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

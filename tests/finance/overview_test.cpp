@@ -2,6 +2,9 @@
 
 #include "finance/overview_figures.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 using namespace std::chrono;
 
@@ -161,3 +164,6 @@ TEST(Overview, BackupTextAndFileNames) {
     EXPECT_EQ(backupFileName(t), "backup-2025-11-05T08-30-00-007Z.json");
     EXPECT_EQ(csvExportFileName(t + microseconds{999}), "export-2025-11-05T08-30-00-007Z.csv");
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

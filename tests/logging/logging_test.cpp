@@ -15,6 +15,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 std::string utc_today() {
     const std::time_t t = std::time(nullptr);
@@ -135,5 +137,7 @@ TEST(Logging, DailyFileFormatFilterAndSecondInit) {
     EXPECT_LT(written, static_cast<std::size_t>(kFlood));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -17,6 +17,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 using test::Engine;
@@ -348,5 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, TwoComputers,
                              return std::string("Dropbox");
                          });
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -10,6 +10,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 Snapshot record(std::string id, std::string date, std::vector<BalanceEntry> balances) {
     return Snapshot{std::move(id), std::move(date), std::move(balances), {}};
@@ -257,5 +259,7 @@ TEST(FinanceMerge, PropertiesOfRandomHistories) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

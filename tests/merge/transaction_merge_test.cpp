@@ -10,6 +10,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 Transaction tx(std::string id, std::string date, double amount,
                std::optional<std::string> category) {
@@ -157,5 +159,7 @@ TEST(TransactionMerge, PropertiesOfRandomHistories) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

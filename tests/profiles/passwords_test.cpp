@@ -18,6 +18,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -215,5 +217,7 @@ TEST_F(Passwords, WithoutTheEncryptionModuleEveryPasswordCommandRefusesAndChange
     EXPECT_TRUE(call("read_finance_data", {{"userName", "bo"}}).ok());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -14,6 +14,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -82,5 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, ProfileLockOn,
                          ::testing::Values(Target{"Folder", false}, Target{"LockFile", true}),
                          [](const auto& target) { return std::string(target.param.name); });
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -12,6 +12,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -228,5 +230,7 @@ TEST(DataDirectory, IsTheExpandedSettingAndHoldsTheProfileFiles) {
               "Username cannot contain '..'");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

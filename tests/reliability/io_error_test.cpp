@@ -23,6 +23,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -167,5 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                "No space left on device"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -21,6 +21,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
@@ -173,5 +175,7 @@ TEST_F(KillTest, KilledPasswordChangeOpensWithExactlyOnePassword) {
     EXPECT_EQ(lockouts + damaged + stray, 0);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -20,6 +20,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using nlohmann::json;
 
@@ -150,5 +152,7 @@ TEST(ProfileRace, AnotherProcesssWriteIsSeenAndNeverOverwrittenUnseen) {
     EXPECT_EQ(lost, 0);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

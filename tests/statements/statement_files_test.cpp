@@ -12,6 +12,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using Rows = std::vector<ParsedRow>;
 using Strings = std::vector<std::string>;
@@ -648,5 +650,7 @@ TEST(Workbook, AMissingOrForeignReaderModuleSaysSoInSwedish) {
     EXPECT_TRUE(openStatement(xlsx).ok());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Trim, WideWhiteSpaceButNeverPartOfALetter) {
     struct Case {
@@ -252,5 +254,7 @@ TEST(StatementPreview, StepsAndMessages) {
     EXPECT_EQ(previewOverflowText(20), std::nullopt);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -10,6 +10,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(ConflictCopies, NamesOfEachEngineAndTheGeneralForm) {
     struct Case {
@@ -87,5 +89,7 @@ TEST(ConflictCopies, AProfileFolderListsItsCopiesButNoLink) {
     EXPECT_TRUE(list_conflict_copies(home.config(), "nobody").value().empty());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

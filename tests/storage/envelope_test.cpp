@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 const Ancestry kAncestry{
     "00000000000000cc", {"00000000000000bb"}, {"00000000000000bb", "00000000000000aa"}};
@@ -111,5 +113,7 @@ TEST(Envelope, ANewVersionNamesTheOneItReplacesAndKeepsABoundedHistory) {
     EXPECT_EQ(next.ancestors.front(), "00000000000000ff");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

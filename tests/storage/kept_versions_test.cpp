@@ -14,6 +14,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -193,5 +195,7 @@ TEST(KeptVersionsPruning, KeepsTheNewestTheLastOfEachDayAndWhatCameFromElsewhere
     EXPECT_EQ(k.stored(id(n)), "v" + std::to_string(n));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -8,6 +8,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Migrate, UpgradesToTheCompactSortedEnvelope) {
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -70,5 +72,7 @@ TEST(Migrate, NamesTheDocumentInParseErrors) {
     EXPECT_EQ(transactions.error().rfind("Failed to parse transaction data: ", 0), 0u);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -12,6 +12,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 using commit_testing::Fault;
@@ -102,5 +104,7 @@ TEST(RecoverProfileDir, RefusesACommitRecordNamingOtherFiles) {
     EXPECT_TRUE(recover_profile_dir(home.path() / "missing").ok());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

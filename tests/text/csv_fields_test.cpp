@@ -8,6 +8,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 std::vector<std::string> split(std::string_view record) {
     std::vector<std::string_view> fields;
@@ -44,5 +46,7 @@ TEST(CsvFields, SloppyQuotesAndOpenRecords) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

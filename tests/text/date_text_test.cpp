@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(DateText, TypedAndBankDatesNameRealDays) {
     for (const auto& c : test::kDateCases) {
@@ -14,5 +16,7 @@ TEST(DateText, TypedAndBankDatesNameRealDays) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

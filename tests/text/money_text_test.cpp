@@ -8,6 +8,9 @@
 #include "text/number_text.h"
 #include "text/unicode_text.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 
 namespace {
@@ -100,3 +103,6 @@ TEST(TrimSpace, RemovesUnicodeSpacesLikeJavaScript) {
     EXPECT_EQ(text::trim("åäö"), "åäö");
     EXPECT_EQ(text::trim(" \u00A0 "), "");
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

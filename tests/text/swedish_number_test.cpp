@@ -10,6 +10,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(SwedishNumber, ReadsTheWholeCellOrNothing) {
     for (const auto& c : test::kSwedishNumberCases)
@@ -66,5 +68,7 @@ TEST(SwedishNumber, TheColumnSettlesALoneMarkBeforeThreeDigits) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

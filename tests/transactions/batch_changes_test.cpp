@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 Transaction tx(std::string id, double amount, std::optional<std::string> category = {},
                bool transfer = false, std::string account = "lon") {
@@ -122,5 +124,7 @@ TEST(BatchTexts, OnlyAccountsAddedIsTheAccountOfTheImportDialog) {
         EXPECT_EQ(onlyAccountsAdded(before, c.after), c.onlyAdded) << c.after.accounts[0].id;
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

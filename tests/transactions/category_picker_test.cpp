@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(RowCategorisation, ButtonPickerAndChanges) {
     const std::unordered_map<std::string, std::string> suggestions = {{"s", "cat-mat"},
@@ -58,5 +60,7 @@ TEST(RowCategorisation, ButtonPickerAndChanges) {
     EXPECT_EQ(countCategoryUse({cases[1].t, cases[1].t, cases[2].t}, "cat-noje"), 2u);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -7,6 +7,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // Documents off the usual shape read exactly as the schema says, whichever
 // way the reader takes through them.
@@ -121,5 +123,7 @@ TEST(TransactionChanges, OnlyWhatTheUserChangedReachesTheStoredTransaction) {
     EXPECT_EQ(without, std::vector<Transaction>{tx("other", "2025-03-02", 1)});
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

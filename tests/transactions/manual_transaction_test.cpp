@@ -4,6 +4,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(ManualTransaction, RequiredFieldsAndSign) {
     ManualTransactionInput in{"2024-03-01", "  ICA  ", "125,5", "a1", "cat-mat", false};
@@ -38,5 +40,7 @@ TEST(ManualTransaction, RequiredFieldsAndSign) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(MonthList, FiltersAndStableSorts) {
     const std::vector<Transaction> all = {
@@ -49,5 +51,7 @@ TEST(MonthList, SortHeadingClicks) {
               (SortState{SortColumn::Date, SortDirection::Desc}));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

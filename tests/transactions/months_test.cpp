@@ -4,6 +4,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Months, TextsAndSteps) {
     using namespace std::chrono;
@@ -19,5 +21,7 @@ TEST(Months, TextsAndSteps) {
     EXPECT_EQ(shortMonthName("2024-10"), "okt");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using Words = std::vector<std::string>;
 
@@ -160,5 +162,7 @@ TEST(SuggestCategories, SameAsTheDefinitionOnGeneratedHistories) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

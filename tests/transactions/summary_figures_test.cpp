@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(SummarizeTransactions, TransfersAndZeroAddToNeither) {
     struct Case {
@@ -101,5 +103,7 @@ TEST(Trend, AxisInWholeThousands) {
     EXPECT_EQ(formatThousands(400), "0k");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

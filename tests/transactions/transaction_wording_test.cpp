@@ -6,6 +6,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(Wording, QuestionsAndEmptyMonths) {
     EXPECT_EQ(deleteTransactionQuestion(tx("d", "2024-03-01", -1234, "ICA")),
@@ -15,5 +17,7 @@ TEST(Wording, QuestionsAndEmptyMonths) {
     EXPECT_EQ(noCategorisedDataText("2024-03"), "Ingen kategoriserad data för mars 2024.");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

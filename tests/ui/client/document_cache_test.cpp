@@ -16,6 +16,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using nlohmann::json;
 
@@ -278,5 +280,7 @@ TEST_F(DocumentCacheTest, SignOutAndPasswordChangesEmptyTheCache) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -10,6 +10,9 @@
 #include "support/documents.h"
 #include "support/store_session.h"
 
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+
 using namespace saldovyn;
 using namespace std::chrono;
 
@@ -227,3 +230,6 @@ TEST_F(StoreFixture, ImportWritesOnceAndNeverOverAnUnreadableDocument) {
     EXPECT_FALSE(importBalances(ctx, table, {}).ok());
     EXPECT_EQ(test::slurp(file()), "\xFF garbage");
 }
+
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace

@@ -16,6 +16,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -133,5 +135,7 @@ TEST_F(DiskChangesTest, OnlyAFileAnotherProcessReplacedIsAChange) {
     EXPECT_FALSE(failure.empty());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

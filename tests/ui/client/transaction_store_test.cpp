@@ -9,6 +9,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using nlohmann::json;
 
@@ -251,5 +253,7 @@ TEST_F(TransactionStoreTest, AProtectedProfileIsAddressedWithTheSessionPassword)
     EXPECT_EQ(data.transactions[0].id, "b");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -13,6 +13,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 class TwoWritersTest : public ::testing::Test, protected test::StoreSession {
 protected:
@@ -127,5 +129,7 @@ TEST_F(TwoWritersTest, NewMonthsAreDatedAfterTheRecordsStoredNow) {
     EXPECT_EQ(stored.snapshots[1].balances, stored.snapshots[0].balances);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

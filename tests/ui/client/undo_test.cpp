@@ -15,6 +15,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 Transaction tx(std::string id, double amount, std::string account = "lon") {
     return Transaction{std::move(id),      "2025-03-01", amount, "ICA MAXI",
@@ -198,5 +200,7 @@ TEST_F(UndoTest, AnAccountChangedOutsideTheImportDialogStaysWithTheImportTakenBa
     EXPECT_EQ(financeFile(), finance);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -12,6 +12,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // Assets "a1" (order 1), "a2" (order 2), "a3" (order 3, hidden) and liabilities
 // "l1" (order 0), "l2" (order 1); "a1" has amounts in one record.
@@ -193,5 +195,7 @@ TEST_F(AccountsViewTest, AnEditKeepsAFieldChangedElsewhereAndARemovedAccountRefu
     EXPECT_NE(find<QWidget>("accountName:l1"), nullptr);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -11,6 +11,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 constexpr char kTsv[] =
     "Datum\tSparkonto\tLönekonto\tBolån\n"
@@ -179,5 +181,7 @@ TEST_F(BalanceImportViewTest, SuccessMessageCountsNewAccountsAndNewRecords) {
     EXPECT_EQ(d.snapshots[2].amountFor("a1"), 2.0);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -18,6 +18,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 Account account(std::string id, std::string name, std::string type) {
     Account a;
@@ -253,5 +255,7 @@ TEST_F(ForecastViewTest, FewerThanThreeRecordsShowOnlyTheNotice) {
     EXPECT_NE(find<QPushButton>("addGoalButton"), nullptr);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

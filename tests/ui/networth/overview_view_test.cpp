@@ -26,6 +26,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // Editable fields in screen order: date, a1, a2, l1 (h1 is hidden).
 FinanceData threeMonths() {
@@ -503,5 +505,7 @@ TEST_F(OverviewViewTest, TheDiagramTakesANewLookAtOnce) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -13,6 +13,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 constexpr char kEmpty[] =
     "{\n  \"version\": 1,\n  \"data\": {\n    \"accounts\": [],\n    \"balances\": [],\n"
@@ -175,5 +177,7 @@ TEST_F(RestoreUndoTest, TheBarStaysUntilTheNextChangeOfTheDocument) {
     EXPECT_EQ(find<QWidget>("undoBar"), nullptr);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

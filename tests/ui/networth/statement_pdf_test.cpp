@@ -14,6 +14,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // What a poppler tool prints for the PDF (the file's name last among the
 // arguments, then `after`); no-break spaces as plain ones.
@@ -214,5 +216,7 @@ TEST_F(StatementExportTest, NoRecordNoStatement) {
     EXPECT_FALSE(item->isEnabled());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -7,6 +7,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // What a screen reader is told, read through Qt's accessibility interfaces.
 using AccessibilityTest = ShellTest;
@@ -77,5 +79,7 @@ TEST_F(AccessibilityTest, OverlayIsAModalDialogWithNamedFieldAndFindableError) {
     EXPECT_GE(host->indexOfChild(accessible(find<QWidget>("startPage"))), 0);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -10,6 +10,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using theme::Appearance;
 using theme::Colour;
@@ -152,5 +154,7 @@ TEST(Appearance, TheChoiceAndTheDesktopDecideTheLook) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -20,6 +20,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -181,5 +183,7 @@ TEST_F(ConflictCopyTest, UnreadableCopiesAndSettingsCopiesAreToldOnceAndLeftInPl
     EXPECT_EQ(dialogs.notices.size(), 1);  // told once per opening
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -16,6 +16,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using theme::Scheme;
 
@@ -166,5 +168,7 @@ TEST(DesktopScheme, WithoutAPortalTheDesktopStatesNothing) {
     EXPECT_EQ(heard, std::vector<std::optional<Scheme>>{std::nullopt});
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

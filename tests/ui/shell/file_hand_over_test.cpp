@@ -21,6 +21,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(FileArgument, ThePathAfterTheOptions) {
     const QString here = QDir::current().absolutePath();
@@ -194,5 +196,7 @@ TEST_F(OpenFileTest, TheTransactionsViewOpensOnceAProfileIsEntered) {
     EXPECT_TRUE(dialogs.notices.isEmpty());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

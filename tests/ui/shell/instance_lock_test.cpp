@@ -8,6 +8,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(InstanceLock, SecondInstanceIsRefusedUntilTheFirstEnds) {
     TempHome home;
@@ -29,5 +31,7 @@ TEST(InstanceLock, LockOfACrashedProcessIsTakenOver) {
     EXPECT_EQ(attempt.outcome, InstanceLock::Outcome::Acquired) << attempt.error.toStdString();
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -20,6 +20,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // The other program's changes are seen well within this.
 constexpr std::chrono::seconds kFollowed{2};
@@ -176,5 +178,7 @@ TEST_F(LiveReloadTest, APasswordChangedElsewhereIsAskedForBeforeAnythingIsWritte
     EXPECT_EQ(stored().snapshots.at(0).balances.at(0).amount, 9);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -8,6 +8,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using NavigationTest = ShellTest;
 
@@ -105,5 +107,7 @@ TEST_F(NavigationTest, StartsAtStartPageWhateverIsStoredAndLogsListFailure) {
     EXPECT_TRUE(dialogs.notices.isEmpty());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

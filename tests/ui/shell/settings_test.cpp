@@ -6,6 +6,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 class SettingsTest : public ShellTest {
 protected:
@@ -213,5 +215,7 @@ TEST_F(SettingsTest, ResetConfigurationConfirmsAndNotifies) {
     EXPECT_EQ((*ui)["show_transactions"], false);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

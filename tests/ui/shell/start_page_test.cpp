@@ -8,6 +8,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using StartPageTest = ShellTest;
 
@@ -158,5 +160,7 @@ TEST_F(StartPageTest, DemoFailureShowsNotice) {
     EXPECT_TRUE(root().startPageShown());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

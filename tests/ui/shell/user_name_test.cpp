@@ -4,6 +4,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 struct Case {
     QString name;
@@ -67,5 +69,7 @@ TEST(CheckUserName, RulesInOrder) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -11,6 +11,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(WindowShell, StandardButtonsSpeakSwedish) {
     installSwedishTranslations(*QCoreApplication::instance());
@@ -31,11 +33,15 @@ TEST(WindowShell, StandardButtonsSpeakSwedish) {
 }
 
 }  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace
 }  // namespace saldovyn
 
 #include "shell_fixture.h"
 
 namespace saldovyn::test {
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
 namespace {
 
 using MainWindowTest = ShellTest;
@@ -50,9 +56,13 @@ TEST_F(MainWindowTest, OpensAt1400By800WhateverTheWindowSectionSays) {
 }
 
 }  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
+}  // namespace
 }  // namespace saldovyn::test
 
 namespace saldovyn {
+namespace {
+namespace SALDOVYN_TEST_FILE_ID {
 namespace {
 
 // The window's icon has the sizes that window lists and switchers draw, and
@@ -68,5 +78,7 @@ TEST(WindowShell, ApplicationIconHasTheWindowSizes) {
     EXPECT_EQ(sizes, expected);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

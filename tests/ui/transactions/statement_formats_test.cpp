@@ -11,6 +11,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using Strings = std::vector<std::string>;
 
@@ -64,5 +66,7 @@ TEST(ReadFileLimited, GoneTooLargeOrRead) {
               "Datum;Text;Belopp\n");
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -36,6 +36,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 using test::processQueued;
 using test::waitForViews;
@@ -762,5 +764,7 @@ TEST_F(TransactionsViewTest, AStatementImportIsTakenBackWithTheAccountMadeForIt)
     EXPECT_EQ(find("accountFilter"), nullptr);  // one account again
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

@@ -16,6 +16,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 std::vector<CurvePoint> points(const std::vector<double>& ys) {
     std::vector<CurvePoint> result;
@@ -133,5 +135,7 @@ TEST(ChartPlugin, AMissingOrBrokenPluginLeavesANoticeWhereTheChartWouldBe) {
     EXPECT_EQ(line->tooltipText(), QStringLiteral("mar\n3"));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

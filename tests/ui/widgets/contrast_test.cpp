@@ -15,6 +15,8 @@
 
 namespace saldovyn::theme {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 enum class Use { Text, LargeText, Border };
 
@@ -207,5 +209,7 @@ TEST(Contrast, RatiosMatchTheDefinition) {
     EXPECT_EQ(over(QColor(255, 255, 255, 0), Qt::black), QColor(Qt::black));
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::theme

@@ -16,6 +16,8 @@
 
 namespace saldovyn {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 // An image with a frame of one pixel around `area` (at 1, 1), filled with a
 // colour neither painting uses, then painted by `paint`.
@@ -126,5 +128,7 @@ TEST(DropShadow, FollowsItsWidgetAndLeavesNothingBehind) {
     EXPECT_EQ(darkness(*window, below), 0);
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn

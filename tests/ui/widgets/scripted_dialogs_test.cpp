@@ -7,6 +7,8 @@
 
 namespace saldovyn::test {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 TEST(ScriptedDialogs, AnUnscriptedQuestionFailsTheTestAndIsCancelled) {
     EXPECT_NONFATAL_FAILURE(
@@ -49,5 +51,7 @@ TEST(ScriptedDialogs, ScriptedQuestionsPassQuietly) {
     EXPECT_TRUE(ui.dialogs.unscripted.isEmpty());
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::test

@@ -11,6 +11,8 @@
 
 namespace saldovyn::theme {
 namespace {
+namespace SALDOVYN_TEST_FILE_ID {
+namespace {
 
 QString allSheets() {
     QString text;
@@ -81,5 +83,7 @@ TEST(Theme, ChartSeriesTakeTheirListsColoursInTurn) {
     }
 }
 
+}  // namespace
+}  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace
 }  // namespace saldovyn::theme
