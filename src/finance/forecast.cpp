@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kDaysPerMonth = 365.2425 / 12;
 
-// The month a number of months after that of a calendar date text.
-std::chrono::year_month monthAfter(const std::string& date, long long months) {
-    return *monthOfText(date) + std::chrono::months{months};
-}
-
 std::string monthOf(std::chrono::year_month ym, bool shortForm) {
     const auto year = static_cast<long long>(static_cast<int>(ym.year()));
     const auto month = static_cast<int>(unsigned(ym.month()));
@@ -134,7 +129,7 @@ ForecastRange ForecastPath::at(double months) const {
 
 std::string ForecastPath::monthText(long long months) const {
     if (records.empty()) return {};
-    return monthOf(monthAfter(records.back().date, months), false);
+    return monthOf(*monthAfter(records.back().date, months), false);
 }
 
 long long ForecastPath::monthsUntil(const std::string& date) const {
@@ -195,7 +190,7 @@ std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int hori
     for (const ForecastRecord& r : forecast.records) {
         ForecastChartPoint p;
         p.x = -r.monthsBeforeLatest;
-        p.axisLabel = monthOf(monthAfter(r.date, 0), true);
+        p.axisLabel = monthOf(*monthAfter(r.date, 0), true);
         p.hoverText = r.date + "\nNettoförmögenhet: " + formatMoney(r.value);
         p.history = r.value;
         points.push_back(std::move(p));
@@ -206,7 +201,7 @@ std::vector<ForecastChartPoint> forecastChart(const Forecast& forecast, int hori
         const ForecastRange r = forecast.at(h);
         ForecastChartPoint p;
         p.x = h;
-        p.axisLabel = monthOf(monthAfter(forecast.records.back().date, h), true);
+        p.axisLabel = monthOf(*monthAfter(forecast.records.back().date, h), true);
         p.hoverText = forecast.monthText(h) + "\nFörväntat: " + formatMoney(r.expected) + "\n" +
                       forecastRangeText(r);
         p.expected = r.expected;

@@ -14,19 +14,6 @@ namespace saldovyn {
 
 namespace {
 
-// The same day `years` years before, or the month's last day where that day
-// does not exist (29 February); none for a text that names no day.
-std::optional<long long> yearsBefore(const std::string& date, int years) {
-    const std::optional<long long> day = calendarDayNumber(date);
-    if (!day) return std::nullopt;
-    using namespace std::chrono;
-    const year_month_day ymd{sys_days{days{*day}}};
-    year_month_day earlier = ymd - std::chrono::years{years};
-    if (!earlier.ok())
-        earlier = year_month_day_last{earlier.year(), month_day_last{earlier.month()}};
-    return sys_days{earlier}.time_since_epoch().count();
-}
-
 StatementSection section(const FinanceData& data, const Snapshot& record, std::string_view type,
                          double total) {
     const bool assets = type == "asset";
@@ -104,7 +91,7 @@ std::vector<StatementCurve::Tick> valueTicks(double min, double max) {
 StatementCurve curve(const FinanceData& data, const Snapshot& record) {
     StatementCurve c;
     const std::optional<long long> end = calendarDayNumber(record.date);
-    const std::optional<long long> start = yearsBefore(record.date, kStatementCurveYears);
+    const std::optional<long long> start = dayNumberYearsBefore(record.date, kStatementCurveYears);
     if (!end || !start) return c;
     // The record itself first, so that it is the one kept of its day.
     std::vector<const Snapshot*> taken = {&record};
@@ -160,7 +147,7 @@ std::optional<NetWorthStatement> netWorthStatement(const FinanceData& data,
     s.assets = section(data, record, "asset", totals.assets);
     s.liabilities = section(data, record, "liability", totals.liabilities);
     s.netWorth = formatMoney(totals.netWorth);
-    if (const std::optional<long long> target = yearsBefore(record.date, 1)) {
+    if (const std::optional<long long> target = dayNumberYearsBefore(record.date, 1)) {
         long long distance = 0;
         const Snapshot* earlier = nearestTo(data, record, *target, distance);
         if (earlier && distance <= kStatementYearToleranceDays) {

@@ -1,6 +1,5 @@
 #include "statements/xlsx_sheet.h"
 
-#include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <charconv>
@@ -10,6 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "statements/xml_pull.h"
+#include "text/calendar.h"
+
 namespace saldovyn::workbooks {
 
 namespace {
@@ -18,6 +20,8 @@ constexpr const char* kNoSheet = "Arbetsboken innehåller inget kalkylblad";
 // An archive member larger than this when unpacked is refused, so a small
 // crafted file cannot make the reader take all memory.
 constexpr size_t kMaxMemberBytes = size_t{512} << 20;
+// libxml2 takes an int for the size; the members are capped well below.
+static_assert(kMaxMemberBytes < size_t{INT32_MAX});
 // The last column a worksheet can have (XFD).
 constexpr int kMaxColumns = 16384;
 
@@ -70,139 +74,6 @@ public:
 
 private:
     zip_t* archive_ = nullptr;
-};
-
-// A pull reader over one XML member, on libxml2's streaming reader. Like
-// most pull readers it reports an empty element (<c/>) as a start followed by
-// an end. Nothing is fetched from the network, no DTD is loaded and no entity
-// of the document's own is expanded: a workbook is untrusted input.
-class XmlPull {
-public:
-    enum class Token { Start, End, Text, Other };
-
-    explicit XmlPull(std::string_view bytes)
-        : reader_(xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {
-        // libxml2 takes an int for the size; the members are capped well below.
-        static_assert(kMaxMemberBytes < size_t{INT32_MAX});
-        if (!reader_) failed_ = true;
-    }
-    ~XmlPull() {
-        if (reader_) xmlFreeTextReader(reader_);
-    }
-    XmlPull(const XmlPull&) = delete;
-    XmlPull& operator=(const XmlPull&) = delete;
-
-    // The next token; false at the end of the document or on an error.
-    bool read() {
-        if (pendingEnd_) {
-            pendingEnd_ = false;
-            token_ = Token::End;
-            return true;
-        }
-        if (!reader_ || done_) return false;
-        const int status = xmlTextReaderRead(reader_);
-        if (status != 1) {
-            done_ = true;
-            failed_ = failed_ || status < 0;
-            return false;
-        }
-        switch (xmlTextReaderNodeType(reader_)) {
-            case XML_READER_TYPE_ELEMENT:
-                token_ = Token::Start;
-                pendingEnd_ = xmlTextReaderIsEmptyElement(reader_) == 1;
-                break;
-            case XML_READER_TYPE_END_ELEMENT:
-                token_ = Token::End;
-                break;
-            case XML_READER_TYPE_TEXT:
-            case XML_READER_TYPE_CDATA:
-            case XML_READER_TYPE_WHITESPACE:
-            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-                token_ = Token::Text;
-                break;
-            default:
-                token_ = Token::Other;
-        }
-        return true;
-    }
-
-    bool failed() const { return failed_; }
-    bool isStart(std::string_view name) const {
-        return token_ == Token::Start && this->name() == name;
-    }
-    bool isEnd(std::string_view name) const { return token_ == Token::End && this->name() == name; }
-
-    // The local name of the current element, without its prefix.
-    std::string_view name() const { return text(xmlTextReaderConstLocalName(reader_)); }
-
-    // The attribute of the current element with this qualified name; none
-    // when it has none.
-    std::optional<std::string> attribute(const char* qualifiedName) const {
-        xmlChar* value = xmlTextReaderGetAttribute(reader_, toXml(qualifiedName));
-        if (!value) return std::nullopt;
-        std::string out(text(value));
-        xmlFree(value);
-        return out;
-    }
-
-    // The value of the first attribute with this local name in some namespace
-    // (r:id, whatever prefix the namespace has).
-    std::optional<std::string> namespacedAttribute(std::string_view localName) {
-        std::optional<std::string> found;
-        for (int more = xmlTextReaderMoveToFirstAttribute(reader_); more == 1 && !found;
-             more = xmlTextReaderMoveToNextAttribute(reader_)) {
-            if (text(xmlTextReaderConstLocalName(reader_)) == localName &&
-                xmlTextReaderConstNamespaceUri(reader_) != nullptr) {
-                found = std::string(text(xmlTextReaderConstValue(reader_)));
-            }
-        }
-        xmlTextReaderMoveToElement(reader_);
-        return found;
-    }
-
-    // At the start of an element of text only: its text, reading on to its
-    // end. An element inside it makes the document unreadable.
-    std::string elementText() {
-        std::string out;
-        if (pendingEnd_) {
-            read();
-            return out;
-        }
-        while (read()) {
-            if (token_ == Token::Text) {
-                out += text(xmlTextReaderConstValue(reader_));
-            } else if (token_ == Token::End) {
-                return out;
-            } else if (token_ == Token::Start) {
-                failed_ = done_ = true;
-                return out;
-            }
-        }
-        return out;
-    }
-
-    // At the start of an element: reads on to its end.
-    void skipElement() {
-        for (int depth = 1; depth > 0 && read();) {
-            if (token_ == Token::Start) ++depth;
-            if (token_ == Token::End) --depth;
-        }
-    }
-
-    Token token() const { return token_; }
-
-private:
-    static std::string_view text(const xmlChar* s) {
-        return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
-    }
-    static const xmlChar* toXml(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-    xmlTextReaderPtr reader_;
-    Token token_ = Token::Other;
-    bool pendingEnd_ = false;
-    bool done_ = false;
-    bool failed_ = false;
 };
 
 // A whole attribute value as an int, the way spreadsheets write them: none
@@ -345,41 +216,16 @@ std::string relationTarget(std::string_view rels, const std::string& id) {
     return {};
 }
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-std::string civilText(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
-    return buf;
-}
-
 // A date cell's serial number as YYYY-MM-DD; none outside the years a
 // spreadsheet can show.
 std::optional<std::string> serialDate(double serial, bool date1904) {
     if (!(serial >= 0 && serial < 2958466)) return std::nullopt;
-    const auto days = static_cast<int64_t>(std::floor(serial));
-    if (date1904) return civilText(daysFromCivil(1904, 1, 1) + days);
+    const auto days = static_cast<long long>(std::floor(serial));
+    if (date1904) return dateTextOfDayNumber(*calendarDayNumber("1904-01-01") + days);
     if (days < 1) return std::nullopt;
     // The 1900 system counts a 29 February 1900 that never was.
     if (days == 60) return "1900-02-29";
-    return civilText(daysFromCivil(1899, 12, 31) + days - (days > 60 ? 1 : 0));
+    return dateTextOfDayNumber(*calendarDayNumber("1899-12-31") + days - (days > 60 ? 1 : 0));
 }
 
 // A number cell in plain decimal notation, rounded to the 15 digits a

@@ -68,14 +68,39 @@ std::string dateText(chr::year_month_day day) {
     return text;
 }
 
+std::string dateTextOfDayNumber(long long dayNumber) {
+    return dateText(chr::year_month_day{chr::sys_days{chr::days{dayNumber}}});
+}
+
+std::string addMonths(std::string_view month, int delta) {
+    const auto next = monthAfter(month, delta);
+    return next ? monthText(*next) : std::string(month);
+}
+
+std::optional<chr::year_month> monthAfter(std::string_view text, long long months) {
+    const auto month = monthOfText(text);
+    if (!month) return std::nullopt;
+    return *month + chr::months{months};
+}
+
+std::optional<long long> dayNumberYearsBefore(std::string_view date, int years) {
+    const std::optional<chr::year_month_day> day = dayOfText(date);
+    if (!day) return std::nullopt;
+    chr::year_month_day earlier = *day - chr::years{years};
+    if (!earlier.ok())
+        earlier = chr::year_month_day_last{earlier.year(), chr::month_day_last{earlier.month()}};
+    return chr::sys_days{earlier}.time_since_epoch().count();
+}
+
 long long daysBetween(chr::year_month_day from, chr::year_month_day to) {
     return (chr::sys_days{to} - chr::sys_days{from}).count();
 }
 
-chr::year_month_day localToday() {
-    const std::time_t now = std::time(nullptr);
+chr::year_month_day localToday() { return localDayAt(std::time(nullptr)); }
+
+chr::year_month_day localDayAt(std::time_t moment) {
     std::tm local{};
-    if (now == static_cast<std::time_t>(-1) || ::localtime_r(&now, &local) == nullptr) {
+    if (moment == static_cast<std::time_t>(-1) || ::localtime_r(&moment, &local) == nullptr) {
         return chr::year_month_day{chr::floor<chr::days>(chr::system_clock::now())};
     }
     return chr::year_month_day{chr::year{local.tm_year + 1900},

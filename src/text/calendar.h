@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +26,29 @@ std::string dateText(std::chrono::year_month_day day);
 // names no day of the calendar.
 std::optional<long long> calendarDayNumber(std::string_view text);
 
+// The YYYY-MM-DD text of a day number (days since 1970-01-01).
+std::string dateTextOfDayNumber(long long dayNumber);
+
+// The month `delta` months after a YYYY-MM (or YYYY-MM-DD) text, before it
+// when negative, across year ends ("2024-01", -1 → "2023-12"); a text that
+// names no month is returned as it is.
+std::string addMonths(std::string_view month, int delta);
+// The month `months` months after the month of a YYYY-MM or YYYY-MM-DD text;
+// none when it names no month.
+std::optional<std::chrono::year_month> monthAfter(std::string_view text, long long months);
+// The same day `years` years before, or that month's last day where the day
+// does not exist (29 February → 28 February); none for a text that names no
+// day. As a day number, to compare with calendarDayNumber.
+std::optional<long long> dayNumberYearsBefore(std::string_view date, int years);
+
 // Days from the first date to the second (negative when it comes before).
 long long daysBetween(std::chrono::year_month_day from, std::chrono::year_month_day to);
 
-// Today by the computer's local calendar and time zone; the date in UTC in the
+// Today by the computer's local calendar and time zone (TZ, else the
+// system's), the one "today" that every view asks; the date in UTC in the
 // unheard-of case that the local time cannot be read.
 std::chrono::year_month_day localToday();
+// The local calendar's day at a moment; localToday() is localDayAt(now).
+std::chrono::year_month_day localDayAt(std::time_t moment);
 
 }  // namespace saldovyn

@@ -22,12 +22,6 @@ std::string formatMonthTitle(std::string_view month) {
     return text;
 }
 
-std::string addMonths(std::string_view month, int delta) {
-    const auto ym = monthOfText(month);
-    if (!ym) return std::string(month);
-    return monthText(*ym + std::chrono::months{delta});
-}
-
 std::string shortMonthName(std::string_view month) {
     const auto ym = monthOfText(month);
     return ym ? std::string(swedishShortMonthName(static_cast<int>(unsigned(ym->month()))))

@@ -15,8 +15,6 @@ std::string currentMonth(std::chrono::year_month_day today);
 std::string formatMonth(std::string_view month);
 // formatMonth with an initial capital, as the month selector shows it: "Mars 2024".
 std::string formatMonthTitle(std::string_view month);
-// The month `delta` months away, across year boundaries ("2024-01", -1 -> "2023-12").
-std::string addMonths(std::string_view month, int delta);
 // "jan", "feb", ... "dec": the trend chart's axis labels.
 std::string shortMonthName(std::string_view month);
 

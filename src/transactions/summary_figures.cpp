@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "text/calendar.h"
 #include "transactions/category_lookup.h"
 #include "transactions/months.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/calendar.h"
+
 namespace saldovyn {
 namespace {
 namespace SALDOVYN_TEST_FILE_ID {
