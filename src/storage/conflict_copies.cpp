@@ -67,6 +67,10 @@ std::string_view engine_name(SyncEngine engine) {
     return "other";
 }
 
+bool is_temporary_name(std::string_view name) {
+    return name.starts_with('.') || name.ends_with(".tmp") || name.ends_with(".part");
+}
+
 std::optional<ConflictCopy> conflict_copy_of(std::string_view name) {
     // A name, never a path.
     if (!name.ends_with(kJson) || name.find('/') != std::string_view::npos ||

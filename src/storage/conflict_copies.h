@@ -39,4 +39,10 @@ Result<std::vector<ConflictCopy>> list_conflict_copies(const AppConfig& config,
 
 std::string_view engine_name(SyncEngine engine);
 
+// True for the name of a file that a write in progress uses and that comes
+// and goes with every write: this program's own `<name>.<hex>.tmp`,
+// Syncthing's `.syncthing.<name>.tmp`, Dropbox's and Nextcloud's hidden and
+// `.part` files. Only what they turn into counts.
+bool is_temporary_name(std::string_view name);
+
 }  // namespace saldovyn

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <set>
 #include <system_error>
 
@@ -14,6 +13,7 @@
 #include "config/app_config.h"
 #include "crypto/digest.h"
 #include "profiles/profiles.h"
+#include "storage/computer_folder.h"
 
 namespace saldovyn {
 
@@ -90,39 +90,6 @@ Status remove_quietly(const fs::path& path) {
 }
 
 }  // namespace
-
-Result<fs::path> state_folder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        return fs::path(state) / "saldovyn";
-    auto home = home_dir();
-    if (!home) return home.take_error();
-    return *home / ".local" / "state" / "saldovyn";
-}
-
-Result<fs::path> computer_folder(const AppConfig& config, bool create) {
-    auto state = state_folder();
-    if (!state) return state.take_error();
-    auto data = config.expanded_data_dir();
-    if (!data) return data.take_error();
-    // The same folder reached through a link is the same data folder.
-    std::error_code ec;
-    fs::path where = fs::weakly_canonical(fs::absolute(*data, ec), ec);
-    if (ec) where = fs::absolute(*data, ec).lexically_normal();
-    fs::path folder = *state / digest_hex({"data folder", where.native()}, kRevisionDigits);
-    if (create) {
-        if (auto s = create_private_dirs(folder); !s) return s.take_error();
-    }
-    return folder;
-}
-
-Result<fs::path> profile_state_folder(const AppConfig& config, std::string_view user) {
-    auto folder = computer_folder(config);
-    if (!folder) return folder.take_error();
-    // The profile name passes the same check as the profile folder's.
-    auto profile = get_user_dir(config, user);
-    if (!profile) return profile.take_error();
-    return *folder / profile->filename();
-}
 
 std::string revision_of_stored(std::string_view stored) {
     return digest_hex({"stored version", stored}, kRevisionDigits);

@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "crypto/encryption.h"
+#include "storage/computer_folder.h"
 #include "support/ancestry.h"
 #include "support/temp_home.h"
 

@@ -4,7 +4,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 
-#include "storage/kept_versions.h"
+#include "storage/computer_folder.h"
 #include "widgets/Console.h"
 
 namespace saldovyn {

@@ -15,7 +15,7 @@ namespace saldovyn {
 // running instance on this computer uses: both would run read-change-write
 // cycles on the same files and one would lose the other's changes. The lock
 // is a file holding the owner's process id, kept in this computer's folder
-// for the data directory (storage/kept_versions.h), not in the data directory
+// for the data directory (storage/computer_folder.h), not in the data directory
 // itself: that may be shared with another computer through a sync engine,
 // whose window must start all the same. A file left by a process that no
 // longer runs is taken over. Released when the object goes.

@@ -26,7 +26,7 @@
 #include "shell/ShownMarker.h"
 #include "shell/StandardTextTranslator.h"
 #include "shell/StartupProbe.h"
-#include "storage/kept_versions.h"
+#include "storage/computer_folder.h"
 #include "widgets/Appearance.h"
 #include "widgets/Console.h"
 

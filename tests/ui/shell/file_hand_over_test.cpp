@@ -16,7 +16,7 @@
 
 #include "shell/FileHandOver.h"
 #include "shell/InstanceLock.h"
-#include "storage/kept_versions.h"
+#include "storage/computer_folder.h"
 #include "shell_fixture.h"
 
 namespace saldovyn::test {
