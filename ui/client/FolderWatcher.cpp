@@ -1,10 +1,9 @@
 #include "client/FolderWatcher.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 
+#include "base/file_stamp.h"
 #include "profiles/profile_lock.h"
 #include "storage/conflict_copies.h"
 
@@ -12,27 +11,16 @@ namespace saldovyn {
 
 namespace {
 
-// Device, inode, size, modification and change time: a replaced file has a
-// new inode, a file written in place a new size or time.
+// The backend's stamp of a file (base/file_stamp.h): a replaced file has a
+// new inode, a file written in place a new size or time. Empty when it
+// cannot be taken.
 QString fileStamp(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
-        .arg(st.st_dev)
-        .arg(st.st_ino)
-        .arg(st.st_size)
-        .arg(st.st_mtim.tv_sec)
-        .arg(st.st_mtim.tv_nsec)
-        .arg(st.st_ctim.tv_sec)
-        .arg(st.st_ctim.tv_nsec);
+    const auto stamp = file_stamp(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    return stamp ? QString::fromStdString(stamp->text()) : QString();
 }
 
-// Temporary files come and go with every write (this program's own
-// `<name>.<hex>.tmp`, Syncthing's `.syncthing.<name>.tmp`, Dropbox's and
-// Nextcloud's hidden part files); only what they turn into counts.
 bool temporary(const QString& name) {
-    return name.startsWith(u'.') || name.endsWith(QLatin1String(".tmp")) ||
-           name.endsWith(QLatin1String(".part"));
+    return is_temporary_name(QFile::encodeName(name).toStdString());
 }
 
 }  // namespace

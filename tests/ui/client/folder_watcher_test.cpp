@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "client/DiskChanges.h"
 #include "client/FinanceStore.h"
@@ -89,23 +91,30 @@ INSTANTIATE_TEST_SUITE_P(KernelAndTimed, FolderWatcherTest,
                              return test.param == FolderWatcher::Mode::Timed ? "Timed" : "Kernel";
                          });
 
-TEST(ConflictCopyNames, TheEnginesCopiesOfTheDataFilesAndNothingElse) {
-    const struct {
-        const char* name;
-        bool copy;
-    } cases[] = {
-        {"balances.sync-conflict-20261215-142233-ABCDEFG.json", true},
-        {"transactions (conflicted copy 2026-12-15 142233).json", true},
-        {"balances (Anna's conflicted copy 2026-12-15).json", true},
-        {"config (Conflict 2026-12-15).json", true},
-        {"balances.json", false},
-        {"balances.json.0123456789abcdef.tmp", false},
-        {"balances.sync-conflict-20261215-142233-ABCDEFG.json.tmp", false},
-        {"notes-conflict.json", false},
-        {"balances (conflicted copy).txt", false},
+// The watcher announces a copy by what lands in the folder: the name a file
+// ends up with (non-ASCII bytes included), never a temporary file on its way
+// there, nor a file of another kind whose name merely holds "conflict".
+TEST_P(FolderWatcherTest, AnnouncesTheEnginesCopiesOfTheDataFilesAndNothingElse) {
+    const std::vector<std::string> copyNames = {
+        "transactions (conflicted copy Åsa 2026-12-15 142233).json",
+        "balances (Anna's conflicted copy 2026-12-15).json",
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FolderWatcher::mayBeConflictCopy(QString::fromUtf8(c.name)), c.copy) << c.name;
+    for (const std::string& name : copyNames) replaceByRename(dir / name, "5");
+    replaceByRename(dir / "notes-conflict.json", "{}");
+    replaceByRename(dir / "balances (conflicted copy).txt", "x");
+    // A copy still being written: only its temporary file is there.
+    test::spit(dir / ".syncthing.balances.sync-conflict-20261215-142233-ABCDEFG.json.tmp", "6");
+    test::spit(dir / "balances.json.0123456789abcdef.tmp", "7");
+    const QStringList reported = nextReport();
+    EXPECT_EQ(reported.size(), 4) << reported.join(", ").toStdString();
+
+    QStringList announced;
+    for (const auto& signal : copies) announced << signal.at(0).toString();
+    announced.sort();
+    QStringList expected;
+    for (const std::string& name : copyNames) expected << QString::fromStdString(name);
+    expected.sort();
+    EXPECT_EQ(announced, expected);
 }
 
 class DiskChangesTest : public ::testing::Test, protected test::StoreSession {
