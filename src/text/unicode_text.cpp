@@ -77,17 +77,19 @@ std::string toLower(std::string_view s) {
     // ASCII and the Latin-1 capitals (À to Þ, but not ×) are lowered here,
     // which covers Swedish text; anything else goes through ICU's full mapping.
     std::string out(s);
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = 0; i < out.size();) {
         const auto b = static_cast<unsigned char>(out[i]);
         if (b < 0x80) {
             if (b >= 'A' && b <= 'Z') out[i] = static_cast<char>(b + 0x20);
+            ++i;
             continue;
         }
-        const auto next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
-        if (b == 0xC3 && (next & 0xC0) == 0x80) {
-            if (next >= 0x80 && next <= 0x9E && next != 0x97)
-                out[i + 1] = static_cast<char>(next + 0x20);
-            ++i;
+        const size_t at = i;
+        const char32_t c = decode_utf8(out, i);
+        if (c >= 0xC0 && c <= 0xFF) {
+            // Two bytes, C3 and 80 + the low six bits: lowering adds 0x20 to
+            // the second.
+            if (c <= 0xDE && c != 0xD7) out[at + 1] = static_cast<char>(out[at + 1] + 0x20);
             continue;
         }
         std::string lowered;
