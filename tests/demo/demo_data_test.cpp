@@ -225,9 +225,23 @@ TEST(DemoTransactions, ShopAndServiceRotateEveryMonth) {
 }
 
 TEST(DemoRandom, IsTheAbsoluteValueOfTheDoubleMix) {
-    // Written out by hand for seed 0: mix(0) = 12345, then
-    // 12345 * 1103515245 + 12345 = 13622895711870, XOR (12345 >> 16 = 0).
-    EXPECT_EQ(demo_random(0), 13622895711870u);
+    // Expected values worked out apart from the program, each seed chosen for
+    // the step of the rule that it exercises: a wrong shift, a missing XOR,
+    // arithmetic that does not wrap modulo 2^64, or a negative value read
+    // without its absolute value each changes at least one of them.
+    const struct {
+        std::uint64_t seed;
+        std::uint64_t expected;
+        const char* exercises;
+    } cases[] = {
+        {0, 13622895711870u, "no wrap, no shifted bits, positive"},
+        {1, 1217759518843138337u, "the second step's XOR of x >> 16"},
+        {1000, 260800705458580996u, "the product wraps modulo 2^64"},
+        {65535, 4362441669944307891u, "the largest seed the demo uses"},
+        {42, 4194890968442101455u, "negative as a signed number: its absolute value"},
+        {12345, 1023320979538447357u, "negative, wrapping and shifted together"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(demo_random(c.seed), c.expected) << c.exercises;
 }
 
 }  // namespace

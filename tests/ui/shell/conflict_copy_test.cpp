@@ -176,7 +176,10 @@ TEST_F(ConflictCopyTest, UnreadableCopiesAndSettingsCopiesAreToldOnceAndLeftInPl
         QStringLiteral("Konfliktkopian transactions (Anna's conflicted copy 2026-12-15).json "
                        "kunde inte läsas: den innehåller inga uppgifter från Saldovyn")))
         << lines.join("\n").toStdString();
-    EXPECT_TRUE(lines.contains(settingsCopyLine(qs(settingsCopy.filename().string()))));
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "config.sync-conflict-20261215-142233-ABCDEFG.json är en konfliktkopia av profilens "
+        "inställningar (config.json). Den sammanfogas inte och ligger kvar i profilmappen.")))
+        << lines.join("\n").toStdString();
     for (const fs::path& p : {damaged, foreign, settingsCopy}) EXPECT_TRUE(fs::exists(p)) << p;
 
     emit root().conflictCopyAppeared(QString::fromLatin1(kCopy));
