@@ -13,4 +13,10 @@ std::string formatMoney(double amount);
 // grouping, ASCII hyphen-minus, halves away from zero.
 std::string formatMoneyShort(double amount);
 
+// An exact amount in öre, with its öre: digits grouped by three with U+00A0,
+// a comma before the öre, then U+00A0 "kr"; negatives start with U+2212.
+// 125000 → "1 250,00 kr", -5 → "−0,05 kr". For figures a bank states to the
+// öre (statement balances), where whole kronor would hide a difference.
+std::string formatMoneyOre(long long ore);
+
 }  // namespace saldovyn
