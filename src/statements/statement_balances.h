@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "statements/account_blocks.h"
 #include "statements/statement_file.h"
 #include "statements/statement_reader.h"
 
@@ -51,6 +52,11 @@ struct StatementBalances {
     std::string lastDay;
 };
 
+// Where the balances come from: the rows' running balance (`Saldo`, `Bokfört
+// saldo`, `Balance`, the last field of a headerless savings-bank line) when
+// some booked row carries one, else the balance an account block states,
+// walked back through the amounts. Rows that are not booked neither set a
+// balance nor count. The reading must have kept its ledger.
 StatementBalances statementBalances(const StatementReading& reading);
 
 // The closing balance of `date`, or of the last booking day before it; none
@@ -61,17 +67,15 @@ std::optional<std::int64_t> balanceOn(const StatementBalances& balances, std::st
 // att hela perioden är exporterad."
 std::string balanceGapText(const BalanceGap& gap);
 
-// One account of an account overview: a file that lists accounts with their
-// balances (Länsförsäkringar's account block, or several rows of
-// Kontonummer / Kontonamn / Saldo).
-struct OverviewAccount {
-    std::string number;  // as the file writes it
-    std::string name;
-    std::int64_t ore = 0;
+// The one warning line of a statement's gaps: for one gap balanceGapText; for
+// several, how many and the first of them ("Saldot går inte ihop på 3
+// ställen, första gången mellan {from} och {to}: {amount} saknas. Kontrollera
+// att hela perioden är exporterad."); none without gaps.
+std::optional<std::string> balanceGapsText(const std::vector<BalanceGap>& gaps);
 
-    bool operator==(const OverviewAccount&) const = default;
-};
-
+// An account overview: a file that lists accounts with their balances
+// (Länsförsäkringar's account block, or several rows of Kontonummer /
+// Kontonamn / Saldo). Its accounts are `OverviewAccount`s (account_blocks.h).
 struct AccountOverview {
     std::vector<OverviewAccount> accounts;  // in the file's order; empty: not an overview
     std::optional<std::string> date;        // the day the file states its balances for, if it does

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace saldovyn {
@@ -18,5 +19,10 @@ std::string formatMoneyShort(double amount);
 // 125000 → "1 250,00 kr", -5 → "−0,05 kr". For figures a bank states to the
 // öre (statement balances), where whole kronor would hide a difference.
 std::string formatMoneyOre(long long ore);
+
+// An amount in kronor as read from a bank's text, in whole öre (halves away
+// from zero): 450.98 → 45098, however the double misses it. None for an
+// amount beyond what öre in 64 bits hold.
+std::optional<long long> kronorToOre(double kronor);
 
 }  // namespace saldovyn
