@@ -272,9 +272,9 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
 // the marked cells and the window's undo bar. The panels are given their
 // balances here, as a file's would be read.
 void shootRecordUpdate(BackendClient& client, Session& session, ScriptedDialogs& dialogs) {
-    must(createProfile(client, "Erik"));
+    must(createProfile(client, "Karin"));
     {
-        auto read = client.callCommand("read_finance_data_stamped", {{"userName", "Erik"}});
+        auto read = client.callCommand("read_finance_data_stamped", {{"userName", "Karin"}});
         must(read);
         auto doc = financeDataFromText((*read)["data"].get<std::string>());
         must(doc);
@@ -300,7 +300,7 @@ void shootRecordUpdate(BackendClient& client, Session& session, ScriptedDialogs&
                                    {{"lon", 9800, {}}, {"spar", 46000, {}}, {"buf", 19000, {}}},
                                    {}}};
         must(client.callCommand("write_finance_data_stamped",
-                                {{"userName", "Erik"},
+                                {{"userName", "Karin"},
                                  {"data", financeDataToText(*doc)},
                                  {"expectedStamp", (*read)["stamp"]}}));
     }
@@ -308,7 +308,7 @@ void shootRecordUpdate(BackendClient& client, Session& session, ScriptedDialogs&
     gWindow = &window;
     window.show();
     settle();
-    click("profile:Erik");
+    click("profile:Karin");
     window.root()->navigate(ViewKey::Import);
     settle();
     shootView("61-import-balances-from-file.png");
@@ -532,7 +532,7 @@ int main(int argc, char** argv) {
     type("passwordField", "nyttlösen");
     click("signInButton");
 
-    for (const char* name : {"Cecilia", "David", "Erik", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
+    for (const char* name : {"Cecilia", "David", "Maja", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
         must(createProfile(client, name));
     }
     click("logoutButton");

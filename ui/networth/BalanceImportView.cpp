@@ -163,14 +163,15 @@ QWidget* BalanceImportView::buildContent() {
     buttons->addWidget(importButton_);
     buttons->addStretch();
     column->addLayout(buttons);
-    column->addSpacing(16);
-    column->addWidget(makeLabel(QStringLiteral("Saldon från banken"), Role::SectionTitle));
+    // The monthly records filled from a bank's own file (RecordUpdatePanel).
+    auto* fromFilePanel = new Panel(QStringLiteral("Saldon från banken"));
+    fromFilePanel->setObjectName(QStringLiteral("balancesFromFileSection"));
     auto* fromFileText =
         makeLabel(QStringLiteral(
                       "Fyll i månadskollen med saldona i ett kontoutdrag eller en kontoöversikt "
                       "från banken (.csv, .txt, .xls eller .xlsx). Inga transaktioner importeras."),
                   Role::Muted);
-    column->addWidget(fromFileText);
+    fromFilePanel->body()->addWidget(fromFileText);
     auto* fromFile = makeButton(QStringLiteral("Saldon från fil…"), Role::Outline);
     fromFile->setObjectName(QStringLiteral("balancesFromFileButton"));
     fromFile->setAccessibleName(QStringLiteral("Saldon från fil"));
@@ -179,7 +180,9 @@ QWidget* BalanceImportView::buildContent() {
     auto* fromFileRow = new QHBoxLayout;
     fromFileRow->addWidget(fromFile);
     fromFileRow->addStretch();
-    column->addLayout(fromFileRow);
+    fromFilePanel->body()->addLayout(fromFileRow);
+    column->addSpacing(16);
+    column->addWidget(fromFilePanel);
     auto* restore = new BackupRestoreSection(ctx_);
     column->addSpacing(16);
     column->addWidget(restore);

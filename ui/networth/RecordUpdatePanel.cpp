@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/FinanceStore.h"
 #include "client/Undo.h"
@@ -90,19 +91,18 @@ RecordUpdatePanel::RecordUpdatePanel(QWidget* anchor, const ViewContext& ctx,
     }
 
     // Long lists scroll inside the panel; its buttons stay in sight.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("recordUpdateLines"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(320);
-    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("recordUpdateLines"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* list = new QWidget;
     linesLayout_ = new QVBoxLayout(list);
     linesLayout_->setContentsMargins(0, 4, 0, 4);
     linesLayout_->setSpacing(8);
-    scroll->setWidget(list);
-    body()->addWidget(scroll);
+    scroll_->setWidget(list);
+    body()->addWidget(scroll_);
     empty_ = makeLabel(QString(), Role::Muted);
     empty_->setObjectName(QStringLiteral("recordUpdateEmpty"));
     body()->addWidget(empty_);
@@ -177,6 +177,10 @@ void RecordUpdatePanel::rebuildLines() {
         linesLayout_->addWidget(box);
         lines_.push_back(box);
     }
+    // As tall as the lines, up to a limit; beyond it they scroll.
+    constexpr int kMostHeight = 320;
+    scroll_->setFixedHeight(std::min(linesLayout_->sizeHint().height(), kMostHeight));
+    scroll_->setVisible(!lines_.empty());
     const bool chosen = source_.overview || !source_.accountId.empty();
     empty_->setText(!chosen ? QStringLiteral("Välj kontot som filen gäller.")
                             : QStringLiteral("Filens saldon gäller ingen av månadskollarna, så "

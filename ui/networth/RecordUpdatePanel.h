@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace saldovyn {
@@ -68,6 +69,7 @@ private:
 
     StatementAccountPicker* picker_ = nullptr;
     std::vector<QComboBox*> matchChoices_;  // per overview account, asked ones only (else null)
+    QScrollArea* scroll_ = nullptr;
     QVBoxLayout* linesLayout_ = nullptr;
     std::vector<QCheckBox*> lines_;
     QLabel* empty_ = nullptr;
