@@ -14,6 +14,7 @@
 #include "networth/BalanceImportView.h"
 #include "networth/RecordUpdatePanel.h"
 #include "support/documents.h"
+#include "text/calendar.h"
 #include "view_fixture.h"
 
 namespace saldovyn::test {
@@ -170,6 +171,37 @@ TEST_F(RecordUpdatePanelTest, AFileWithoutBalancesIsToldAndOpensNoPanel) {
         dialogs.notices,
         QStringList{"kort.csv anger inga saldon, så månadskollen kan inte fyllas i från den."});
     EXPECT_EQ(find("recordUpdatePanel"), nullptr);
+}
+
+// Needs the statement balances core (statements/account_blocks.cpp) to read
+// the overview file.
+TEST_F(RecordUpdatePanelTest, AnOverviewFileFillsANewRecordOfTodayThroughTheButton) {
+    seed();
+    show<BalanceImportView>();
+    const auto path = home.path() / "oversikt.csv";
+    spit(path,
+         "Kontonummer;Kontonamn;Saldo\n9025 111;Lönekonto;1 200,50\n9025 222;Sparkonto Ö;50 "
+         "000,00\n");
+    dialogs.openPaths << QString::fromStdString(path.string());
+    click("balancesFromFileButton");
+    ASSERT_NE(find("recordUpdatePanel"), nullptr);
+    // The file states no day: its balances are today's.
+    const QString today = QString::fromStdString(dateText(localToday()));
+    EXPECT_EQ(lines(),
+              QStringList{"[x] Ny månadskoll " + today + ": Lönekonto 1\u00A0200,50\u00A0kr"});
+    auto* second = find<QComboBox>("recordMatch:1");
+    ASSERT_NE(second, nullptr);
+    second->setCurrentIndex(second->findText("Sparkonto"));
+    waitForViews();
+    click("recordUpdateButton");
+
+    const FinanceData d = document();
+    ASSERT_EQ(d.snapshots.size(), 3u);
+    EXPECT_EQ(d.snapshots.front().date, today.toStdString());
+    EXPECT_EQ(d.snapshots.front().amountFor("lon"), 1200.5);
+    EXPECT_EQ(d.snapshots.front().amountFor("spar"), 50000.0);
+    EXPECT_EQ(d.accountById("spar")->extra, (nlohmann::json{{"statementAccount", "9025 222"}}));
+    EXPECT_EQ(d.accountById("lon")->extra, (nlohmann::json{{"statementAccount", "9025 111"}}));
 }
 
 }  // namespace
