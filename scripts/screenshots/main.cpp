@@ -34,6 +34,7 @@
 #include "finance/overview_figures.h"
 #include "networth/MonthlyTableModel.h"
 #include "networth/MonthlyTableView.h"
+#include "networth/RecordUpdatePanel.h"
 #include "shell/AppWindow.h"
 #include "shell/NewUserDialog.h"
 #include "shell/ShellRoot.h"
@@ -265,6 +266,95 @@ void shootTransactions(BackendClient& client, Session& session, ScriptedDialogs&
     shoot("60-transactions-empty-month.png");
 }
 
+// "Uppdatera månadskollen": the balance import view with its button, the panel
+// for a statement (account chosen as the statement import chooses it) and for
+// an account overview (accounts matched), and the monthly table afterwards with
+// the marked cells and the window's undo bar. The panels are given their
+// balances here, as a file's would be read.
+void shootRecordUpdate(BackendClient& client, Session& session, ScriptedDialogs& dialogs) {
+    must(createProfile(client, "Karin"));
+    {
+        auto read = client.callCommand("read_finance_data_stamped", {{"userName", "Karin"}});
+        must(read);
+        auto doc = financeDataFromText((*read)["data"].get<std::string>());
+        must(doc);
+        for (auto [id, name] : {std::pair{"lon", "Lönekonto"}, std::pair{"spar", "Sparkonto"},
+                                std::pair{"buf", "Buffert"}}) {
+            Account account;
+            account.id = id;
+            account.name = name;
+            account.type = "asset";
+            account.subtype = "cash";
+            doc->accounts.push_back(account);
+        }
+        doc->snapshots = {Snapshot{"dec",
+                                   "2026-12-05",
+                                   {{"lon", 12000, {}}, {"spar", 48000, {}}, {"buf", 20000, {}}},
+                                   {}},
+                          Snapshot{"nov",
+                                   "2026-11-05",
+                                   {{"lon", 10450.5, {}}, {"spar", 47000, {}}, {"buf", 20000, {}}},
+                                   {}},
+                          Snapshot{"oct",
+                                   "2026-10-05",
+                                   {{"lon", 9800, {}}, {"spar", 46000, {}}, {"buf", 19000, {}}},
+                                   {}}};
+        must(client.callCommand("write_finance_data_stamped",
+                                {{"userName", "Karin"},
+                                 {"data", financeDataToText(*doc)},
+                                 {"expectedStamp", (*read)["stamp"]}}));
+    }
+    AppWindow window(client, session, dialogs);
+    gWindow = &window;
+    window.show();
+    settle();
+    click("profile:Karin");
+    window.root()->navigate(ViewKey::Import);
+    settle();
+    shootView("61-import-balances-from-file.png");
+
+    ViewContext ctx{client, session, dialogs};
+    const StoreContext store{client, session};
+    QWidget* view = find<QWidget>("view:import");
+    RecordUpdateSource statement;
+    statement.fileName = "nordea.csv";
+    statement.statement.source = BalanceSource::Running;
+    statement.statement.days = {{"2026-11-03", 1045050},
+                                {"2026-11-25", 1359090},
+                                {"2026-12-02", 1334500},
+                                {"2026-12-09", 1310000}};
+    statement.statement.firstDay = "2026-11-03";
+    statement.statement.lastDay = "2026-12-09";
+    auto* panel = new RecordUpdatePanel(view, ctx, statement, loadFinanceData(store));
+    panel->open(panel->initialFocus());
+    settle();
+    auto* account = find<QComboBox>("importAccount");
+    account->setCurrentIndex(account->findText(QStringLiteral("Lönekonto")));
+    settle();
+    shoot("62-record-update-statement.png");
+    click("recordUpdateButton");
+
+    RecordUpdateSource overview;
+    overview.fileName = "kontoöversikt.csv";
+    AccountOverview accounts;
+    accounts.accounts = {{"9021 12 34567", "Sparkonto", 4861250},
+                         {"9021 55 55555", "Buffert", 2000000},
+                         {"9021 99 99999", "Resekonto", 1234500}};
+    overview.overview = accounts;
+    overview.overviewDate = "2026-12-05";
+    panel = new RecordUpdatePanel(view, ctx, overview, loadFinanceData(store));
+    panel->open(panel->initialFocus());
+    settle();
+    shoot("63-record-update-overview.png");
+    click("cancelButton");
+
+    // Opening a view shows the window's bar for the update.
+    window.root()->navigate(ViewKey::Overview);
+    settle();
+    shoot("64-record-update-marked-cells-undo-bar.png");
+    window.close();
+}
+
 // Saves the statement of the record chosen in the open dialog as `file`.
 void saveStatement(ScriptedDialogs& dialogs, const QString& file) {
     const QString path = QDir(gOut).filePath(file);
@@ -442,7 +532,7 @@ int main(int argc, char** argv) {
     type("passwordField", "nyttlösen");
     click("signInButton");
 
-    for (const char* name : {"Cecilia", "David", "Erik", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
+    for (const char* name : {"Cecilia", "David", "Maja", "Fatima", "Gustav", "Hanna", "Ingrid"}) {
         must(createProfile(client, name));
     }
     click("logoutButton");
@@ -610,5 +700,6 @@ int main(int argc, char** argv) {
 
     shootTransactions(client, session, dialogs);
     shootConflictCopy(client, session, dialogs);
+    shootRecordUpdate(client, session, dialogs);
     return 0;
 }

@@ -46,6 +46,9 @@ Result<json> cmd_merge_conflict_copy(const CommandContext&, const CommandArgs&);
 // Demo profile.
 Result<json> cmd_load_demo_user(const CommandContext&, const CommandArgs&);
 
+// Bank statements: the balances a file states.
+Result<json> cmd_read_statement_balances(const CommandContext&, const CommandArgs&);
+
 // Application configuration.
 Result<json> cmd_get_ui_config(const CommandContext&, const CommandArgs&);
 Result<json> cmd_set_show_transactions(const CommandContext&, const CommandArgs&);

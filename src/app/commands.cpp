@@ -75,6 +75,11 @@ constexpr ArgSpec kMergeCopy[] = {{"userName", ArgType::Text},
                                   {"expectedStamp", ArgType::OptionalText}};
 constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
 constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
+// The account only labels the answer; the statement is the file at `path` or
+// the `text`, exactly one of them.
+constexpr ArgSpec kStatementBalances[] = {{"path", ArgType::OptionalText},
+                                          {"text", ArgType::OptionalText},
+                                          {"account", ArgType::OptionalText}};
 
 const std::array kTable{
     CommandSpec{"list_users", {}, cmd_list_users},
@@ -98,6 +103,7 @@ const std::array kTable{
     CommandSpec{"remove_user_password", kRemove, cmd_remove_user_password},
     CommandSpec{"list_conflict_copies", kUserName, cmd_list_conflict_copies},
     CommandSpec{"merge_conflict_copy", kMergeCopy, cmd_merge_conflict_copy},
+    CommandSpec{"read_statement_balances", kStatementBalances, cmd_read_statement_balances},
     CommandSpec{"load_demo_user", {}, cmd_load_demo_user},
     CommandSpec{"get_ui_config", {}, cmd_get_ui_config},
     CommandSpec{"set_show_transactions", kEnabled, cmd_set_show_transactions},

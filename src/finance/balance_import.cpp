@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "crypto/uuid.h"
+#include "finance/monthly_table.h"
 #include "finance/overview_figures.h"
 #include "text/csv_fields.h"
 #include "text/date_text.h"
@@ -302,14 +303,9 @@ void applyImport(FinanceData& data, const ImportTable& table, const AccountTypeC
             for (const auto& [name, amount] : row.balances) {
                 const auto id = idByName.find(name);
                 if (id == idByName.end()) continue;
-                const std::string& accountId = id->second;
-                auto entry =
-                    std::find_if(record.balances.begin(), record.balances.end(),
-                                 [&](const BalanceEntry& e) { return e.accountId == accountId; });
-                if (entry != record.balances.end())
-                    entry->amount = amount;
-                else
-                    record.balances.push_back(BalanceEntry{accountId, amount, {}});
+                // A pasted amount is the user's own, as a typed one: any
+                // mark of a file it was filled from goes.
+                setAmount(record, id->second, amount);
             }
         } else {
             Snapshot record;

@@ -65,6 +65,43 @@ Status setSnapshotAmount(FinanceData& data, const std::string& snapshotId,
     return {};
 }
 
+std::optional<AmountSource> amountSource(const BalanceEntry& entry) {
+    if (!entry.extra.is_object()) return std::nullopt;
+    const auto it = entry.extra.find(kAmountSourceKey);
+    if (it == entry.extra.end() || !it->is_object()) return std::nullopt;
+    const auto file = it->find("file");
+    const auto date = it->find("date");
+    if (file == it->end() || !file->is_string() || date == it->end() || !date->is_string())
+        return std::nullopt;
+    return AmountSource{file->get<std::string>(), date->get<std::string>()};
+}
+
+void setAmountSource(BalanceEntry& entry, const AmountSource& source) {
+    if (!entry.extra.is_object()) entry.extra = json::object();
+    entry.extra[kAmountSourceKey] = json{{"file", source.file}, {"date", source.date}};
+}
+
+void dropAmountSource(BalanceEntry& entry) {
+    if (!entry.extra.is_object()) return;
+    entry.extra.erase(kAmountSourceKey);
+    // No members left: as an entry that never had any.
+    if (entry.extra.empty()) entry.extra = json();
+}
+
+Status setSnapshotAmountFromFile(FinanceData& data, const std::string& snapshotId,
+                                 const std::string& accountId, double amount,
+                                 const AmountSource& source) {
+    Snapshot* stored = findById(data.snapshots, snapshotId);
+    if (!stored) return snapshotGone();
+    setAmount(*stored, accountId, amount);
+    for (auto& entry : stored->balances)
+        if (entry.accountId == accountId) {
+            setAmountSource(entry, source);
+            break;
+        }
+    return {};
+}
+
 Status setSnapshotDate(FinanceData& data, const std::string& snapshotId, const std::string& date) {
     Snapshot* stored = findById(data.snapshots, snapshotId);
     if (!stored) return snapshotGone();
@@ -116,6 +153,12 @@ Result<Snapshot> addCopyOfLatest(FinanceData& data, std::chrono::year_month_day 
     if (!record) return fail(ErrorCode::NotFound, "No snapshot to copy");
     putSnapshotByDate(data, *record);
     return std::move(*record);
+}
+
+Snapshot addCopyOfLatestOn(FinanceData& data, const std::string& date) {
+    Snapshot record = copyLatestSnapshotOn(data, date);
+    putSnapshotByDate(data, record);
+    return record;
 }
 
 void putGoal(FinanceData& data, const Goal& goal) {

@@ -33,6 +33,28 @@ void removeGoal(FinanceData& data, const std::string& goalId);
 // account in place, or appends one; none removes the account's entries.
 Status setSnapshotAmount(FinanceData& data, const std::string& snapshotId,
                          const std::string& accountId, std::optional<double> amount);
+// Where an amount was taken from when it was filled from a bank's file: the
+// file's name and the booking day whose closing balance it is. Kept in the
+// entry under a member of its own (kAmountSourceKey), which a reader that
+// does not know it keeps as it is; an amount typed or pasted afterwards drops
+// it (setAmount).
+struct AmountSource {
+    std::string file;
+    std::string date;  // YYYY-MM-DD
+
+    bool operator==(const AmountSource&) const = default;
+};
+inline constexpr const char* kAmountSourceKey = "source";
+// The entry's source, when it has one that reads as such.
+std::optional<AmountSource> amountSource(const BalanceEntry& entry);
+void setAmountSource(BalanceEntry& entry, const AmountSource& source);
+void dropAmountSource(BalanceEntry& entry);
+// One account's amount in one record, taken from a file: as setSnapshotAmount,
+// with the source kept beside it.
+Status setSnapshotAmountFromFile(FinanceData& data, const std::string& snapshotId,
+                                 const std::string& accountId, double amount,
+                                 const AmountSource& source);
+
 // The record's date; the records are sorted newest first again.
 Status setSnapshotDate(FinanceData& data, const std::string& snapshotId, const std::string& date);
 
@@ -74,5 +96,9 @@ Status moveAccountOneStep(FinanceData& data, const std::string& accountId, bool 
 // amounts (ErrorCode::NotFound when there is no record to copy).
 Snapshot addNewMonth(FinanceData& data, std::chrono::year_month_day today);
 Result<Snapshot> addCopyOfLatest(FinanceData& data, std::chrono::year_month_day today);
+// The same copy of the latest record's amounts under a given date (a record
+// made for the last day of a bank's file); a record with only an id and the
+// date when there is none to copy.
+Snapshot addCopyOfLatestOn(FinanceData& data, const std::string& date);
 
 }  // namespace saldovyn

@@ -116,12 +116,17 @@ MonthlyTable buildMonthlyTable(const FinanceData& data) {
         row.date = s.date;
         row.assetAmounts.assign(cols.visibleAssets.size(), std::nullopt);
         row.liabilityAmounts.assign(cols.visibleLiabilities.size(), std::nullopt);
+        row.assetSources.assign(cols.visibleAssets.size(), std::nullopt);
+        row.liabilitySources.assign(cols.visibleLiabilities.size(), std::nullopt);
         for (const auto& entry : s.balances) {
             const auto it = column.find(entry.accountId);
             if (it == column.end()) continue;
-            auto& slot =
-                (it->second.first ? row.assetAmounts : row.liabilityAmounts)[it->second.second];
-            if (!slot) slot = entry.amount;  // the first entry counts
+            const bool asset = it->second.first;
+            auto& slot = (asset ? row.assetAmounts : row.liabilityAmounts)[it->second.second];
+            if (slot) continue;  // the first entry counts
+            slot = entry.amount;
+            (asset ? row.assetSources : row.liabilitySources)[it->second.second] =
+                amountSource(entry);
         }
         for (const auto& a : row.assetAmounts) row.assetTexts.push_back(amountCellText(a));
         for (const auto& a : row.liabilityAmounts) row.liabilityTexts.push_back(amountCellText(a));
@@ -173,10 +178,15 @@ std::optional<std::string> neighbourSnapshotId(const std::vector<Snapshot>& snap
     return snapshots[static_cast<std::size_t>(index)].id;
 }
 
+std::string amountSourceText(const AmountSource& source) {
+    return "Från " + source.file + ", " + source.date;
+}
+
 void setAmount(Snapshot& snapshot, const std::string& accountId, double amount) {
     for (auto& entry : snapshot.balances)
         if (entry.accountId == accountId) {
             entry.amount = amount;
+            dropAmountSource(entry);
             return;
         }
     snapshot.balances.push_back(BalanceEntry{accountId, amount, {}});
@@ -207,11 +217,17 @@ Snapshot newMonthSnapshot(const FinanceData& data, std::chrono::year_month_day t
 std::optional<Snapshot> copyLatestSnapshot(const FinanceData& data,
                                            std::chrono::year_month_day today) {
     if (data.snapshots.empty()) return std::nullopt;
+    return copyLatestSnapshotOn(data, nextSnapshotDate(data.snapshots, today));
+}
+
+Snapshot copyLatestSnapshotOn(const FinanceData& data, const std::string& date) {
     Snapshot s;
     s.id = new_uuid();
-    s.date = nextSnapshotDate(data.snapshots, today);
-    for (const auto& e : data.snapshots.front().balances)
-        s.balances.push_back(BalanceEntry{e.accountId, e.amount, {}});
+    s.date = date;
+    // The amounts alone: a copied amount is no longer the file's figure for this day.
+    if (!data.snapshots.empty())
+        for (const auto& e : data.snapshots.front().balances)
+            s.balances.push_back(BalanceEntry{e.accountId, e.amount, {}});
     return s;
 }
 

@@ -47,6 +47,9 @@ struct MonthlyRow {
     std::vector<std::string> assetTexts;
     std::vector<std::optional<double>> liabilityAmounts;  // per visible liability
     std::vector<std::string> liabilityTexts;
+    // Per visible asset and liability: the file an amount was filled from.
+    std::vector<std::optional<AmountSource>> assetSources;
+    std::vector<std::optional<AmountSource>> liabilitySources;
     std::string hiddenAssetsText;       // "" when the sum is 0
     std::string hiddenLiabilitiesText;  // likewise
     SnapshotTotals totals;
@@ -73,6 +76,8 @@ std::optional<std::size_t> yearChangeRow(std::size_t i, std::size_t recordCount)
 
 // An account cell: money text, empty for no entry and for 0.
 std::string amountCellText(std::optional<double> amount);
+// The tooltip of an amount filled from a file: "Från {file name}, {date}".
+std::string amountSourceText(const AmountSource& source);
 // A change cell: "+" before positive changes, "-" when there is nothing.
 ChangeCell changeCell(std::optional<double> change);
 
@@ -91,7 +96,8 @@ std::optional<std::string> neighbourSnapshotId(const std::vector<Snapshot>& snap
 // yyyy-mm-dd", "Ogiltigt belopp").
 Result<CellChange> cellChange(const std::string& snapshotId, std::string_view field,
                               std::string_view text);
-// The first entry for the account changed in place, or a new one appended.
+// The first entry for the account changed in place, or a new one appended;
+// the amount is the user's, so a mark of the file it was filled from goes.
 void setAmount(Snapshot& snapshot, const std::string& accountId, double amount);
 
 // "+ Lägg till rad": a new record with an entry of 0 for every account.
@@ -100,5 +106,7 @@ Snapshot newMonthSnapshot(const FinanceData& data, std::chrono::year_month_day t
 // when there is no record ("Ingen rad att kopiera").
 std::optional<Snapshot> copyLatestSnapshot(const FinanceData& data,
                                            std::chrono::year_month_day today);
+// The same under a given date; only the id and the date when there is no record.
+Snapshot copyLatestSnapshotOn(const FinanceData& data, const std::string& date);
 
 }  // namespace saldovyn

@@ -232,6 +232,20 @@ private:
                 const auto& keeping = it->second == Side::Local ? other : ours;
                 deleting = was ? before : keeping;
             }
+            // The same amount on both sides: the members beside it (where it
+            // was filled from) merge one by one, as any thing's unknown members.
+            if (ours && other && ours->amount == other->amount && !(*ours == *other)) {
+                const std::string thing = mine.id + "/balance/" + std::string(key);
+                ThingMerge m(log_, "snapshot", thing,
+                             [&] { return date + " · " + accountName(account); });
+                static const nlohmann::json kNoMembers;
+                const nlohmann::json* baseExtra = !was     ? nullptr
+                                                  : before ? &before->extra
+                                                           : &kNoMembers;
+                into = *ours;
+                into.extra = m.extra(baseExtra, ours->extra, other->extra);
+                return 1;
+            }
             const auto chosen = log_.pick(was ? &before : nullptr, ours, other, [&] {
                 return MergeConflict{"snapshot/" + mine.id + "/balance/" + std::string(key),
                                      date + " · " + accountName(account),

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "crypto/uuid.h"
+#include "statements/statement_balances.h"
 #include "text/csv_fields.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
@@ -22,7 +23,7 @@ std::optional<std::string> parseCsvDate(std::string_view text) { return plainRow
 std::optional<double> parseCsvAmount(std::string_view text) { return parseSwedishNumber(text); }
 
 BankCsvResult parseBankCsv(std::string_view text) {
-    return readStatementText(text, StatementOptions{.bankRules = false, .columns = std::nullopt})
+    return readStatementText(text, StatementOptions{.bankRules = false, .columns = std::nullopt, .ledger = false})
         .result;
 }
 
@@ -129,6 +130,13 @@ StatementPreview buildImportPreview(const StatementReading& reading, const std::
     }
     preview.duplicateCount = duplicates;
     preview.messages = parsed.errors;
+    // A running balance that the amounts do not lead to means rows are
+    // missing: said once, never in the way of the import.
+    if (reading.balanceColumn >= 0) {
+        if (auto gaps = balanceGapsText(statementBalances(reading).gaps)) {
+            preview.messages.push_back(std::move(*gaps));
+        }
+    }
     return preview;
 }
 

@@ -58,6 +58,8 @@ struct StatementPreview {
 StatementPreview buildImportPreview(std::string_view text, const std::string& accountId,
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 // The same for a statement already read (a pasted text or an opened file).
+// A statement whose running balance breaks adds one warning line
+// (balanceGapsText) after the reader's.
 StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "statements/account_blocks.h"
 #include "statements/column_content.h"
 #include "statements/row_states.h"
 #include "text/date_text.h"
+#include "text/money.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
 
@@ -74,6 +76,7 @@ struct RowColumns {
     int status = -1;
     int fee = -1;
     bool bankRules = false;
+    bool ledger = false;  // the balance field is kept
     // Fields a text row may have; a row with content beyond them is refused.
     size_t width = 0;
 };
@@ -87,6 +90,7 @@ struct RawRow {
     std::string date;
     std::string amount;
     std::string fee;
+    std::string balance;
     std::string description;
 };
 
@@ -142,6 +146,7 @@ Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
         row.date = fieldAt(fields, cols.date);
         row.amount = fieldAt(fields, cols.amount);
         row.fee = fieldAt(fields, rc.fee);
+        if (rc.ledger) row.balance = fieldAt(fields, rc.balance);
         std::string_view description = fieldAt(fields, cols.description);
         if (!description.empty()) {
             c.descriptionSeen = true;
@@ -183,6 +188,25 @@ double withFeeTakenOff(double amount, double fee) {
     return std::fabs(net) < 1e9 ? std::round(net * 1e6) / 1e6 : net;
 }
 
+// A row's running balance in öre. An empty field states none (Nordea's fee
+// rows); so does one that does not read as a number: the row then sets no
+// balance rather than a wrong one.
+std::optional<std::int64_t> balanceOf(std::string_view field, const NumberMarks& marks) {
+    if (field.empty()) return std::nullopt;
+    const auto value = parseSwedishNumber(field, marks);
+    return value ? kronorToOre(*value) : std::nullopt;
+}
+
+// A row that is not booked, with its date and amount where they read.
+LedgerRow notBooked(const RawRow& row, const NumberMarks& marks) {
+    LedgerRow out;
+    out.booked = false;
+    out.date = plainRowDate(row.date).value_or("");
+    const auto amount = parseSwedishNumber(row.amount, marks);
+    out.amountOre = amount ? kronorToOre(*amount).value_or(0) : 0;
+    return out;
+}
+
 // Where the header and the data are, and the columns when they were guessed.
 struct Found {
     std::optional<size_t> header;  // none: the file has no header row
@@ -215,6 +239,7 @@ bool chooseColumns(StatementReading& reading, RowColumns& rc, const RowSource& r
     if (layout) reading.bank = std::string(layout->bank);
 
     rc.bankRules = bankRules;
+    rc.ledger = options.ledger;
     rc.width = header.size();
     if (found.guess) {
         rc.cols = {found.guess->date, found.guess->amount, found.guess->description};
@@ -272,6 +297,12 @@ bool chooseColumns(StatementReading& reading, RowColumns& rc, const RowSource& r
         rc.fee = -1;
     }
     if (rc.fee >= 0) reading.feeColumn = reading.header[static_cast<size_t>(rc.fee)];
+    // Likewise a balance.
+    if (rc.balance == rc.cols.date || rc.balance == rc.cols.amount ||
+        rc.balance == rc.cols.description) {
+        rc.balance = -1;
+    }
+    if (options.ledger) reading.balanceColumn = rc.balance;
     return true;
 }
 
@@ -314,14 +345,16 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
     reading.slashedDates = bankRules && datesSlashedThroughout(collected.rows);
 
     // A lone "1.234" is read as the rest of the column writes its amounts.
-    NumberMarks marks, feeMarks;
+    NumberMarks marks, feeMarks, balanceMarks;
     for (const auto& row : collected.rows) {
         if (!readsAsBooked(row)) continue;
         learnMarks(marks, row.amount);
         if (!row.fee.empty()) learnMarks(feeMarks, row.fee);
+        if (!row.balance.empty()) learnMarks(balanceMarks, row.balance);
     }
     LeftOutCounts leftOut{};
     result.transactions.reserve(collected.rows.size());
+    if (options.ledger) reading.ledger.reserve(collected.rows.size());
     for (auto& row : collected.rows) {
         auto rowLabel = [&row] { return "Rad " + std::to_string(row.line) + ": "; };
         if (row.tooShort) {
@@ -334,7 +367,10 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             continue;
         }
         countLeftOut(leftOut, row.state);
-        if (row.state != RowState::Booked) continue;
+        if (row.state != RowState::Booked) {
+            if (options.ledger) reading.ledger.push_back(notBooked(row, marks));
+            continue;
+        }
         std::optional<std::string> date = reading.slashedDates && isSlashedIsoDate(row.date)
                                               ? parseBankDate(row.date)
                                               : plainRowDate(row.date);
@@ -355,6 +391,14 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             }
             if (*fee != 0) *amount = withFeeTakenOff(*amount, *fee);
         }
+        if (options.ledger) {
+            // An amount too large for öre cannot count in a balance: the row
+            // is left out of the ledger, and the chain around it breaks.
+            if (const auto ore = kronorToOre(*amount)) {
+                reading.ledger.push_back(
+                    LedgerRow{*date, *ore, balanceOf(row.balance, balanceMarks), true});
+            }
+        }
         result.transactions.push_back(
             ParsedRow{std::move(*date), *amount, std::move(row.description)});
     }
@@ -370,6 +414,11 @@ StatementReading readWith(RowSource& rows, const StatementOptions& options, cons
         reading.header = rows.headerFields(*found.header);
         reading.headerLine = rows.line(*found.header);
         reading.skippedLines = reading.headerLine - 1;
+        // An account block above the header states the balance once.
+        if (options.ledger && *found.header > 0) {
+            const auto accounts = accountBlocks(rows, *found.header);
+            if (accounts.size() == 1) reading.statedBalanceOre = accounts.front().ore;
+        }
     } else {
         reading.header.assign(found.width, std::string());
         reading.skippedLines = rows.line(found.firstData) - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,22 @@ struct StatementOptions {
     bool bankRules = true;
     // The user's choice of columns; ignored when it does not fit the header.
     std::optional<StatementColumns> columns;
+    // Keep every row's date, amount and balance in the file's order, and the
+    // balance stated above the header (`StatementReading::ledger`). Off for a
+    // caller that wants the transactions alone.
+    bool ledger = true;
+};
+
+// One data row in the file's order, as the balances need it
+// (statement_balances): the transactions are sorted newest first, which loses
+// the order in which the bank booked a day's rows.
+struct LedgerRow {
+    std::string date;            // YYYY-MM-DD; "" for a row not booked whose date does not read
+    std::int64_t amountOre = 0;  // after the fee; 0 for a row not booked whose amount does not read
+    std::optional<std::int64_t> balanceOre;  // the row's running balance, when it states one
+    bool booked = true;  // false: reserved, pending, reverted, declined or failed
+
+    bool operator==(const LedgerRow&) const = default;
 };
 
 // What was understood of a statement, beside the rows and warnings.
@@ -54,6 +71,15 @@ struct StatementReading {
     std::string bank;                         // the bank whose layout was recognised, or ""
     bool slashedDates = false;                // dates read as YYYY/MM/DD
     std::string feeColumn;                    // the column of fees taken off the amounts, or ""
+    // Every data row read, in the file's order (rows refused with a warning
+    // are not here), when the options asked for them.
+    std::vector<LedgerRow> ledger;
+    // The running balance's column, or -1 when the rows carry none.
+    int balanceColumn = -1;
+    // The balance an account block above the header states (its `Saldo`, the
+    // balance when the file was made), in öre; none without such a block, or
+    // when it lists more than one account.
+    std::optional<std::int64_t> statedBalanceOre;
 
     // Lower-case trimmed header fields joined by ";", trailing empty ones
     // left out: the same export layout gives the same key. A file without a

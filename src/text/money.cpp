@@ -21,6 +21,14 @@ std::string wholeDigits(double whole) {
     return std::string(buf.data(), end);
 }
 
+// Appends the digits grouped by three with U+00A0.
+void appendGrouped(std::string& out, const std::string& digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += kNbsp;
+        out += digits[i];
+    }
+}
+
 }  // namespace
 
 std::string formatMoney(double amount) {
@@ -30,11 +38,23 @@ std::string formatMoney(double amount) {
     if (std::isnan(amount)) return "NaN" + std::string(kNbsp) + "kr";
     if (std::isinf(amount)) return out + "∞" + kNbsp + "kr";
     // std::round rounds halves away from zero, on the exact binary value.
-    const std::string digits = wholeDigits(std::round(magnitude));
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += kNbsp;
-        out += digits[i];
-    }
+    appendGrouped(out, wholeDigits(std::round(magnitude)));
+    out += kNbsp;
+    out += "kr";
+    return out;
+}
+
+std::string formatMoneyOre(long long ore) {
+    // Counted unsigned so that the most negative value has a magnitude too.
+    const bool negative = ore < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(ore) : static_cast<unsigned long long>(ore);
+    std::string out = negative ? kMinus : "";
+    appendGrouped(out, std::to_string(magnitude / 100));
+    const unsigned long long cents = magnitude % 100;
+    out += ',';
+    out += static_cast<char>('0' + cents / 10);
+    out += static_cast<char>('0' + cents % 10);
     out += kNbsp;
     out += "kr";
     return out;
@@ -59,6 +79,12 @@ std::string formatMoneyShort(double amount) {
     }
     if (magnitude >= 1000) return sign + wholeDigits(std::round(magnitude / 1000)) + " kkr";
     return jsNumberText(amount) + " kr";
+}
+
+std::optional<long long> kronorToOre(double kronor) {
+    // 9e16 kr is 9e18 öre, inside the range of long long; NaN fails the test too.
+    if (!(std::fabs(kronor) < 9e16)) return std::nullopt;
+    return std::llround(kronor * 100);
 }
 
 }  // namespace saldovyn

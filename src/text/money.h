@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace saldovyn {
@@ -12,5 +13,16 @@ std::string formatMoney(double amount);
 // The short form of chart axes: "1.5 Mkr", "2 kkr", "999 kr", "-3 kkr"; no
 // grouping, ASCII hyphen-minus, halves away from zero.
 std::string formatMoneyShort(double amount);
+
+// An exact amount in öre, with its öre: digits grouped by three with U+00A0,
+// a comma before the öre, then U+00A0 "kr"; negatives start with U+2212.
+// 125000 → "1 250,00 kr", -5 → "−0,05 kr". For figures a bank states to the
+// öre (statement balances), where whole kronor would hide a difference.
+std::string formatMoneyOre(long long ore);
+
+// An amount in kronor as read from a bank's text, in whole öre (halves away
+// from zero): 450.98 → 45098, however the double misses it. None for an
+// amount beyond what öre in 64 bits hold.
+std::optional<long long> kronorToOre(double kronor);
 
 }  // namespace saldovyn

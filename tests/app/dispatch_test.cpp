@@ -110,6 +110,7 @@ TEST(Dispatch, EveryCommandOfTheTableIsDispatched) {
         "set_user_password",
         "change_user_password",
         "remove_user_password",
+        "read_statement_balances",
         "load_demo_user",
         "get_ui_config",
         "set_show_transactions",

@@ -511,5 +511,34 @@ TEST(FinanceDocument, NewAccountsAndMonthsFollowTheDocumentTheyJoin) {
     EXPECT_TRUE(empty.snapshots.empty());
 }
 
+TEST(FinanceDocument, AnAmountsSourceIsKeptUntilTheCellIsTyped) {
+    FinanceData d;
+    d.accounts = {account("a", "asset", "cash")};
+    d.snapshots = {snapshot("s", "2025-12-05", {{"a", 1, {}}})};
+    ASSERT_TRUE(setSnapshotAmountFromFile(d, "s", "a", 12504.1, {"nordea.csv", "2025-12-03"}));
+    // Another program's member of the same entry stays beside it.
+    d.snapshots[0].balances[0].extra["note"] = "x";
+
+    auto read = financeDataFromText(financeDataToText(d));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, d);
+    const BalanceEntry& entry = read->snapshots[0].balances[0];
+    EXPECT_EQ(amountSource(entry), (AmountSource{"nordea.csv", "2025-12-03"}));
+    EXPECT_NE(financeDataToText(d).find("\"source\": {"), std::string::npos);
+
+    // Typed: the amount is the user's now; the other member stays.
+    ASSERT_TRUE(setSnapshotAmount(*read, "s", "a", 12600.0));
+    EXPECT_FALSE(amountSource(read->snapshots[0].balances[0]));
+    EXPECT_EQ(read->snapshots[0].balances[0].extra, (nlohmann::json{{"note", "x"}}));
+    // Filled again and typed again without any other member: as never marked.
+    FinanceData plain = d;
+    plain.snapshots[0].balances[0].extra.erase("note");
+    ASSERT_TRUE(setSnapshotAmount(plain, "s", "a", 1.0));
+    EXPECT_TRUE(plain.snapshots[0].balances[0].extra.is_null());
+    // A source that is not one (another program's use of the key) is none.
+    BalanceEntry odd{"a", 1, nlohmann::json{{"source", "bank"}}};
+    EXPECT_FALSE(amountSource(odd));
+}
+
 }  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace

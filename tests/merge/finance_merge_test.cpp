@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "finance/finance_changes.h"
 #include "merge/random_documents.h"
 #include "support/documents.h"
 
@@ -200,6 +201,62 @@ TEST(FinanceMerge, AConflictShowsBothValuesAsTheUserKnowsThem) {
     // Choosing the copy's value takes it.
     const auto chosen = mergeFinanceData(&base, local, copy, {{c.id, Side::Copy}});
     EXPECT_EQ(chosen.doc.snapshots[0].balances[0].amount, 38500);
+}
+
+TEST(FinanceMerge, AnAmountsSourceMergesWithItsAmount) {
+    const FinanceData base = household();
+    const AmountSource file{"nordea.csv", "2026-12-03"};
+    auto fill = [&](FinanceData& d) {
+        ASSERT_TRUE(setSnapshotAmountFromFile(d, "dec", "lon", 38500, file));
+    };
+    auto type = [](FinanceData& d, double amount) {
+        ASSERT_TRUE(setSnapshotAmount(d, "dec", "lon", amount));
+    };
+    {
+        SCOPED_TRACE("filled here, another cell changed there");
+        FinanceData local = base, copy = base;
+        fill(local);
+        ASSERT_TRUE(setSnapshotAmount(copy, "nov", "spar", 950));
+        const auto merged = mergeFinanceData(&base, local, copy);
+        EXPECT_TRUE(merged.report.conflicts.empty());
+        EXPECT_EQ(amountSource(*merged.doc.snapshots[0].entryFor("lon")), file);
+        EXPECT_EQ(merged.doc.snapshots[1].amountFor("spar"), 950);
+    }
+    {
+        SCOPED_TRACE("filled there, then typed here");
+        FinanceData filled = base;
+        fill(filled);
+        FinanceData local = filled, copy = filled;
+        type(local, 40000);
+        const auto merged = mergeFinanceData(&filled, local, copy);
+        EXPECT_TRUE(merged.report.conflicts.empty());
+        EXPECT_EQ(merged.doc.snapshots[0].amountFor("lon"), 40000);
+        EXPECT_FALSE(amountSource(*merged.doc.snapshots[0].entryFor("lon")));
+    }
+    {
+        SCOPED_TRACE("the same amount typed there: the source is a member like any other");
+        FinanceData local = base, copy = base;
+        fill(local);
+        type(copy, 38500);
+        const auto merged = mergeFinanceData(&base, local, copy);
+        EXPECT_TRUE(merged.report.conflicts.empty());
+        EXPECT_EQ(merged.doc.snapshots[0].amountFor("lon"), 38500);
+        EXPECT_EQ(amountSource(*merged.doc.snapshots[0].entryFor("lon")), file);
+    }
+    {
+        SCOPED_TRACE("another amount typed there: one conflict, the source goes with its amount");
+        FinanceData local = base, copy = base;
+        fill(local);
+        type(copy, 38000);
+        const auto merged = mergeFinanceData(&base, local, copy);
+        ASSERT_EQ(conflictIds(merged.report),
+                  (std::vector<std::string>{"snapshot/dec/balance/lon"}));
+        EXPECT_EQ(amountSource(*merged.doc.snapshots[0].entryFor("lon")), file);
+        const auto theirs =
+            mergeFinanceData(&base, local, copy, {{"snapshot/dec/balance/lon", Side::Copy}});
+        EXPECT_EQ(theirs.doc.snapshots[0].amountFor("lon"), 38000);
+        EXPECT_FALSE(amountSource(*theirs.doc.snapshots[0].entryFor("lon")));
+    }
 }
 
 TEST(FinanceMerge, WithoutABaseEverythingIsKeptAndEveryDifferenceAsked) {

@@ -59,6 +59,35 @@ TEST(FormatMoney, TableOfCases) {
     for (const auto& c : cases) EXPECT_EQ(formatMoney(c.amount), money(c.expected)) << c.amount;
 }
 
+// Exact amounts keep their öre; the most negative one has a magnitude too.
+TEST(FormatMoneyOre, TableOfCases) {
+    const struct {
+        long long ore;
+        const char* expected;
+    } cases[] = {
+        {0, "0,00_kr"},
+        {5, "0,05_kr"},
+        {-5, "~0,05_kr"},
+        {-100, "~1,00_kr"},
+        {99999, "999,99_kr"},
+        {100000, "1_000,00_kr"},
+        {125000, "1_250,00_kr"},
+        {-123456789, "~1_234_567,89_kr"},
+        {std::numeric_limits<long long>::min(), "~92_233_720_368_547_758,08_kr"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatMoneyOre(c.ore), money(c.expected)) << c.ore;
+}
+
+// What a bank wrote, read as a double, comes back as the öre it wrote.
+TEST(KronorToOre, RoundsToTheOreTheBankWrote) {
+    EXPECT_EQ(kronorToOre(450.98), 45098);
+    EXPECT_EQ(kronorToOre(-1079.4000000000001), -107940);
+    EXPECT_EQ(kronorToOre(0.1 + 0.2), 30);
+    EXPECT_EQ(kronorToOre(-0.0), 0);
+    EXPECT_EQ(kronorToOre(1e17), std::nullopt);
+    EXPECT_EQ(kronorToOre(std::nan("")), std::nullopt);
+}
+
 TEST(FormatMoneyShort, TableOfCases) {
     const struct {
         double amount;

@@ -26,8 +26,16 @@ struct Replaced {
 };
 
 // The changes of many rows at once that the user may take back as a whole.
-// Merge: a conflict copy merged into its data file (client/ConflictCopies.h).
-enum class BatchKind { BalanceImport, Restore, StatementImport, AcceptProposals, Merge };
+// Merge: a conflict copy merged into its data file (client/ConflictCopies.h);
+// RecordUpdate: monthly records filled from a bank's file.
+enum class BatchKind {
+    BalanceImport,
+    Restore,
+    StatementImport,
+    AcceptProposals,
+    Merge,
+    RecordUpdate
+};
 
 // One such change: each document it wrote as it was before, with the stamp
 // of the file it wrote, and what it did in words ("Importerade 214

@@ -164,6 +164,17 @@ Result<Replaced<FinanceData>> importBalances(const StoreContext& ctx, const Impo
                                   [&](FinanceData& d) { applyImport(d, table, choices); });
 }
 
+Result<Replaced<FinanceData>> updateRecordsFromFile(
+    const StoreContext& ctx, const std::vector<RecordUpdateLine>& checked,
+    const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& matches) {
+    return readChangeWriteKeeping(
+        ctx, &loadFinanceDataStamped, kFinance, [&](FinanceData& d) -> Status {
+            for (const auto& [accountId, number] : matches)
+                if (Status s = rememberStatementAccount(d, accountId, number); !s) return s;
+            return applyRecordUpdate(d, checked, fileName);
+        });
+}
+
 Result<Replaced<FinanceData>> replaceFinanceData(const StoreContext& ctx,
                                                  const FinanceData& backup) {
     return readChangeWriteKeeping(ctx, &loadFinanceDataStamped, kFinance,

@@ -10,6 +10,7 @@
 #include "finance/balance_import.h"
 #include "finance/finance_changes.h"
 #include "finance/finance_data.h"
+#include "statements/record_update.h"
 
 namespace saldovyn {
 
@@ -93,6 +94,14 @@ Result<Stamped<FinanceData>> addCopyOfLatest(const StoreContext& ctx,
 // document as it was before, so that the import can be taken back.
 Result<Replaced<FinanceData>> importBalances(const StoreContext& ctx, const ImportTable& table,
                                              const AccountTypeChoices& choices);
+// Writes the lines of "Uppdatera månadskollen" that the user checked, each as
+// a change of one cell of the stored document, with the file as the amounts'
+// source, and remembers the matches of an account overview's accounts
+// (statements/record_update.h); one write. Hands back the document it
+// replaced, so that the update can be taken back.
+Result<Replaced<FinanceData>> updateRecordsFromFile(
+    const StoreContext& ctx, const std::vector<RecordUpdateLine>& checked,
+    const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& matches);
 // Replaces the whole document with `backup` in one write (restoring a
 // backup), over the version it read: a stored document that cannot be read is
 // left as it is, and nothing is written. Hands back the document it replaced.

@@ -13,7 +13,8 @@ namespace saldovyn {
 namespace {
 
 // The bars that show the batches (the import view's, the transactions
-// view's, the window's for merges): each keeps its own latest one.
+// view's, the window's for merges and record updates): each keeps its own
+// latest one.
 int barOf(BatchKind kind) {
     switch (kind) {
         case BatchKind::BalanceImport:
@@ -23,6 +24,7 @@ int barOf(BatchKind kind) {
         case BatchKind::AcceptProposals:
             return 1;
         case BatchKind::Merge:
+        case BatchKind::RecordUpdate:
             break;
     }
     return 2;

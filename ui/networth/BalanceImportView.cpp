@@ -1,5 +1,6 @@
 #include "networth/BalanceImportView.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,10 +19,15 @@
 #include "client/Undo.h"
 #include "networth/BackupRestoreSection.h"
 #include "networth/ImportPreviewModel.h"
+#include "networth/RecordUpdatePanel.h"
 #include "networth/TypeChoicePanel.h"
+#include "statements/statement_balances.h"
+#include "statements/statement_file.h"
+#include "text/calendar.h"
 #include "transactions/batch_changes.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Console.h"
+#include "widgets/StatementFile.h"
 #include "widgets/Theme.h"
 #include "widgets/UndoBar.h"
 #include "widgets/Widgets.h"
@@ -157,6 +163,26 @@ QWidget* BalanceImportView::buildContent() {
     buttons->addWidget(importButton_);
     buttons->addStretch();
     column->addLayout(buttons);
+    // The monthly records filled from a bank's own file (RecordUpdatePanel).
+    auto* fromFilePanel = new Panel(QStringLiteral("Saldon från banken"));
+    fromFilePanel->setObjectName(QStringLiteral("balancesFromFileSection"));
+    auto* fromFileText =
+        makeLabel(QStringLiteral(
+                      "Fyll i månadskollen med saldona i ett kontoutdrag eller en kontoöversikt "
+                      "från banken (.csv, .txt, .xls eller .xlsx). Inga transaktioner importeras."),
+                  Role::Muted);
+    fromFilePanel->body()->addWidget(fromFileText);
+    auto* fromFile = makeButton(QStringLiteral("Saldon från fil…"), Role::Outline);
+    fromFile->setObjectName(QStringLiteral("balancesFromFileButton"));
+    fromFile->setAccessibleName(QStringLiteral("Saldon från fil"));
+    fromFile->setAccessibleDescription(fromFileText->text());
+    connect(fromFile, &QPushButton::clicked, this, &BalanceImportView::balancesFromFile);
+    auto* fromFileRow = new QHBoxLayout;
+    fromFileRow->addWidget(fromFile);
+    fromFileRow->addStretch();
+    fromFilePanel->body()->addLayout(fromFileRow);
+    column->addSpacing(16);
+    column->addWidget(fromFilePanel);
     auto* restore = new BackupRestoreSection(ctx_);
     column->addSpacing(16);
     column->addWidget(restore);
@@ -296,6 +322,37 @@ std::vector<std::string> BalanceImportView::newAccountNames() const {
     for (const std::string& name : preview_->newAccounts)
         if (seen.insert(name).second) names.push_back(name);
     return names;
+}
+
+void BalanceImportView::balancesFromFile() {
+    const auto path = ctx_.dialogs.chooseOpenPath(this, statementFileFilters());
+    if (!path) return;
+    auto bytes = ctx_.dialogs.readFile(*path, kMaxStatementFileBytes);
+    if (!bytes) return ctx_.dialogs.notify(this, qs(bytes.error()));
+    auto content = openStatement(*bytes);
+    if (!content) return ctx_.dialogs.notify(this, qs(content.error()));
+
+    RecordUpdateSource source;
+    source.fileName = ss(QFileInfo(*path).fileName());
+    source.statement =
+        statementBalances(readStatementRemembering(*content, ctx_.session.settings()));
+    AccountOverview overview = accountOverview(*content);
+    if (readAsOverview(overview, source.statement)) {
+        source.overviewDate = overviewDay(overview, source.statement, dateText(localToday()));
+        source.overview = std::move(overview);
+    } else if (source.statement.days.empty()) {
+        return ctx_.dialogs.notify(
+            this, QStringLiteral("%1 anger inga saldon, så månadskollen kan inte fyllas i från "
+                                 "den.")
+                      .arg(qs(source.fileName)));
+    }
+    readDocument();
+    auto* panel = new RecordUpdatePanel(this, ctx_, std::move(source), data_);
+    connect(panel, &RecordUpdatePanel::updated, this, [this] {
+        readDocument();
+        parse();
+    });
+    panel->open(panel->initialFocus());
 }
 
 void BalanceImportView::import() {

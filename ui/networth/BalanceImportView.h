@@ -41,6 +41,8 @@ private:
     void parse();
     void showResult();
     void import();
+    // "Saldon från fil…": the monthly records filled from a bank's file.
+    void balancesFromFile();
 
     ViewContext ctx_;
     FinanceData data_;

@@ -183,6 +183,17 @@ QString MonthlyTableModel::text(const MonthlyRow& row, const Column& column) con
     return {};
 }
 
+const std::optional<AmountSource>& MonthlyTableModel::source(const MonthlyRow& row,
+                                                             const Column& column) const {
+    static const std::optional<AmountSource> kNone;
+    const auto account = static_cast<std::size_t>(column.account);
+    if (column.kind == Kind::Asset && account < row.assetSources.size())
+        return row.assetSources[account];
+    if (column.kind == Kind::Liability && account < row.liabilitySources.size())
+        return row.liabilitySources[account];
+    return kNone;
+}
+
 QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
         return {};
@@ -194,10 +205,17 @@ QVariant MonthlyTableModel::data(const QModelIndex& index, int role) const {
             return text(row, column);
         case Qt::AccessibleTextRole:
             if (column.kind == Kind::Delete) return QStringLiteral("Ta bort månadskoll");
+            // The mark's meaning is read out with the amount.
+            if (const auto& from = source(row, column))
+                return text(row, column) + QStringLiteral(" (") + qs(amountSourceText(*from)) +
+                       QStringLiteral(")");
             return text(row, column);
         case Qt::ToolTipRole:
             if (column.kind == Kind::Delete) return QStringLiteral("Ta bort månadskoll");
+            if (const auto& from = source(row, column)) return qs(amountSourceText(*from));
             return {};
+        case FromFileRole:
+            return source(row, column).has_value();
         case Qt::TextAlignmentRole:
             if (column.kind == Kind::Date || column.kind == Kind::Delete) {
                 return QVariant::fromValue(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
         YearChange,
         Delete
     };
+
+    // True for an amount filled from a bank's file (the cell shows a mark).
+    static constexpr int FromFileRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -58,6 +62,8 @@ private:
     };
     std::vector<Column> columnsFor(const MonthlyColumns& columns) const;
     QString text(const MonthlyRow& row, const Column& column) const;
+    // The file the amount of an account cell was filled from, if any.
+    const std::optional<AmountSource>& source(const MonthlyRow& row, const Column& column) const;
 
     MonthlyTable table_;
     std::vector<Column> columns_;

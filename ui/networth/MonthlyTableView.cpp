@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -42,6 +44,24 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex&) const override {
         editor->setGeometry(option.rect);
+    }
+    // An amount filled from a bank's file carries a small mark in its
+    // corner, as a spreadsheet marks a cell with a note; the tooltip says
+    // which file.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(MonthlyTableModel::FromFileRole).toBool()) return;
+        constexpr int kMark = 7;
+        const QRect r = option.rect;
+        const QPoint corner = r.topRight() + QPoint(1, 0);
+        const QPolygon mark({corner, corner - QPoint(kMark, 0), corner + QPoint(0, kMark)});
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme::colour(theme::Colour::Primary));
+        painter->drawPolygon(mark);
+        painter->restore();
     }
 };
 

@@ -108,6 +108,9 @@ ViewContext ShellRoot::viewContext() {
     ctx.reloadUi = [this] {
         QMetaObject::invokeMethod(this, &ShellRoot::reloadRequested, Qt::QueuedConnection);
     };
+    ctx.showWindowBatch = [this] {
+        if (mergeBar_) mergeBar_->refresh();
+    };
     ctx.takeStatementFile = [this]() -> std::optional<QString> {
         if (pendingStatementFile_.isEmpty()) return std::nullopt;
         return std::exchange(pendingStatementFile_, QString());
@@ -124,7 +127,7 @@ MainLayout* ShellRoot::mainLayout() {
     connect(sidebar, &Sidebar::navigateRequested, this, &ShellRoot::navigate);
     connect(sidebar, &Sidebar::logoutRequested, this, &ShellRoot::signOut);
     sidebar->setTransactionsVisible(transactionsEnabled_);
-    mergeBar_ = new UndoBar(viewContext(), {BatchKind::Merge});
+    mergeBar_ = new UndoBar(viewContext(), {BatchKind::Merge, BatchKind::RecordUpdate});
     mergeBar_->setObjectName(QStringLiteral("mergeUndoBar"));
     main_->addTopBar(mergeBar_);
     connect(mergeBar_, &UndoBar::undone, this, [this] { followInView(true); });

@@ -20,12 +20,13 @@
 #include "client/Session.h"
 #include "client/StoreContext.h"
 #include "client/TransactionStore.h"
+#include "statements/statement_balances.h"
 #include "text/money.h"
 #include "text/unicode_text.h"
-#include "transactions/StatementAccountPicker.h"
 #include "transactions/StatementColumnsPanel.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
+#include "widgets/StatementAccountPicker.h"
 #include "widgets/Theme.h"
 #include "widgets/Widgets.h"
 
@@ -204,6 +205,14 @@ void StatementImportDialog::setAccounts(const std::vector<Account>& accounts,
 
 QWidget* StatementImportDialog::initialFocus() const { return picker_->initialFocus(); }
 
+RecordUpdateSource StatementImportDialog::recordUpdateSource() const {
+    RecordUpdateSource source;
+    source.fileName = file_ ? ss(fileName_) : std::string("inklistrat kontoutdrag");
+    source.statement = statementBalances(reading_);
+    source.accountId = accountId_;
+    return source;
+}
+
 void StatementImportDialog::chooseFile() {
     if (auto path = dialogs_.chooseOpenPath(this, statementFileFilters())) openFile(*path);
 }
@@ -243,7 +252,8 @@ void StatementImportDialog::openFile(const QString& path) {
     paste_->setReadOnly(true);
     // Read-only text areas refuse drops; another file may still be dropped.
     paste_->viewport()->setAcceptDrops(true);
-    fileLabel_->setText(QStringLiteral("Fil: ") + QFileInfo(path).fileName());
+    fileName_ = QFileInfo(path).fileName();
+    fileLabel_->setText(QStringLiteral("Fil: ") + fileName_);
     fileRow_->show();
     preview_ = StatementPreview{};
     understood_->hide();

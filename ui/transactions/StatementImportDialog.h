@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "finance/finance_data.h"
+#include "networth/RecordUpdatePanel.h"
 #include "statements/bank_statement.h"
-#include "transactions/StatementFile.h"
 #include "widgets/OverlayDialog.h"
+#include "widgets/StatementFile.h"
 
 class QFrame;
 class QLabel;
@@ -44,6 +45,9 @@ public:
     void openFile(const QString& path);
     // Where the keyboard starts: the account list, or the new account's name.
     QWidget* initialFocus() const;
+    // What the monthly records can be filled from after the import: the
+    // balances the previewed statement states for the chosen account.
+    RecordUpdateSource recordUpdateSource() const;
 
 signals:
     void importComplete();
@@ -82,6 +86,7 @@ private:
     QPushButton* importButton_;
 
     std::optional<StatementContent> file_;
+    QString fileName_;
     std::optional<StatementColumns> chosenColumns_;
     StatementReading reading_;
     QPushButton* openFileButton_;

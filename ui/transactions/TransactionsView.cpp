@@ -11,6 +11,7 @@
 #include "client/FinanceStore.h"
 #include "client/Undo.h"
 #include "crypto/uuid.h"
+#include "networth/RecordUpdatePanel.h"
 #include "text/calendar.h"
 #include "transactions/AcceptProposalsButton.h"
 #include "transactions/AccountFilterBar.h"
@@ -362,7 +363,13 @@ void TransactionsView::openImportDialog() {
             return importStatementRows(ctx_.store(), rows, financeBefore);
         });
     import_ = dialog;
-    connect(dialog, &StatementImportDialog::importComplete, this, &TransactionsView::reload);
+    connect(dialog, &StatementImportDialog::importComplete, this, [this, dialog] {
+        reload();
+        // The file's balances may fill the monthly records of the account.
+        if (auto* panel =
+                RecordUpdatePanel::openAfterImport(this, ctx_, dialog->recordUpdateSource()))
+            connect(panel, &RecordUpdatePanel::updated, this, &TransactionsView::reload);
+    });
     dialog->open(dialog->initialFocus());
 }
 

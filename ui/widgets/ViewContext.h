@@ -32,6 +32,10 @@ struct ViewContext {
         return std::optional<QString>();
     };
 
+    // Shows a batch the view has just kept (rememberBatch) in the window's
+    // own undo bar, which takes back merges and record updates.
+    std::function<void()> showWindowBatch = [] {};
+
     StoreContext store() const { return StoreContext{client, session}; }
 };
 

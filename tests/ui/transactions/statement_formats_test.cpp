@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "transactions/StatementFile.h"
 #include "widgets/Dialogs.h"
+#include "widgets/StatementFile.h"
 
 namespace saldovyn {
 namespace {

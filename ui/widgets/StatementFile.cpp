@@ -1,4 +1,4 @@
-#include "transactions/StatementFile.h"
+#include "widgets/StatementFile.h"
 
 #include <QCryptographicHash>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "transactions/StatementAccountPicker.h"
+#include "widgets/StatementAccountPicker.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
