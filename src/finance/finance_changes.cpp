@@ -119,14 +119,7 @@ Result<Snapshot> addCopyOfLatest(FinanceData& data, std::chrono::year_month_day 
 }
 
 void putGoal(FinanceData& data, const Goal& goal) {
-    Goal* stored = findById(data.goals, goal.id);
-    if (!stored) {
-        data.goals.push_back(goal);
-        return;
-    }
-    nlohmann::json extra = std::move(stored->extra);
-    *stored = goal;
-    stored->extra = std::move(extra);
+    upsertKeepingExtra(data.goals, goal);
 }
 
 void removeGoal(FinanceData& data, const std::string& goalId) {
