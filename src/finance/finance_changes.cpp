@@ -118,9 +118,7 @@ Result<Snapshot> addCopyOfLatest(FinanceData& data, std::chrono::year_month_day 
     return std::move(*record);
 }
 
-void putGoal(FinanceData& data, const Goal& goal) {
-    upsertKeepingExtra(data.goals, goal);
-}
+void putGoal(FinanceData& data, const Goal& goal) { upsertKeepingExtra(data.goals, goal); }
 
 void removeGoal(FinanceData& data, const std::string& goalId) {
     std::erase_if(data.goals, [&](const Goal& g) { return g.id == goalId; });

@@ -139,8 +139,8 @@ public:
         if (!copy_stamp) return copy_stamp.take_error();
         outcome_.copy_stamp = copy_stamp->text();
         if (request_.expected_copy_stamp && *request_.expected_copy_stamp != outcome_.copy_stamp)
-            return fail(ErrorCode::DocumentChanged,
-                        "The conflict copy " + outcome_.copy.name + " has changed since it was read");
+            return fail(ErrorCode::DocumentChanged, "The conflict copy " + outcome_.copy.name +
+                                                        " has changed since it was read");
         auto copy_stored = read_text_file(copy_path);
         if (!copy_stored)
             return unreadable(ErrorCode::CopyDamaged, outcome_.copy, copy_stored.error());
@@ -213,9 +213,9 @@ public:
         if (!(merged.doc == *local_doc)) {
             auto text = ops_.text(merged.doc);
             if (!text) return text.take_error();
-            auto stamp =
-                write_merged_document(config_, user_, ops_.file, *text, request_.password,
-                                      local->stamp, merge_ancestry(local_version, copy_version, *text));
+            auto stamp = write_merged_document(config_, user_, ops_.file, *text, request_.password,
+                                               local->stamp,
+                                               merge_ancestry(local_version, copy_version, *text));
             if (!stamp) return stamp.take_error();
             outcome_.written = true;
             outcome_.stamp = std::move(*stamp);

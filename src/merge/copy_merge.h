@@ -46,9 +46,9 @@ struct CopyMergeOutcome {
     MergeBase base = MergeBase::None;
     std::vector<MergeConflict> conflicts;
     std::vector<KeptChange> kept;
-    bool written = false;  // the data file holds the merge
-    bool removed = false;  // the copy left the profile folder for the state folder
-    std::string stamp;     // the data file's stamp afterwards
+    bool written = false;    // the data file holds the merge
+    bool removed = false;    // the copy left the profile folder for the state folder
+    std::string stamp;       // the data file's stamp afterwards
     std::string copy_stamp;  // the copy's stamp when it was read
 };
 

@@ -90,7 +90,9 @@ private:
         std::snprintf(buf, sizeof buf, "%016x", ++made_);
         return buf;
     }
-    std::string name(const std::string& id) const { return "v" + std::to_string(std::stoul(id, nullptr, 16)); }
+    std::string name(const std::string& id) const {
+        return "v" + std::to_string(std::stoul(id, nullptr, 16));
+    }
 
     const Version& version(const std::string& id) const { return versions_.at(id); }
 
@@ -148,8 +150,8 @@ private:
                 c->head = newer;
                 c->kept.insert(newer);
             }
-            log_ << "computers " << from << " and " << to << " meet: both have "
-                 << name(newer) << "\n";
+            log_ << "computers " << from << " and " << to << " meet: both have " << name(newer)
+                 << "\n";
             return;
         }
         // Both changed: the one that lost becomes a conflict copy, on the
@@ -236,8 +238,7 @@ private:
         }
         std::set<std::string> conflicts;
         for (const auto& k : merged.report.conflicts) conflicts.insert(k.id);
-        const Records l = recordsOf(local.doc), r = recordsOf(copy.doc),
-                      m = recordsOf(merged.doc);
+        const Records l = recordsOf(local.doc), r = recordsOf(copy.doc), m = recordsOf(merged.doc);
         std::string first_wrong;
         for (const auto& base_id : bases) {
             const Records b = recordsOf(version(base_id).doc);
@@ -265,10 +266,9 @@ private:
                     const auto& kept = mine ? mine : theirs;
                     if (!(was && *was == *kept)) expected = kept;
                 }
-                const bool right =
-                    asked ? conflicts.contains("snapshot/" + id + "/date") && out &&
-                                (*out == *mine || *out == *theirs)
-                          : out == expected;
+                const bool right = asked ? conflicts.contains("snapshot/" + id + "/date") && out &&
+                                               (*out == *mine || *out == *theirs)
+                                         : out == expected;
                 if (right) continue;
                 if (out && !expected) {
                     wrong += id + " was deleted and came back";
@@ -283,8 +283,8 @@ private:
             }
             if (wrong.empty()) return {};
             if (first_wrong.empty())
-                first_wrong = "wrong against the latest common ancestor " + name(base_id) + ": " +
-                               wrong;
+                first_wrong =
+                    "wrong against the latest common ancestor " + name(base_id) + ": " + wrong;
         }
         return first_wrong;
     }

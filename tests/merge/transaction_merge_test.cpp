@@ -142,8 +142,8 @@ TEST(TransactionMerge, MembersOfANewerVersionAreMergedByKey) {
         const std::string text =
             R"({"version":1,"data":{"transactions":[{"id":"t","date":"2026-12-01","amount":-5,)"
             R"("description":"ICA","accountId":"lon")" +
-            transaction + R"(}],"categories":[{"id":"c","name":"Mat","type":"expense")" +
-            category + "}]}}";
+            transaction + R"(}],"categories":[{"id":"c","name":"Mat","type":"expense")" + category +
+            "}]}}";
         return parseTransactionDocument(text).value();
     };
     const TransactionDocument base = doc("", "");

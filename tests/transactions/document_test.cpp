@@ -115,7 +115,9 @@ TEST(TransactionDocumentText, MembersOfANewerVersionSurviveReadingWritingAndChan
              ASSERT_TRUE(changeTransaction(d.transactions, seen, withCategory(seen, "c")).ok());
          }},
         {"the category put again under another name",
-         [](TransactionDocument& d) { putCategory(d.categories, {"c", "Livsmedel", "expense"}); }},
+         [](TransactionDocument& d) {
+             putCategory(d.categories, {"c", "Livsmedel", "expense"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
