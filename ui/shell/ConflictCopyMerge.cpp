@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -147,6 +148,15 @@ void ConflictCopyMerge::ask(const CopyListing& copy, const CopyMergeAnswer& answ
                        "senast synkades (konfliktkopian %1). Välj vilket värde som ska gälla.")
             .arg(qs(copy.name)),
         Role::Body, panel));
+    if (!earlier.empty()) {
+        // Built again because the file or the copy changed after "Sammanfoga".
+        QLabel* changed = makeLabel(
+            QStringLiteral("Uppgifterna ändrades medan du valde. Kontrollera valen och sammanfoga "
+                           "igen."),
+            Role::Body, panel);
+        changed->setObjectName(QStringLiteral("conflictsChanged"));
+        panel->body()->addWidget(changed);
+    }
 
     // Long lists scroll inside the panel; its buttons stay in sight.
     auto* scroll = new QScrollArea(panel);

@@ -248,6 +248,10 @@ TEST_F(ConflictCopyTest, SammanfogaActsOnlyOnTheVersionsThePanelShowed) {
     click("mergeButton");
     OverlayDialog* panel = dialog("copyConflictPanel");
     ASSERT_NE(panel, nullptr) << "the panel is built again";
+    ASSERT_NE(find<QLabel>("conflictsChanged"), nullptr);
+    EXPECT_EQ(find<QLabel>("conflictsChanged")->text(),
+              QStringLiteral("Uppgifterna ändrades medan du valde. Kontrollera valen och "
+                             "sammanfoga igen."));
     EXPECT_EQ(amount("lon"), 38397);
     EXPECT_EQ(amount("spar"), 1111);
     EXPECT_TRUE(fs::exists(copyPath()));
