@@ -72,7 +72,8 @@ constexpr ArgSpec kMergeCopy[] = {{"userName", ArgType::Text},
                                   {"password", ArgType::OptionalText, true},
                                   {"copyPassword", ArgType::OptionalText, true},
                                   {"choices", ArgType::OptionalObject},
-                                  {"expectedStamp", ArgType::OptionalText}};
+                                  {"expectedStamp", ArgType::OptionalText},
+                                  {"expectedCopyStamp", ArgType::OptionalText}};
 constexpr ArgSpec kEnabled[] = {{"enabled", ArgType::Boolean}};
 constexpr ArgSpec kName[] = {{"name", ArgType::Text}};
 // The account only labels the answer; the statement is the file at `path` or

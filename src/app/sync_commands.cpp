@@ -39,6 +39,7 @@ Result<json> cmd_merge_conflict_copy(const CommandContext& ctx, const CommandArg
     request.password = args.optional_text("password");
     request.copy_password = args.optional_text("copyPassword");
     request.expected_stamp = args.optional_text("expectedStamp");
+    request.expected_copy_stamp = args.optional_text("expectedCopyStamp");
     if (const json& given = args.object("choices"); !given.is_null()) {
         auto choices = read_choices(given);
         if (!choices) return choices.take_error();
@@ -66,7 +67,8 @@ Result<json> cmd_merge_conflict_copy(const CommandContext& ctx, const CommandArg
                 {"kept", std::move(kept)},
                 {"written", merged->written},
                 {"removed", merged->removed},
-                {"stamp", merged->stamp}};
+                {"stamp", merged->stamp},
+                {"copy_stamp", merged->copy_stamp}};
 }
 
 }  // namespace saldovyn

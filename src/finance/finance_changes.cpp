@@ -161,16 +161,7 @@ Snapshot addCopyOfLatestOn(FinanceData& data, const std::string& date) {
     return record;
 }
 
-void putGoal(FinanceData& data, const Goal& goal) {
-    Goal* stored = findById(data.goals, goal.id);
-    if (!stored) {
-        data.goals.push_back(goal);
-        return;
-    }
-    nlohmann::json extra = std::move(stored->extra);
-    *stored = goal;
-    stored->extra = std::move(extra);
-}
+void putGoal(FinanceData& data, const Goal& goal) { upsertKeepingExtra(data.goals, goal); }
 
 void removeGoal(FinanceData& data, const std::string& goalId) {
     std::erase_if(data.goals, [&](const Goal& g) { return g.id == goalId; });

@@ -7,11 +7,13 @@
 #include <unordered_set>
 
 #include "base/file_io.h"
+#include "base/file_stamp.h"
 #include "crypto/digest.h"
 #include "crypto/encryption.h"
 #include "crypto/secure_wipe.h"
 #include "logging/logging.h"
 #include "merge/finance_merge.h"
+#include "merge/merge_base.h"
 #include "merge/transaction_merge.h"
 #include "migrations/envelope.h"
 #include "profiles/profile_files.h"
@@ -52,6 +54,13 @@ const DocumentOps<TransactionDocument> kTransactionOps{
     },
     &mergeTransactionDocuments, &read_transaction_data_stamped};
 
+// Choices made for other conflicts than the merge has (the versions or the
+// base changed since the conflicts were read): asked again, not guessed.
+Error conflicts_changed(const std::string& what) {
+    return fail(ErrorCode::DocumentChanged,
+                what + ": the conflicts have changed since they were read");
+}
+
 Error unreadable(ErrorCode code, const ConflictCopy& copy, const std::string& why) {
     return fail(code, "Cannot read the conflict copy " + copy.name + ": " + why);
 }
@@ -63,39 +72,15 @@ Ancestry version_of_text(std::string_view plain, std::string_view stored) {
     return Ancestry{revision_of_stored(stored), {}, {}};
 }
 
-// The merge's own ancestry: both versions as parents, in an order that does
-// not depend on which computer merges, and an id made from them and from the
-// conflicts' choices (by the version each value came from), so that two
-// computers that merge the same versions the same way write the same bytes.
-Ancestry merged_ancestry(const Ancestry& local, const Ancestry& copy, const MergeReport& report,
-                         const MergeChoices& choices) {
-    const bool local_first = local.revision < copy.revision;
-    const Ancestry& first = local_first ? local : copy;
-    const Ancestry& second = local_first ? copy : local;
-    Ancestry out;
-    out.parents = {first.revision, second.revision};
-    std::unordered_set<std::string> seen;
-    auto add = [&](const std::string& id) {
-        if (out.ancestors.size() < kMaxAncestors && seen.insert(id).second)
-            out.ancestors.push_back(id);
-    };
-    add(first.revision);
-    add(second.revision);
-    for (std::size_t i = 0; i < std::max(first.ancestors.size(), second.ancestors.size()); ++i) {
-        if (i < first.ancestors.size()) add(first.ancestors[i]);
-        if (i < second.ancestors.size()) add(second.ancestors[i]);
-    }
-    std::vector<std::string> decided;
-    for (const auto& c : report.conflicts) {
-        const auto it = choices.find(c.id);
-        const bool copys = it != choices.end() && it->second == Side::Copy;
-        decided.push_back(c.id + "=" + (copys ? copy.revision : local.revision));
-    }
-    std::sort(decided.begin(), decided.end());
-    std::string choice_text;
-    for (const auto& d : decided) choice_text += d + "\n";
-    out.revision =
-        digest_hex({"merge", first.revision, second.revision, choice_text}, kRevisionDigits);
+// The merge's own ancestry: both versions as parents, and an id made from
+// them and from the merged document itself. One id so never names two
+// contents: two computers that merge the same versions into the same document
+// write the same bytes, and two that merge them differently (each kept
+// another base, or chose otherwise) write two revisions, which the engine
+// then leaves as a conflict copy to merge.
+Ancestry merge_ancestry(const Ancestry& local, const Ancestry& copy, std::string_view merged) {
+    Ancestry out = merged_ancestry({}, local, copy);
+    out.revision = digest_hex({"merge", out.parents[0], out.parents[1], merged}, kRevisionDigits);
     return out;
 }
 
@@ -148,7 +133,14 @@ public:
             local_version = Ancestry{revision_of_stored(*stored), {}, {}};
         }
 
-        // The other computer's.
+        // The other computer's. Its stamp is taken before it is read: a copy
+        // replaced in between then counts as changed.
+        auto copy_stamp = file_stamp(copy_path);
+        if (!copy_stamp) return copy_stamp.take_error();
+        outcome_.copy_stamp = copy_stamp->text();
+        if (request_.expected_copy_stamp && *request_.expected_copy_stamp != outcome_.copy_stamp)
+            return fail(ErrorCode::DocumentChanged, "The conflict copy " + outcome_.copy.name +
+                                                        " has changed since it was read");
         auto copy_stored = read_text_file(copy_path);
         if (!copy_stored)
             return unreadable(ErrorCode::CopyDamaged, outcome_.copy, copy_stored.error());
@@ -191,7 +183,7 @@ public:
             return finish(copy_version, *copy_stored, profile->dir);
         }
 
-        std::optional<Doc> base = shared_base(copy_version, local_line);
+        std::optional<Doc> base = shared_base(local_version, copy_version);
         if (base) {
             outcome_.base = MergeBase::Shared;
         } else if ((base = nearest_base(local_version, *copy_doc))) {
@@ -205,7 +197,14 @@ public:
             const bool known =
                 std::any_of(merged.report.conflicts.begin(), merged.report.conflicts.end(),
                             [&](const MergeConflict& c) { return c.id == id; });
-            if (!known) return fail("No such conflict: " + id);
+            if (!known) return conflicts_changed("No such conflict: " + id);
+        }
+        // A conflict nobody was shown takes no default: with choices, every
+        // conflict needs one.
+        if (request_.choices) {
+            for (const auto& c : merged.report.conflicts)
+                if (!request_.choices->contains(c.id))
+                    return conflicts_changed("No choice for the conflict " + c.id);
         }
         outcome_.conflicts = merged.report.conflicts;
         outcome_.kept = merged.report.kept;
@@ -214,9 +213,9 @@ public:
         if (!(merged.doc == *local_doc)) {
             auto text = ops_.text(merged.doc);
             if (!text) return text.take_error();
-            auto stamp = write_merged_document(
-                config_, user_, ops_.file, *text, request_.password, local->stamp,
-                merged_ancestry(local_version, copy_version, merged.report, choices));
+            auto stamp = write_merged_document(config_, user_, ops_.file, *text, request_.password,
+                                               local->stamp,
+                                               merge_ancestry(local_version, copy_version, *text));
             if (!stamp) return stamp.take_error();
             outcome_.written = true;
             outcome_.stamp = std::move(*stamp);
@@ -225,16 +224,12 @@ public:
     }
 
 private:
-    // The newest version named by the copy that this computer's version
-    // descends from too, and that is kept here.
-    std::optional<Doc> shared_base(const Ancestry& copy_version,
-                                   const std::unordered_set<std::string>& local_line) {
-        std::vector<std::string> line{copy_version.revision};
-        line.insert(line.end(), copy_version.ancestors.begin(), copy_version.ancestors.end());
-        for (const auto& id : line) {
-            if (!local_line.contains(id)) continue;
+    // The best base both versions descend from that is kept here.
+    std::optional<Doc> shared_base(const Ancestry& local_version, const Ancestry& copy_version) {
+        if (!kept_) return std::nullopt;
+        const KeptAncestry kept = [&](const std::string& id) { return kept_->ancestry(id); };
+        for (const auto& id : merge_base_candidates(local_version, copy_version, kept))
             if (auto doc = kept_document(id)) return doc;
-        }
         return std::nullopt;
     }
 

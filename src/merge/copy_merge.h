@@ -32,11 +32,13 @@ struct CopyMergeRequest {
     // The copy's password, when the other computer wrote it under another one.
     std::optional<std::string> copy_password;
     // None: write only a merge without conflicts, otherwise report them.
-    // Given: write, each conflict as chosen (this computer's value where not).
+    // Given: write, each conflict as chosen. A conflict without a choice
+    // (one the asker never saw) fails with ErrorCode::DocumentChanged.
     std::optional<MergeChoices> choices;
-    // Merge only into this version of the data file (ErrorCode::DocumentChanged
-    // otherwise).
+    // Merge only into this version of the data file, and only this version
+    // of the copy (ErrorCode::DocumentChanged otherwise).
     std::optional<std::string> expected_stamp;
+    std::optional<std::string> expected_copy_stamp;
 };
 
 struct CopyMergeOutcome {
@@ -44,9 +46,10 @@ struct CopyMergeOutcome {
     MergeBase base = MergeBase::None;
     std::vector<MergeConflict> conflicts;
     std::vector<KeptChange> kept;
-    bool written = false;  // the data file holds the merge
-    bool removed = false;  // the copy left the profile folder for the state folder
-    std::string stamp;     // the data file's stamp afterwards
+    bool written = false;    // the data file holds the merge
+    bool removed = false;    // the copy left the profile folder for the state folder
+    std::string stamp;       // the data file's stamp afterwards
+    std::string copy_stamp;  // the copy's stamp when it was read
 };
 
 // Reads the copy and the data file under the profile lock, merges them and,

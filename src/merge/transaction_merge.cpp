@@ -92,6 +92,7 @@ private:
             return ValueTexts{categoryTypeText(mine.type), categoryTypeText(theirs.type), mine.type,
                               theirs.type};
         });
+        c.extra = m.extra(was ? &was->extra : nullptr, mine.extra, theirs.extra);
         return c;
     }
 
@@ -134,6 +135,7 @@ private:
                          return ValueTexts{text(mine.isTransfer), text(theirs.isTransfer),
                                            mine.isTransfer, theirs.isTransfer};
                      });
+        t.extra = m.extra(was ? &was->extra : nullptr, mine.extra, theirs.extra);
         return t;
     }
 

@@ -1,6 +1,7 @@
 #include "migrations/envelope.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/json_read.h"
 
@@ -92,6 +93,25 @@ Ancestry ancestry_after(std::string revision, const std::optional<Ancestry>& rep
     for (const auto& id : replaced->ancestors) {
         if (out.ancestors.size() == kMaxAncestors) break;
         out.ancestors.push_back(id);
+    }
+    return out;
+}
+
+Ancestry merged_ancestry(std::string revision, const Ancestry& one, const Ancestry& other) {
+    const bool one_first = one.revision < other.revision;
+    const Ancestry& first = one_first ? one : other;
+    const Ancestry& second = one_first ? other : one;
+    Ancestry out{std::move(revision), {first.revision, second.revision}, {}};
+    std::unordered_set<std::string> seen;
+    auto add = [&](const std::string& id) {
+        if (out.ancestors.size() < kMaxAncestors && seen.insert(id).second)
+            out.ancestors.push_back(id);
+    };
+    add(first.revision);
+    add(second.revision);
+    for (std::size_t i = 0; i < std::max(first.ancestors.size(), second.ancestors.size()); ++i) {
+        if (i < first.ancestors.size()) add(first.ancestors[i]);
+        if (i < second.ancestors.size()) add(second.ancestors[i]);
     }
     return out;
 }

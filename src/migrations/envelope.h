@@ -6,8 +6,11 @@
 //   "revision":  this version's id;
 //   "parents":   the version(s) it replaced (none for a first write, two for
 //                a merge);
-//   "ancestors": the earlier versions it descends from, newest first, parents
-//                included, at most kMaxAncestors.
+//   "ancestors": the earlier versions it descends from, parents included, at
+//                most kMaxAncestors: newest first along a line of writes,
+//                but a merge lists its parents' ancestors in turns, so the
+//                order does not tell which of two versions is the later
+//                (merge/merge_base.h finds that from each one's own list).
 //
 // Readers that do not know them pass over them. Two computers that share a
 // data folder find the version both last had from these lists alone, so the
@@ -45,6 +48,11 @@ struct Ancestry {
 // The ancestry of a new version written over `replaced` (none: over no file,
 // or one whose version is not known).
 Ancestry ancestry_after(std::string revision, const std::optional<Ancestry>& replaced);
+
+// The ancestry of a merge of two versions: both as parents, in an order that
+// does not depend on which of them is this computer's, and the ancestors of
+// both.
+Ancestry merged_ancestry(std::string revision, const Ancestry& one, const Ancestry& other);
 
 // One top-level member of the envelope: from its key's opening quote to the
 // end of its value.

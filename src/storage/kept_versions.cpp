@@ -32,9 +32,10 @@ constexpr std::string_view kCopiesFolder = "copies";
 // kKeepNewest versions stay, the last version of each of the last kKeepDays
 // days, and the newest kKeepShared versions that came from elsewhere (read,
 // not written here: the other computer certainly had them) with their
-// parents. When a merge's exact base is gone, it takes the newest kept version
-// both descend from instead; that can only turn an automatic decision into a
-// question for the user.
+// parents. When a merge's exact base is gone, it starts from an older kept
+// version both descend from instead; that turns some automatic decisions into
+// questions for the user, and can keep a thing that was added after that
+// version and deleted on one side.
 constexpr std::size_t kKeepNewest = 16;
 constexpr std::int64_t kKeepDays = 30;
 constexpr std::size_t kKeepShared = 4;

@@ -20,7 +20,7 @@ bool addMissingDefaultCategories(std::vector<Category>& categories) {
 }
 
 void putTransactions(std::vector<Transaction>& list, const std::vector<Transaction>& changes) {
-    for (const auto& t : changes) upsertBy(list, t, byId<Transaction>);
+    for (const auto& t : changes) upsertKeepingExtra(list, t);
     sortNewestFirst(list);
 }
 
@@ -33,7 +33,7 @@ Error transactionGone() { return fail(ErrorCode::NotFound, "Transaction not foun
 Status replaceTransaction(std::vector<Transaction>& list, const Transaction& transaction) {
     Transaction* stored = findById(list, transaction.id);
     if (!stored) return transactionGone();
-    *stored = transaction;
+    replaceKeepingExtra(*stored, transaction);
     return {};
 }
 
@@ -55,7 +55,7 @@ void removeTransaction(std::vector<Transaction>& list, const std::string& id) {
 }
 
 void putCategory(std::vector<Category>& categories, const Category& category) {
-    upsertBy(categories, category, byId<Category>);
+    upsertKeepingExtra(categories, category);
 }
 
 void removeCategory(TransactionDocument& doc, const std::string& id) {

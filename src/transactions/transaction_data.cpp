@@ -29,6 +29,12 @@ void readText(JsonValue& v, std::string& out, Seen& seen) {
     seen = v.read_text(out) ? Seen::Good : Seen::Bad;
 }
 
+// A member this code does not know; a repeated one counts with its last value.
+void keepUnknown(nlohmann::json& extra, std::string_view key, JsonValue& v) {
+    if (extra.is_null()) extra = nlohmann::json::object();
+    extra[std::string(key)] = v.tree();
+}
+
 // The checks of one record, made once it has been read whole (a repeated
 // member counts with its last value), in the order of the schema.
 std::string transactionProblem(JsonValue& v, Transaction& t) {
@@ -64,6 +70,8 @@ std::string transactionProblem(JsonValue& v, Transaction& t) {
             } else {
                 badTransfer = m.kind() != JsonKind::Null;
             }
+        } else {
+            keepUnknown(t.extra, key, m);
         }
     });
     for (auto [seen, member] : {std::pair{id, "id"},
@@ -87,6 +95,8 @@ std::string categoryProblem(JsonValue& v, Category& c) {
             readText(m, c.name, name);
         } else if (key == "type") {
             readText(m, c.type, type);
+        } else {
+            keepUnknown(c.extra, key, m);
         }
     });
     for (auto [seen, member] : {std::pair{id, "id"}, {name, "name"}, {type, "type"}}) {
@@ -209,6 +219,7 @@ Result<std::string> serialiseTransactionDocument(const std::vector<Transaction>&
         if (t.isTransfer) {
             w.member("isTransfer", true);
         }
+        w.members(t.extra);
         w.endObject();
     }
     w.endArray();
@@ -219,6 +230,7 @@ Result<std::string> serialiseTransactionDocument(const std::vector<Transaction>&
         w.member("id", c.id);
         w.member("name", c.name);
         w.member("type", c.type);
+        w.members(c.extra);
         w.endObject();
     }
     w.endArray();

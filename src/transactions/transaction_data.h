@@ -20,6 +20,9 @@ struct Transaction {
     std::string accountId;
     std::optional<std::string> categoryId;  // none: uncategorised
     bool isTransfer = false;                // between the user's own accounts
+    // Members this code does not know (a newer version's), kept as they were
+    // read and written back after the known ones (null when none).
+    nlohmann::json extra = nullptr;
 
     bool operator==(const Transaction&) const = default;
 };
@@ -28,6 +31,8 @@ struct Category {
     std::string id;
     std::string name;
     std::string type;  // "income" or "expense"
+    // As a transaction's.
+    nlohmann::json extra = nullptr;
 
     bool operator==(const Category&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "finance/finance_data.h"
+#include "storage/kept_versions.h"
 #include "support/ancestry.h"
 #include "support/documents.h"
 #include "support/sync_simulator.h"
@@ -115,6 +116,24 @@ protected:
     }
     double amount(const FinanceData& d, const char* account) {
         return *d.snapshots.at(0).amountFor(account);
+    }
+    // The revision of a computer's balances.json.
+    std::string revision(char which) {
+        const auto named =
+            test::ancestry_of(test::slurp(sim.profile(which, "anna") / "balances.json"));
+        return named ? named->revision : std::string();
+    }
+    // A computer that pruned more than the other: it no longer keeps `revision`.
+    void forget(char which, const std::string& revision) {
+        auto kept = KeptVersions::open(at(which).config, "anna", "balances.json");
+        ASSERT_TRUE(kept.ok()) << kept.error();
+        ASSERT_TRUE(kept->has(revision));
+        for (const char* suffix : {".ancestry", ".stored"})
+            fs::remove(kept->folder() / (revision + suffix));
+    }
+    static std::string flipped(std::string text) {
+        text[text.size() / 2] ^= 0x20;
+        return text;
     }
 };
 
@@ -278,8 +297,9 @@ TEST_P(TwoComputers, ACopyThatCannotBeReadIsReportedAndLeftInPlace) {
     };
     const std::vector<Case> cases = {
         {"another password", encrypt_data(plain, "annat").value(), ErrorCode::CopyOtherPassword},
-        // Cut short, as an interrupted transfer leaves it.
-        {"damaged", original.substr(0, original.size() / 2 + 1), ErrorCode::CopyDamaged},
+        // A byte changed in the middle: the file opens with the password and
+        // reads as no document.
+        {"damaged", encrypt_data(flipped(plain), "hemligt").value(), ErrorCode::CopyDamaged},
         {"not a document", encrypt_data("[1, 2]", "hemligt").value(), ErrorCode::CopyNotADocument},
     };
     for (const Case& c : cases) {
@@ -298,7 +318,16 @@ TEST_P(TwoComputers, ACopyThatCannotBeReadIsReportedAndLeftInPlace) {
 }
 
 TEST_P(TwoComputers, EveryComputerWithTheCopyMergesItToTheSameBytes) {
-    apart(cell("lon", 38397), cell("spar", 1200));
+    sim.sync();
+    edit('B', [](FinanceData&) {});
+    sim.sync();
+    // B has pruned the version both had last: it merges from an older one,
+    // which leads to the same document here.
+    const std::string shared = revision('B');
+    edit('A', cell("lon", 38397));
+    edit('B', cell("spar", 1200));
+    forget('B', shared);
+    ASSERT_EQ(sim.sync().size(), 1u);
     std::vector<char> holders;
     for (char which : {'A', 'B'})
         if (!copies(which).empty()) holders.push_back(which);
@@ -309,6 +338,49 @@ TEST_P(TwoComputers, EveryComputerWithTheCopyMergesItToTheSameBytes) {
     const std::string file = "users/anna/balances.json";
     EXPECT_EQ(test::slurp(sim.folder('A') / file), test::slurp(sim.folder('B') / file));
     EXPECT_TRUE(sim.sync().empty());
+}
+
+// B pruned the version both had last, so it merges the same copy from an
+// older one and decides a record otherwise than A. Its merge is another
+// revision, and when the engine meets the two merges the one that lost is
+// merged, not taken as already merged.
+TEST_P(TwoComputers, MergesOfOneCopyFromDifferentBasesAreDifferentRevisionsAndMeet) {
+    if (GetParam() == Engine::Nextcloud) GTEST_SKIP() << "its copy stays on one computer";
+    sim.sync();
+    edit('B', [](FinanceData&) {});
+    sim.sync();
+    edit('A', [](FinanceData& d) {
+        d.snapshots.push_back(Snapshot{"nov", "2026-11-05", {{"lon", 37000, {}}}, {}});
+        sortSnapshots(d.snapshots);
+    });
+    sim.sync();
+    const std::string shared = revision('A');
+    edit('A', [](FinanceData& d) {
+        std::erase_if(d.snapshots, [](const Snapshot& s) { return s.id == "nov"; });
+        cell("lon", 38397)(d);
+    });
+    edit('B', cell("spar", 1200));
+    forget('B', shared);
+    ASSERT_EQ(sim.sync().size(), 1u);
+    for (char which : {'A', 'B'}) {
+        auto merged = merge(which);
+        ASSERT_TRUE(merged.ok()) << merged.error();
+        EXPECT_EQ((*merged)["base"], "shared");
+        EXPECT_TRUE((*merged)["written"]);
+    }
+    ASSERT_NE(finance('A'), finance('B'));
+    EXPECT_NE(revision('A'), revision('B'));
+
+    ASSERT_EQ(sim.sync().size(), 1u);
+    const char with = holder();
+    auto again = merge(with);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_NE((*again)["base"], "contained");
+    sim.sync();
+    EXPECT_TRUE(copies('A').empty());
+    EXPECT_TRUE(copies('B').empty());
+    EXPECT_EQ(finance('A'), finance('B'));
+    EXPECT_EQ(amount(finance('A'), "spar"), 1200);
 }
 
 TEST_P(TwoComputers, ACopyFromAnOlderProgramStartsFromTheNearestKeptVersion) {

@@ -135,6 +135,28 @@ TEST(TransactionMerge, AConflictNamesTheTransactionAndBothCategories) {
     EXPECT_EQ(merged.report.conflicts[1].copyText, "Resor");
 }
 
+// Members this version does not know, which a newer Saldovyn wrote on one
+// side or both, are merged member by member as the known ones.
+TEST(TransactionMerge, MembersOfANewerVersionAreMergedByKey) {
+    auto doc = [](const std::string& transaction, const std::string& category) {
+        const std::string text =
+            R"({"version":1,"data":{"transactions":[{"id":"t","date":"2026-12-01","amount":-5,)"
+            R"("description":"ICA","accountId":"lon")" +
+            transaction + R"(}],"categories":[{"id":"c","name":"Mat","type":"expense")" + category +
+            "}]}}";
+        return parseTransactionDocument(text).value();
+    };
+    const TransactionDocument base = doc("", "");
+    const TransactionDocument local = doc(R"(,"note":"kvitto")", R"(,"colour":"red")");
+    const TransactionDocument copy = doc(R"(,"split":[1,2])", R"(,"colour":"blue")");
+    const auto merged = mergeTransactionDocuments(&base, local, copy);
+    EXPECT_EQ(conflictIds(merged.report), std::vector<std::string>{"category/c/colour"});
+    EXPECT_EQ(merged.doc, doc(R"(,"note":"kvitto","split":[1,2])", R"(,"colour":"red")"));
+    MergeChoices blue{{"category/c/colour", Side::Copy}};
+    EXPECT_EQ(mergeTransactionDocuments(&base, local, copy, blue).doc,
+              doc(R"(,"note":"kvitto","split":[1,2])", R"(,"colour":"blue")"));
+}
+
 TEST(TransactionMerge, PropertiesOfRandomHistories) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

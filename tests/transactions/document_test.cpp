@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "transaction_builders.h"
 #include "transactions/category_picker.h"
 #include "transactions/transaction_changes.h"
@@ -79,7 +81,56 @@ TEST(TransactionDocumentText, MembersAreReadWithTheirTypes) {
               (Transaction{"t", "2024-03-01", -12.5, "ICA", "a", std::nullopt, true}));
     EXPECT_EQ(doc->transactions[1],
               (Transaction{"u", "2024-03-02", 7, "Lön", "b", "cat-lon", false}));
-    EXPECT_EQ(doc->categories, (std::vector<Category>{{"c", "Mat", "expense"}}));
+    EXPECT_EQ(doc->categories,
+              (std::vector<Category>{{"c", "Mat", "expense", nlohmann::json{{"color", "red"}}}}));
+}
+
+// What a newer Saldovyn added to a transaction or a category survives this
+// version: reading and writing the document, and every change of a whole
+// transaction or category that the stores make.
+TEST(TransactionDocumentText, MembersOfANewerVersionSurviveReadingWritingAndChanges) {
+    const std::string text =
+        R"({"version":1,"data":{"transactions":[{"id":"t","date":"2025-03-01","amount":-5,)"
+        R"("description":"ICA","accountId":"a1","split":[{"amount":-2}],"note":"kvitto"}],)"
+        R"("categories":[{"id":"c","name":"Mat","type":"expense","colour":"red"}]}})";
+    const auto read = parseTransactionDocument(text);
+    ASSERT_TRUE(read.ok()) << read.error();
+    struct Case {
+        const char* what;
+        std::function<void(TransactionDocument&)> change;
+    };
+    const Case cases[] = {
+        {"read and written", [](TransactionDocument&) {}},
+        {"the transaction replaced whole",
+         [](TransactionDocument& d) {
+             ASSERT_TRUE(replaceTransaction(d.transactions, tx("t", "2025-03-01", -7, "ICA")).ok());
+         }},
+        {"the transaction put again by an import",
+         [](TransactionDocument& d) {
+             putTransactions(d.transactions, {tx("t", "2025-03-01", -7, "ICA")});
+         }},
+        {"a category chosen for it",
+         [](TransactionDocument& d) {
+             const Transaction seen = d.transactions[0];
+             ASSERT_TRUE(changeTransaction(d.transactions, seen, withCategory(seen, "c")).ok());
+         }},
+        {"the category put again under another name",
+         [](TransactionDocument& d) {
+             putCategory(d.categories, {"c", "Livsmedel", "expense"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransactionDocument doc = *read;
+        c.change(doc);
+        const std::string written =
+            serialiseTransactionDocument(doc.transactions, doc.categories).value();
+        for (const char* member : {"\"note\": \"kvitto\"", "\"split\": [", "\"colour\": \"red\""})
+            EXPECT_NE(written.find(member), std::string::npos) << member << "\n" << written;
+        const auto again = parseTransactionDocument(written);
+        ASSERT_TRUE(again.ok()) << again.error();
+        EXPECT_EQ(*again, doc);
+    }
 }
 
 // The picker's choices change the stored transaction only where the user

@@ -20,6 +20,7 @@ Error unexpected(const char* command, const json& answer) {
 template <class Doc>
 Result<CopyMergeAnswer> mergeInto(const StoreContext& ctx, const CopyListing& copy,
                                   const std::optional<CopyChoices>& choices,
+                                  const std::optional<MergedVersions>& over,
                                   Result<Stamped<Doc>> (*load)(const StoreContext&),
                                   std::optional<Earlier<Doc>> UndoableBatch::*slot) {
     // As every write: never with a password that may no longer be the profile's.
@@ -28,10 +29,14 @@ Result<CopyMergeAnswer> mergeInto(const StoreContext& ctx, const CopyListing& co
                     "The profile's password may have been changed elsewhere; not merged");
     auto before = load(ctx);
     if (!before) return before.take_error();
+    if (over && over->file != before->stamp)
+        return fail(ErrorCode::DocumentChanged,
+                    copy.file + " has changed since the merge was read");
     json args{{"userName", ctx.session.getCurrentUser()},
               {"copyName", copy.name},
               {"password", ctx.session.passwordArg()},
               {"expectedStamp", before->stamp}};
+    if (over) args["expectedCopyStamp"] = over->copy;
     if (choices) {
         json given = json::object();
         for (const auto& [id, copys] : *choices) given[id] = copys ? "copy" : "local";
@@ -41,14 +46,17 @@ Result<CopyMergeAnswer> mergeInto(const StoreContext& ctx, const CopyListing& co
     if (!answer) return answer.take_error();
     if (!answer->is_object() || !answer->contains("conflicts") ||
         !(*answer)["conflicts"].is_array() || !answer->contains("written") ||
-        !(*answer)["written"].is_boolean() || !answer->contains("stamp"))
+        !(*answer)["written"].is_boolean() || !answer->contains("stamp") ||
+        !answer->contains("kept") || !(*answer)["kept"].is_array())
         return unexpected("merge_conflict_copy", *answer);
     CopyMergeAnswer out;
     out.written = (*answer)["written"].get<bool>();
+    out.read = {before->stamp, answer->value("copy_stamp", "")};
     for (const json& c : (*answer)["conflicts"]) {
         out.conflicts.push_back({c.value("id", ""), c.value("subject", ""),
                                  c.value("local_text", ""), c.value("copy_text", "")});
     }
+    for (const json& k : (*answer)["kept"]) out.kept.push_back(k.value("subject", ""));
     if (out.written) {
         // Read into the session now, so that the bar's check of the stamp
         // sees the merge as the session's own version.
@@ -78,12 +86,14 @@ Result<std::vector<CopyListing>> listConflictCopies(const StoreContext& ctx) {
 }
 
 Result<CopyMergeAnswer> mergeConflictCopy(const StoreContext& ctx, const CopyListing& copy,
-                                          const std::optional<CopyChoices>& choices) {
+                                          const std::optional<CopyChoices>& choices,
+                                          const std::optional<MergedVersions>& over) {
     if (copy.file == "balances.json")
-        return mergeInto<FinanceData>(ctx, copy, choices, &loadFinanceDataStamped,
+        return mergeInto<FinanceData>(ctx, copy, choices, over, &loadFinanceDataStamped,
                                       &UndoableBatch::finance);
     if (copy.file == "transactions.json")
-        return mergeInto<TransactionDocument>(ctx, copy, choices, &loadTransactionDocumentStamped,
+        return mergeInto<TransactionDocument>(ctx, copy, choices, over,
+                                              &loadTransactionDocumentStamped,
                                               &UndoableBatch::transactions);
     return fail("Not a conflict copy of a data file: " + copy.name);
 }

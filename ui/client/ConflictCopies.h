@@ -26,11 +26,24 @@ struct CopyConflict {
     std::string subject;
     std::string localText;
     std::string copyText;
+
+    bool operator==(const CopyConflict&) const = default;
+};
+
+// The versions of the data file and of the copy that a merge read (their
+// stamps): what a panel of its conflicts shows.
+struct MergedVersions {
+    std::string file;
+    std::string copy;
 };
 
 struct CopyMergeAnswer {
     std::vector<CopyConflict> conflicts;
+    // What the merge kept although one computer had deleted it, as the
+    // window names it ("Månadskollen 2026-12-05").
+    std::vector<std::string> kept;
     bool written = false;  // the data file holds the merge
+    MergedVersions read;
 };
 
 // Per conflict id: true to take the copy's value, false to keep this
@@ -38,13 +51,17 @@ struct CopyMergeAnswer {
 using CopyChoices = std::map<std::string, bool>;
 
 // Merges the copy into the session's document. Without `choices` a merge
-// with conflicts writes nothing and hands them back; with them it writes.
+// with conflicts writes nothing and hands them back; with them (one for each
+// conflict) it writes, and only over `over`, the versions whose conflicts were
+// chosen: when the file or the copy is another version by then, it fails
+// with ErrorCode::DocumentChanged.
 // A written merge is read into the session and kept as the batch
 // BatchKind::Merge, which "Ångra" takes back while the file is still the
 // merge. A copy that cannot be read fails with ErrorCode::CopyOtherPassword,
 // CopyDamaged or CopyNotADocument and stays where it is.
 Result<CopyMergeAnswer> mergeConflictCopy(const StoreContext& ctx, const CopyListing& copy,
-                                          const std::optional<CopyChoices>& choices);
+                                          const std::optional<CopyChoices>& choices,
+                                          const std::optional<MergedVersions>& over = {});
 
 // "Sammanfogade ändringar från en annan dator (balances.sync-conflict-….json)"
 std::string mergedText(const std::string& copyName);

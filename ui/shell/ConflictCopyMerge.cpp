@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -43,6 +44,11 @@ QString settingsCopyLine(const QString& copyName) {
         .arg(copyName);
 }
 
+QString keptThingLine(const QString& subject) {
+    return QStringLiteral("%1 togs bort på en dator men ändrades på den andra; den finns kvar")
+        .arg(subject);
+}
+
 ConflictCopyMerge::ConflictCopyMerge(const ViewContext& ctx, QWidget* host)
     : QObject(host), ctx_(ctx), host_(host) {}
 
@@ -52,7 +58,12 @@ void ConflictCopyMerge::profileOpened() {
     passed_.clear();
     lines_.clear();
     again_ = false;
+    retry_ = false;
     lookForCopies();
+}
+
+void ConflictCopyMerge::filesChanged() {
+    if (std::exchange(retry_, false)) lookForCopies();
 }
 
 void ConflictCopyMerge::lookForCopies() {
@@ -87,22 +98,14 @@ void ConflictCopyMerge::next() {
         }
         auto merged = mergeConflictCopy(ctx_.store(), copy, std::nullopt);
         if (!merged) {
-            logFailure("Failed to merge the conflict copy " + copy.name + ":", merged.error());
-            // A file written in the moment between is no reason to give up:
-            // the look its write brings merges over it.
-            // Writes held for a password changed elsewhere: merged after it.
-            if (merged.error_code() == ErrorCode::DocumentChanged ||
-                merged.error_code() == ErrorCode::WrongPassword)
-                continue;
-            tell(unreadableCopyLine(name, merged.take_error()));
-            passed_.insert(name);
+            failed(copy, merged.take_error());
             continue;
         }
         if (!merged->conflicts.empty()) {
-            ask(copy, merged->conflicts);
+            ask(copy, *merged);
             return;
         }
-        if (merged->written) emit this->merged();
+        done(*merged);
     }
     if (panel_) return;
     if (!lines_.isEmpty()) {
@@ -113,7 +116,29 @@ void ConflictCopyMerge::next() {
     if (std::exchange(again_, false)) lookForCopies();
 }
 
-void ConflictCopyMerge::ask(const CopyListing& copy, const std::vector<CopyConflict>& conflicts) {
+void ConflictCopyMerge::failed(const CopyListing& copy, Error error) {
+    logFailure("Failed to merge the conflict copy " + copy.name + ":", error.text);
+    // A file written in the moment between is no reason to give up: the
+    // merge is tried again at the next change.
+    if (error.code == ErrorCode::DocumentChanged) {
+        retry_ = true;
+        return;
+    }
+    // Writes held for a password changed elsewhere: merged after it.
+    if (error.code == ErrorCode::WrongPassword) return;
+    const QString name = qs(copy.name);
+    tell(unreadableCopyLine(name, error));
+    passed_.insert(name);
+}
+
+void ConflictCopyMerge::done(const CopyMergeAnswer& answer) {
+    if (!answer.written) return;
+    for (const std::string& subject : answer.kept) tell(keptThingLine(qs(subject)));
+    emit merged();
+}
+
+void ConflictCopyMerge::ask(const CopyListing& copy, const CopyMergeAnswer& answer,
+                            const Chosen& earlier) {
     auto* panel =
         new OverlayDialog(host_, QStringLiteral("Två datorer har ändrat samma uppgifter"), 560);
     panel->setObjectName(QStringLiteral("copyConflictPanel"));
@@ -123,6 +148,15 @@ void ConflictCopyMerge::ask(const CopyListing& copy, const std::vector<CopyConfl
                        "senast synkades (konfliktkopian %1). Välj vilket värde som ska gälla.")
             .arg(qs(copy.name)),
         Role::Body, panel));
+    if (!earlier.empty()) {
+        // Built again because the file or the copy changed after "Sammanfoga".
+        QLabel* changed = makeLabel(
+            QStringLiteral("Uppgifterna ändrades medan du valde. Kontrollera valen och sammanfoga "
+                           "igen."),
+            Role::Body, panel);
+        changed->setObjectName(QStringLiteral("conflictsChanged"));
+        panel->body()->addWidget(changed);
+    }
 
     // Long lists scroll inside the panel; its buttons stay in sight.
     auto* scroll = new QScrollArea(panel);
@@ -135,11 +169,11 @@ void ConflictCopyMerge::ask(const CopyListing& copy, const std::vector<CopyConfl
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     struct Choice {
-        std::string id;
+        CopyConflict conflict;
         QRadioButton* copy;
     };
     auto choices = std::make_shared<std::vector<Choice>>();
-    for (const CopyConflict& c : conflicts) {
+    for (const CopyConflict& c : answer.conflicts) {
         // One group per value: its title names it for screen readers, and
         // the arrow keys move between its two choices only.
         auto* group = new QGroupBox(qs(c.subject), list);
@@ -159,9 +193,11 @@ void ConflictCopyMerge::ask(const CopyListing& copy, const std::vector<CopyConfl
             buttons->addButton(radio);
             rows->addWidget(radio);
         }
-        mine->setChecked(true);
+        const auto before = std::find_if(earlier.begin(), earlier.end(),
+                                         [&](const auto& e) { return e.first == c; });
+        (before != earlier.end() && before->second ? theirs : mine)->setChecked(true);
         column->addWidget(group);
-        choices->push_back({c.id, theirs});
+        choices->push_back({c, theirs});
     }
     column->addStretch();
     scroll->setWidget(list);
@@ -176,25 +212,37 @@ void ConflictCopyMerge::ask(const CopyListing& copy, const std::vector<CopyConfl
         passed_.insert(name);
         QMetaObject::invokeMethod(this, &ConflictCopyMerge::next, Qt::QueuedConnection);
     });
-    connect(mergeButton, &QPushButton::clicked, this, [this, panel, copy, choices] {
-        CopyChoices chosen;
-        for (const Choice& choice : *choices) chosen[choice.id] = choice.copy->isChecked();
-        panel_ = nullptr;
-        panel->closeDialog();
-        settle(copy, chosen);
-    });
+    connect(mergeButton, &QPushButton::clicked, this,
+            [this, panel, copy, choices, shown = answer.read] {
+                Chosen chosen;
+                for (const Choice& choice : *choices)
+                    chosen.emplace_back(choice.conflict, choice.copy->isChecked());
+                panel_ = nullptr;
+                panel->closeDialog();
+                settle(copy, chosen, shown);
+            });
     QWidget* first = choices->empty() ? nullptr : choices->front().copy->group()->buttons().front();
     panel->open(first);
 }
 
-void ConflictCopyMerge::settle(const CopyListing& copy, const std::optional<CopyChoices>& choices) {
-    auto merged = mergeConflictCopy(ctx_.store(), copy, choices);
-    if (!merged) {
-        logFailure("Failed to merge the conflict copy " + copy.name + ":", merged.error());
-        tell(unreadableCopyLine(qs(copy.name), merged.take_error()));
-        passed_.insert(qs(copy.name));
-    } else if (merged->written) {
-        emit this->merged();
+void ConflictCopyMerge::settle(const CopyListing& copy, const Chosen& chosen,
+                               const MergedVersions& shown) {
+    CopyChoices choices;
+    for (const auto& [conflict, copys] : chosen) choices[conflict.id] = copys;
+    auto merged = mergeConflictCopy(ctx_.store(), copy, choices, shown);
+    if (!merged && merged.error_code() == ErrorCode::DocumentChanged) {
+        // The file or the copy is another version than the panel showed:
+        // its conflicts are asked again, over what is there now.
+        merged = mergeConflictCopy(ctx_.store(), copy, std::nullopt);
+        if (merged && !merged->conflicts.empty()) {
+            ask(copy, *merged, chosen);
+            return;
+        }
+    }
+    if (merged) {
+        done(*merged);
+    } else {
+        failed(copy, merged.take_error());
     }
     QMetaObject::invokeMethod(this, &ConflictCopyMerge::next, Qt::QueuedConnection);
 }

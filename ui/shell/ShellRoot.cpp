@@ -234,6 +234,7 @@ void ShellRoot::followProfile(const QStringList& names) {
         session_.holdWrites(false);
     }
     followInView();
+    copies_->filesChanged();
 }
 
 std::optional<bool> ShellRoot::passwordStillOpens() {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "app/commands.h"
 #include "finance/finance_data.h"
@@ -184,6 +185,94 @@ TEST_F(ConflictCopyTest, UnreadableCopiesAndSettingsCopiesAreToldOnceAndLeftInPl
 
     emit root().conflictCopyAppeared(QString::fromLatin1(kCopy));
     EXPECT_EQ(dialogs.notices.size(), 1);  // told once per opening
+}
+
+// The backend as the window reaches it, with a hook that runs before a
+// command: another writer at the worst moment.
+class InterposedClient : public InProcessClient {
+public:
+    using InProcessClient::InProcessClient;
+    std::function<void(const std::string&)> before;
+    Result<nlohmann::json> callCommand(const std::string& name,
+                                       const nlohmann::json& args) override {
+        if (before) before(name);
+        return InProcessClient::callCommand(name, args);
+    }
+};
+
+TEST_F(ConflictCopyTest, AMergeRefusedBecauseTheFileChangedIsTriedAgainAtTheNextChange) {
+    apart(cell("lon", 38397), cell("spar", 1200));
+    auto interposed = std::make_unique<InterposedClient>(here);
+    InterposedClient& hooked = *interposed;
+    client = std::move(interposed);
+    // The first merge finds the file written by another program meanwhile.
+    hooked.before = [&](const std::string& name) {
+        if (name != "merge_conflict_copy") return;
+        hooked.before = nullptr;
+        edit(here, cell("lon", 38400));
+    };
+    open();
+    signIn("Anna");
+
+    waitUntil([&] { return !fs::exists(copyPath()); }, "the copy is merged after all");
+    EXPECT_EQ(amount("lon"), 38400);
+    EXPECT_EQ(amount("spar"), 1200);
+    EXPECT_TRUE(dialogs.notices.isEmpty()) << dialogs.notices.join("\n").toStdString();
+}
+
+TEST_F(ConflictCopyTest, AThingDeletedHereAndChangedThereIsKeptAndTheNoticeSaysSo) {
+    apart([](FinanceData& d) { d.snapshots.clear(); }, cell("spar", 1200));
+    open();
+    signIn("Anna");
+
+    EXPECT_EQ(amount("spar"), 1200);
+    EXPECT_FALSE(fs::exists(copyPath()));
+    ASSERT_EQ(dialogs.notices.size(), 1);
+    EXPECT_EQ(dialogs.notices.front(),
+              QStringLiteral("Månadskollen 2026-12-05 togs bort på en dator men ändrades på den "
+                             "andra; den finns kvar"));
+}
+
+// "Sammanfoga" merges into the version the panel showed. The file changed
+// meanwhile, with a new conflict: the panel is built again, the choice made
+// stays, the new conflict shows this computer's value, and nothing is
+// written until the user merges what is shown.
+TEST_F(ConflictCopyTest, SammanfogaActsOnlyOnTheVersionsThePanelShowed) {
+    apart(cell("lon", 38397), [](FinanceData& d) {
+        cell("lon", 38500)(d);
+        cell("spar", 1200)(d);
+    });
+    open();
+    signIn("Anna");
+    ASSERT_NE(choice("copy"), nullptr);
+    choice("copy")->click();
+    edit(here, cell("spar", 1111));
+
+    click("mergeButton");
+    OverlayDialog* panel = dialog("copyConflictPanel");
+    ASSERT_NE(panel, nullptr) << "the panel is built again";
+    ASSERT_NE(find<QLabel>("conflictsChanged"), nullptr);
+    EXPECT_EQ(find<QLabel>("conflictsChanged")->text(),
+              QStringLiteral("Uppgifterna ändrades medan du valde. Kontrollera valen och "
+                             "sammanfoga igen."));
+    EXPECT_EQ(amount("lon"), 38397);
+    EXPECT_EQ(amount("spar"), 1111);
+    EXPECT_TRUE(fs::exists(copyPath()));
+    auto* lon = panel->findChild<QGroupBox*>("conflict:snapshot/dec/balance/lon");
+    auto* spar = panel->findChild<QGroupBox*>("conflict:snapshot/dec/balance/spar");
+    ASSERT_NE(lon, nullptr);
+    ASSERT_NE(spar, nullptr);
+    EXPECT_TRUE(lon->findChild<QRadioButton*>("copy")->isChecked());
+    EXPECT_TRUE(spar->findChild<QRadioButton*>("local")->isChecked());
+    EXPECT_EQ(spar->findChild<QRadioButton*>("local")->text(),
+              QStringLiteral("1\u00a0111\u00a0kr (den här datorn)"));
+
+    click("mergeButton");
+    EXPECT_EQ(dialog("copyConflictPanel"), nullptr);
+    EXPECT_EQ(amount("lon"), 38500);
+    EXPECT_EQ(amount("spar"), 1111);
+    EXPECT_FALSE(fs::exists(copyPath()));
+    EXPECT_TRUE(dialogs.notices.isEmpty()) << dialogs.notices.join("\n").toStdString();
 }
 
 }  // namespace
