@@ -43,9 +43,9 @@ using Ledger = std::vector<LedgerRow>;
 bool listedNewestFirst(const Ledger& ledger, const std::vector<std::uint32_t>& booked, Ore& ore) {
     long later = 0, earlier = 0;
     for (std::size_t k = 1; k < booked.size(); ++k) {
-        const int c = ledger[booked[k - 1]].date.compare(ledger[booked[k]].date);
-        if (c < 0) ++later;
-        if (c > 0) ++earlier;
+        const std::uint32_t a = ledger[booked[k - 1]].day, b = ledger[booked[k]].day;
+        if (a < b) ++later;
+        if (a > b) ++earlier;
     }
     if (later != earlier) return earlier > later;
     long forward = 0, backward = 0;
@@ -82,7 +82,7 @@ public:
     BalanceWalk(const Ledger& ledger, std::vector<std::uint32_t> order)
         : ledger_(ledger), order_(std::move(order)) {
         for (std::size_t k = 0; k < order_.size(); ++k) {
-            if (k == 0 || row(k).date != row(k - 1).date) days_.push_back({k, k, 0, {}});
+            if (k == 0 || row(k).day != row(k - 1).day) days_.push_back({k, k, 0, {}});
             Day& day = days_.back();
             day.end = k + 1;
             day.sum = ore_.add(day.sum, row(k).amountOre);
@@ -140,7 +140,7 @@ public:
 
 private:
     const LedgerRow& row(std::size_t k) const { return ledger_[order_[k]]; }
-    const std::string& date(const Day& day) const { return row(day.begin).date; }
+    std::string date(const Day& day) const { return ledgerDayText(row(day.begin).day); }
 
     std::optional<std::size_t> lastWithBalance(const Day& day) const {
         for (std::size_t k = day.end; k-- > day.begin;) {
@@ -252,9 +252,9 @@ StatementBalances statementBalances(const StatementReading& reading) {
     if (booked.empty()) return out;
     const auto [first, last] = std::minmax_element(
         booked.begin(), booked.end(),
-        [&](std::uint32_t a, std::uint32_t b) { return ledger[a].date < ledger[b].date; });
-    out.firstDay = ledger[*first].date;
-    out.lastDay = ledger[*last].date;
+        [&](std::uint32_t a, std::uint32_t b) { return ledger[a].day < ledger[b].day; });
+    out.firstDay = ledgerDayText(ledger[*first].day);
+    out.lastDay = ledgerDayText(ledger[*last].day);
     if (!running && !reading.statedBalanceOre) return out;
 
     // Booking order, oldest first. Within a day the file's own order is the
@@ -262,7 +262,7 @@ StatementBalances statementBalances(const StatementReading& reading) {
     Ore ore;
     if (listedNewestFirst(ledger, booked, ore)) std::reverse(booked.begin(), booked.end());
     const auto byDate = [&](std::uint32_t a, std::uint32_t b) {
-        return ledger[a].date < ledger[b].date;
+        return ledger[a].day < ledger[b].day;
     };
     if (!std::is_sorted(booked.begin(), booked.end(), byDate)) {
         std::stable_sort(booked.begin(), booked.end(), byDate);

@@ -49,7 +49,10 @@ struct StatementOptions {
 // (statement_balances): the transactions are sorted newest first, which loses
 // the order in which the bank booked a day's rows.
 struct LedgerRow {
-    std::string date;            // YYYY-MM-DD; "" for a row not booked whose date does not read
+    // The day as the number YYYYMMDD (20250930): a long statement's ledger
+    // stays small and its days compare as numbers. 0 for a row not booked
+    // whose date does not read.
+    std::uint32_t day = 0;
     std::int64_t amountOre = 0;  // after the fee; 0 for a row not booked whose amount does not read
     std::optional<std::int64_t> balanceOre;  // the row's running balance, when it states one
     bool booked = true;  // false: reserved, pending, reverted, declined or failed
@@ -96,6 +99,10 @@ StatementReading readStatementTable(const CellTable& table, const StatementOptio
 // a date and time, on the calendar; YYYY/MM/DD only in a file that writes every
 // date so.
 std::optional<std::string> plainRowDate(std::string_view text);
+
+// YYYY-MM-DD and the number YYYYMMDD of a ledger row's day, both ways.
+std::uint32_t ledgerDay(std::string_view isoDate);
+std::string ledgerDayText(std::uint32_t day);
 
 // "{k} rader före rubrikraden hoppades över" ("1 rad …"), or none when nothing was skipped.
 std::optional<std::string> skippedLinesText(const StatementReading& reading);
