@@ -86,9 +86,6 @@ struct RawRow {
     std::string date;
     std::string amount;
     std::string fee;
-    // The running balance read as if its column said nothing of its marks;
-    // the text only where the marks could matter (mayBeLoneMark).
-    std::optional<std::int64_t> balanceOre;
     std::string balance;
     std::string description;
 };
@@ -121,20 +118,12 @@ RowState stateOf(const RowColumns& rc, const RowFields& fields, std::string_view
 // currency around a number holds no mark, so every such cell is caught (and
 // a few others, which only cost the learning).
 bool mayBeLoneMark(std::string_view cell) {
-    const std::size_t mark = cell.find_last_of(".,");
-    if (mark == cell.npos) return false;
+    std::size_t mark = cell.size();
+    while (mark > 0 && cell[mark - 1] != '.' && cell[mark - 1] != ',') --mark;
+    if (mark-- == 0) return false;
     std::size_t digits = 0;
     for (std::size_t i = mark + 1; i < cell.size() && isAsciiDigit(cell[i]); ++i) ++digits;
     return digits == 3;
-}
-
-// A row's running balance in öre. An empty field states none (Nordea's fee
-// rows); so does one that does not read as a number: the row then sets no
-// balance rather than a wrong one.
-std::optional<std::int64_t> balanceOf(std::string_view field, const NumberMarks& marks) {
-    if (field.empty()) return std::nullopt;
-    const auto value = parseSwedishNumber(field, marks);
-    return value ? kronorToOre(*value) : std::nullopt;
 }
 
 // Content beyond the header's fields: in a text, a separator inside a value
@@ -176,15 +165,9 @@ Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
         }
         row.description = description;
         row.state = stateOf(rc, fields, row.date, row.description);
-        // The balance is read here, from the field in hand: a long file's
-        // balances are not copied first.
         if (rc.ledger && row.state == RowState::Booked) {
-            const std::string_view balance = fieldAt(fields, rc.balance);
-            row.balanceOre = balanceOf(balance, {});
-            if (mayBeLoneMark(balance)) {
-                row.balance = balance;
-                c.balanceLoneMark = true;
-            }
+            row.balance = fieldAt(fields, rc.balance);
+            c.balanceLoneMark = c.balanceLoneMark || mayBeLoneMark(row.balance);
         }
         for (size_t k = 0; k < textLike.size() && k < fields.size(); ++k) {
             if (textLike[k] && !c.textContent[k] && !text::trim(fields[k]).empty()) {
@@ -227,24 +210,6 @@ LedgerRow notBooked(const RawRow& row, const NumberMarks& marks) {
     const auto amount = parseSwedishNumber(row.amount, marks);
     out.amountOre = amount ? kronorToOre(*amount).value_or(0) : 0;
     return out;
-}
-
-// The balances are as many as the amounts, so their column is learnt only
-// when a cell could read two ways: then from every booked row's balance (a
-// second pass over the rows, in the order collect saw them), and those cells
-// are read again by what it says.
-void readLoneMarkBalances(Collected& c, const RowSource& rows, size_t from, const RowColumns& rc) {
-    NumberMarks marks;
-    size_t k = 0;
-    rows.forEachRow(from, rc.width, [&](int, const RowFields& fields) {
-        if (k < c.rows.size() && readsAsBooked(c.rows[k])) {
-            learnMarks(marks, fieldAt(fields, rc.balance));
-        }
-        ++k;
-    });
-    for (auto& row : c.rows) {
-        if (!row.balance.empty()) row.balanceOre = balanceOf(row.balance, marks);
-    }
 }
 
 // Where the header and the data are, and the columns when they were guessed.
@@ -391,7 +356,13 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
         learnMarks(marks, row.amount);
         if (!row.fee.empty()) learnMarks(feeMarks, row.fee);
     }
-    if (collected.balanceLoneMark) readLoneMarkBalances(collected, rows, found.firstData, rc);
+    // The balances are as many as the amounts, so their column is learnt only
+    // when a cell could read two ways.
+    if (collected.balanceLoneMark) {
+        for (const auto& row : collected.rows) {
+            if (readsAsBooked(row)) learnMarks(reading.balanceMarks, row.balance);
+        }
+    }
     LeftOutCounts leftOut{};
     result.transactions.reserve(collected.rows.size());
     if (options.ledger) reading.ledger.reserve(collected.rows.size());
@@ -436,7 +407,7 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             // is left out of the ledger, and the chain around it breaks.
             if (const auto ore = kronorToOre(*amount)) {
                 reading.ledger.push_back(
-                    LedgerRow{ledgerDay(*date), *ore, row.balanceOre, true});
+                    LedgerRow{ledgerDay(*date), *ore, std::move(row.balance), true});
             }
         }
         result.transactions.push_back(
@@ -510,7 +481,18 @@ std::optional<std::string> plainRowDate(std::string_view text) {
     return parseBankDate(s);
 }
 
+std::optional<std::int64_t> ledgerBalance(const StatementReading& reading, const LedgerRow& row) {
+    if (row.balance.empty()) return std::nullopt;
+    const auto value = parseSwedishNumber(row.balance, reading.balanceMarks);
+    return value ? kronorToOre(*value) : std::nullopt;
+}
+
 std::uint32_t ledgerDay(std::string_view isoDate) {
+    const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(isoDate[i] - '0'); };
+    if (isoDate.size() == 10) {  // every date a reading holds
+        return digit(0) * 10000000 + digit(1) * 1000000 + digit(2) * 100000 + digit(3) * 10000 +
+               digit(5) * 1000 + digit(6) * 100 + digit(8) * 10 + digit(9);
+    }
     std::uint32_t day = 0;
     for (char c : isoDate) {
         if (isAsciiDigit(c)) day = day * 10 + static_cast<std::uint32_t>(c - '0');
