@@ -199,26 +199,26 @@ private:
         return listed;
     }
 
-    // Follows the chain through the day's rows from `balance` (the closing
+    // Follows the chain through the day's rows from `known` (the closing
     // balance of day `from`), adding a gap wherever a row's balance is not
     // the balance before it plus the amounts since; with `dryRun` only counts
     // the breaks.
-    int walkRows(const Day& day, std::optional<std::int64_t> balance, std::size_t from,
+    int walkRows(const Day& day, std::optional<std::int64_t> known, std::size_t from,
                  std::size_t d, bool dryRun = false) {
         int breaks = 0;
         std::int64_t pending = 0;
         for (std::size_t k = day.begin; k < day.end; ++k) {
             pending = ore_.add(pending, row(k).amountOre);
-            const auto stated = this->balance(k);
+            const auto stated = balance(k);
             if (!stated) continue;
-            if (balance) {
-                const std::int64_t missing = ore_.sub(*stated, ore_.add(*balance, pending));
+            if (known) {
+                const std::int64_t missing = ore_.sub(*stated, ore_.add(*known, pending));
                 if (missing != 0) {
                     ++breaks;
                     if (!dryRun) gaps_.push_back({date(days_[from]), date(days_[d]), missing});
                 }
             }
-            balance = stated;
+            known = stated;
             from = d;
             pending = 0;
         }
