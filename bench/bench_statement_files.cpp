@@ -22,7 +22,7 @@ std::string dayOfRow(int i, int n, char separator) {
     int day = 364 - static_cast<int>(static_cast<long long>(i) * 365 / n);
     int month = 0;
     while (day >= kMonthDays[month]) day -= kMonthDays[month++];
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "2025%c%02d%c%02d", separator, month + 1, separator, day + 1);
     return text;
 }
@@ -122,8 +122,8 @@ std::string handelsbankenWorkbook(int rows) {
 
 // What the import dialog does between choosing a file and showing its
 // preview; with `balances` also what the balances add: the reader keeps each
-// row's balance, the preview checks the chain, and the closing balance of
-// every day is worked out. Each file is measured both ways, so the share the
+// row's balance, and the preview works out the closing balance of every day
+// and checks the chain. Each file is measured both ways, so the share the
 // balances add reads from one run.
 void openAndPreview(benchmark::State& state, const std::string& bytes, bool balances) {
     StatementOptions options;
@@ -137,11 +137,7 @@ void openAndPreview(benchmark::State& state, const std::string& bytes, bool bala
             buildImportPreview(reading, "acc", [] { return std::vector<Transaction>{}; });
         benchmark::DoNotOptimize(preview);
         rows = preview.rows.size();
-        if (balances) {
-            const StatementBalances found = statementBalances(reading);
-            benchmark::DoNotOptimize(found);
-            days = found.days.size() + found.gaps.size() * 1000000;
-        }
+        days = preview.balances.days.size() + preview.balances.gaps.size() * 1000000;
     }
     // The rows previewed, so a file that stopped reading shows here; the days
     // with a balance (a million per gap: the fixtures have none).

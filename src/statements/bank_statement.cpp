@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "crypto/uuid.h"
-#include "statements/statement_balances.h"
 #include "text/csv_fields.h"
 #include "text/swedish_number.h"
 #include "text/unicode_text.h"
@@ -132,10 +131,9 @@ StatementPreview buildImportPreview(const StatementReading& reading, const std::
     preview.messages = parsed.errors;
     // A running balance that the amounts do not lead to means rows are
     // missing: said once, never in the way of the import.
-    if (reading.balanceColumn >= 0) {
-        if (auto gaps = balanceGapsText(statementBalances(reading).gaps)) {
-            preview.messages.push_back(std::move(*gaps));
-        }
+    preview.balances = statementBalances(reading);
+    if (auto gaps = balanceGapsText(preview.balances.gaps)) {
+        preview.messages.push_back(std::move(*gaps));
     }
     return preview;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "statements/statement_balances.h"
 #include "statements/statement_reader.h"
 #include "transactions/transaction_data.h"
 
@@ -50,6 +51,9 @@ struct StatementPreview {
     std::optional<int> duplicateCount;
     int incomeCount = 0;   // rows above 0
     int expenseCount = 0;  // rows below 0
+    // The statement's closing balance per day and its gaps, worked out once
+    // for the preview's warning and for whatever follows the import.
+    StatementBalances balances;
 };
 
 // The preview of a pasted statement for an account (empty: none chosen).
@@ -59,7 +63,7 @@ StatementPreview buildImportPreview(std::string_view text, const std::string& ac
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 // The same for a statement already read (a pasted text or an opened file).
 // A statement whose running balance breaks adds one warning line
-// (balanceGapsText) after the reader's.
+// (balanceGapsText) after the reader's; `balances` holds what was found.
 StatementPreview buildImportPreview(const StatementReading& reading, const std::string& accountId,
                                     const std::function<std::vector<Transaction>()>& loadExisting);
 

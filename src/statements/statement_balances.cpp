@@ -40,30 +40,33 @@ using Ledger = std::vector<LedgerRow>;
 // the next row's balance plus the row's own amount (and those of the rows
 // between without a balance); oldest first, it is the previous row's balance
 // plus its own. Where nothing decides, newest first, as the banks list.
-bool listedNewestFirst(const Ledger& ledger, const std::vector<std::uint32_t>& booked, Ore& ore) {
+bool listedNewestFirst(const StatementReading& reading, const std::vector<std::uint32_t>& booked,
+                       Ore& ore) {
+    const Ledger& ledger = reading.ledger;
     long later = 0, earlier = 0;
     for (std::size_t k = 1; k < booked.size(); ++k) {
-        const int c = ledger[booked[k - 1]].date.compare(ledger[booked[k]].date);
-        if (c < 0) ++later;
-        if (c > 0) ++earlier;
+        const std::uint32_t a = ledger[booked[k - 1]].day, b = ledger[booked[k]].day;
+        if (a < b) ++later;
+        if (a > b) ++earlier;
     }
     if (later != earlier) return earlier > later;
     long forward = 0, backward = 0;
-    std::optional<std::size_t> previous;  // the last row with a balance
-    std::int64_t between = 0;             // the amounts of the rows without one since
-    for (std::size_t k = 0; k < booked.size(); ++k) {
-        const LedgerRow& row = ledger[booked[k]];
-        if (!row.balanceOre) {
+    // The last row with a balance, its amount and balance.
+    std::optional<std::pair<std::int64_t, std::int64_t>> previous;
+    std::int64_t between = 0;  // the amounts of the rows without one since
+    for (const std::uint32_t k : booked) {
+        const LedgerRow& row = ledger[k];
+        const auto balance = ledgerBalance(reading, row);
+        if (!balance) {
             between = ore.add(between, row.amountOre);
             continue;
         }
         if (previous) {
-            const LedgerRow& p = ledger[booked[*previous]];
-            const std::int64_t moved = ore.sub(*row.balanceOre, *p.balanceOre);
+            const std::int64_t moved = ore.sub(*balance, previous->second);
             if (moved == ore.add(between, row.amountOre)) ++forward;
-            if (ore.sub(0, moved) == ore.add(between, p.amountOre)) ++backward;
+            if (ore.sub(0, moved) == ore.add(between, previous->first)) ++backward;
         }
-        previous = k;
+        previous = {row.amountOre, *balance};
         between = 0;
     }
     return backward >= forward;
@@ -79,10 +82,10 @@ struct Day {
 
 class BalanceWalk {
 public:
-    BalanceWalk(const Ledger& ledger, std::vector<std::uint32_t> order)
-        : ledger_(ledger), order_(std::move(order)) {
+    BalanceWalk(const StatementReading& reading, std::vector<std::uint32_t> order)
+        : reading_(reading), order_(std::move(order)) {
         for (std::size_t k = 0; k < order_.size(); ++k) {
-            if (k == 0 || row(k).date != row(k - 1).date) days_.push_back({k, k, 0, {}});
+            if (k == 0 || row(k).day != row(k - 1).day) days_.push_back({k, k, 0, {}});
             Day& day = days_.back();
             day.end = k + 1;
             day.sum = ore_.add(day.sum, row(k).amountOre);
@@ -106,7 +109,7 @@ public:
                 for (std::size_t k = *last + 1; k < day.end; ++k) {
                     tail = ore_.add(tail, row(k).amountOre);
                 }
-                const std::int64_t listed = ore_.add(*row(*last).balanceOre, tail);
+                const std::int64_t listed = ore_.add(*balance(*last), tail);
                 day.closing = carried ? closeAfter(*carried, d, listed) : closeFirst(d, listed);
             }
             if (day.closing) carried = d;
@@ -139,12 +142,16 @@ public:
     bool overflow() const { return ore_.overflow(); }
 
 private:
-    const LedgerRow& row(std::size_t k) const { return ledger_[order_[k]]; }
-    const std::string& date(const Day& day) const { return row(day.begin).date; }
+    const LedgerRow& row(std::size_t k) const { return reading_.ledger[order_[k]]; }
+    // Read only where needed: while the chain holds, a day's last balance.
+    std::optional<std::int64_t> balance(std::size_t k) const {
+        return ledgerBalance(reading_, row(k));
+    }
+    std::string date(const Day& day) const { return ledgerDayText(row(day.begin).day); }
 
     std::optional<std::size_t> lastWithBalance(const Day& day) const {
         for (std::size_t k = day.end; k-- > day.begin;) {
-            if (row(k).balanceOre) return k;
+            if (balance(k)) return k;
         }
         return std::nullopt;
     }
@@ -159,7 +166,7 @@ private:
         const std::int64_t expected = ore_.add(*days_[before].closing, day.sum);
         if (expected == listed) return listed;
         for (std::size_t k = day.begin; k < day.end; ++k) {
-            if (row(k).balanceOre == expected) return expected;
+            if (balance(k) == expected) return expected;
         }
         walkRows(day, *days_[before].closing, before, d);
         return listed;
@@ -175,15 +182,15 @@ private:
         std::unordered_set<std::int64_t> balances;
         bool everyRow = true;
         for (std::size_t k = day.begin; k < day.end; ++k) {
-            if (row(k).balanceOre) {
-                balances.insert(*row(k).balanceOre);
+            if (const auto b = balance(k)) {
+                balances.insert(*b);
             } else {
                 everyRow = false;
             }
         }
         if (everyRow) {
             for (std::size_t k = day.begin; k < day.end; ++k) {
-                const std::int64_t opening = ore_.sub(*row(k).balanceOre, row(k).amountOre);
+                const std::int64_t opening = ore_.sub(*balance(k), row(k).amountOre);
                 const std::int64_t closing = ore_.add(opening, day.sum);
                 if (balances.contains(closing)) return closing;
             }
@@ -192,33 +199,33 @@ private:
         return listed;
     }
 
-    // Follows the chain through the day's rows from `balance` (the closing
+    // Follows the chain through the day's rows from `known` (the closing
     // balance of day `from`), adding a gap wherever a row's balance is not
     // the balance before it plus the amounts since; with `dryRun` only counts
     // the breaks.
-    int walkRows(const Day& day, std::optional<std::int64_t> balance, std::size_t from,
+    int walkRows(const Day& day, std::optional<std::int64_t> known, std::size_t from,
                  std::size_t d, bool dryRun = false) {
         int breaks = 0;
         std::int64_t pending = 0;
         for (std::size_t k = day.begin; k < day.end; ++k) {
-            const LedgerRow& r = row(k);
-            pending = ore_.add(pending, r.amountOre);
-            if (!r.balanceOre) continue;
-            if (balance) {
-                const std::int64_t missing = ore_.sub(*r.balanceOre, ore_.add(*balance, pending));
+            pending = ore_.add(pending, row(k).amountOre);
+            const auto stated = balance(k);
+            if (!stated) continue;
+            if (known) {
+                const std::int64_t missing = ore_.sub(*stated, ore_.add(*known, pending));
                 if (missing != 0) {
                     ++breaks;
                     if (!dryRun) gaps_.push_back({date(days_[from]), date(days_[d]), missing});
                 }
             }
-            balance = r.balanceOre;
+            known = stated;
             from = d;
             pending = 0;
         }
         return breaks;
     }
 
-    const Ledger& ledger_;
+    const StatementReading& reading_;
     std::vector<std::uint32_t> order_;  // positions in the ledger, in booking order
     std::vector<Day> days_;
     std::vector<BalanceGap> gaps_;
@@ -243,31 +250,33 @@ StatementBalances statementBalances(const StatementReading& reading) {
     StatementBalances out;
     const Ledger& ledger = reading.ledger;
     std::vector<std::uint32_t> booked;
+    booked.reserve(ledger.size());
     bool running = false;
+    std::uint32_t first = UINT32_MAX, last = 0;
     for (std::size_t k = 0; k < ledger.size(); ++k) {
-        if (!ledger[k].booked) continue;
+        const LedgerRow& row = ledger[k];
+        if (!row.booked) continue;
         booked.push_back(static_cast<std::uint32_t>(k));
-        if (ledger[k].balanceOre) running = true;
+        first = std::min(first, row.day);
+        last = std::max(last, row.day);
+        if (!running && ledgerBalance(reading, row)) running = true;
     }
     if (booked.empty()) return out;
-    const auto [first, last] = std::minmax_element(
-        booked.begin(), booked.end(),
-        [&](std::uint32_t a, std::uint32_t b) { return ledger[a].date < ledger[b].date; });
-    out.firstDay = ledger[*first].date;
-    out.lastDay = ledger[*last].date;
+    out.firstDay = ledgerDayText(first);
+    out.lastDay = ledgerDayText(last);
     if (!running && !reading.statedBalanceOre) return out;
 
     // Booking order, oldest first. Within a day the file's own order is the
     // bank's booking order (reversed when the file lists newest first).
     Ore ore;
-    if (listedNewestFirst(ledger, booked, ore)) std::reverse(booked.begin(), booked.end());
+    if (listedNewestFirst(reading, booked, ore)) std::reverse(booked.begin(), booked.end());
     const auto byDate = [&](std::uint32_t a, std::uint32_t b) {
-        return ledger[a].date < ledger[b].date;
+        return ledger[a].day < ledger[b].day;
     };
     if (!std::is_sorted(booked.begin(), booked.end(), byDate)) {
         std::stable_sort(booked.begin(), booked.end(), byDate);
     }
-    BalanceWalk walk(ledger, std::move(booked));
+    BalanceWalk walk(reading, std::move(booked));
     if (running) {
         walk.running();
     } else {

@@ -35,11 +35,7 @@ void sortNewestFirst(std::vector<ParsedRow>& rows) {
     std::vector<std::pair<uint32_t, uint32_t>> order;
     order.reserve(rows.size());
     for (size_t k = 0; k < rows.size(); ++k) {
-        uint32_t key = 0;
-        for (char c : rows[k].date) {
-            if (isAsciiDigit(c)) key = key * 10 + static_cast<uint32_t>(c - '0');
-        }
-        order.emplace_back(key, static_cast<uint32_t>(k));
+        order.emplace_back(ledgerDay(rows[k].date), static_cast<uint32_t>(k));
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -96,6 +92,7 @@ struct RawRow {
 
 struct Collected {
     std::vector<RawRow> rows;
+    bool balanceLoneMark = false;   // some booked row's balance may be a lone mark
     bool descriptionSeen = false;   // the description column has content in some row
     std::vector<bool> textContent;  // per column: text-like and with content in some row
 };
@@ -113,6 +110,20 @@ RowState stateOf(const RowColumns& rc, const RowFields& fields, std::string_view
     const bool noBalance = rc.balance >= 0 && fieldAt(fields, rc.balance) == "-";
     if (date == "-" || noBalance || isReservationText(description)) return RowState::Reserved;
     return RowState::Booked;
+}
+
+// True when the cell may be a lone mark before three digits ("1.234"), the
+// one form whose reading depends on what its column learnt: its last point
+// or comma is followed by exactly three digits. Any sign, parenthesis or
+// currency around a number holds no mark, so every such cell is caught (and
+// a few others, which only cost the learning).
+bool mayBeLoneMark(std::string_view cell) {
+    std::size_t mark = cell.size();
+    while (mark > 0 && cell[mark - 1] != '.' && cell[mark - 1] != ',') --mark;
+    if (mark-- == 0) return false;
+    std::size_t digits = 0;
+    for (std::size_t i = mark + 1; i < cell.size() && isAsciiDigit(cell[i]); ++i) ++digits;
+    return digits == 3;
 }
 
 // Content beyond the header's fields: in a text, a separator inside a value
@@ -146,7 +157,6 @@ Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
         row.date = fieldAt(fields, cols.date);
         row.amount = fieldAt(fields, cols.amount);
         row.fee = fieldAt(fields, rc.fee);
-        if (rc.ledger) row.balance = fieldAt(fields, rc.balance);
         std::string_view description = fieldAt(fields, cols.description);
         if (!description.empty()) {
             c.descriptionSeen = true;
@@ -155,6 +165,10 @@ Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
         }
         row.description = description;
         row.state = stateOf(rc, fields, row.date, row.description);
+        if (rc.ledger && row.state == RowState::Booked) {
+            row.balance = fieldAt(fields, rc.balance);
+            c.balanceLoneMark = c.balanceLoneMark || mayBeLoneMark(row.balance);
+        }
         for (size_t k = 0; k < textLike.size() && k < fields.size(); ++k) {
             if (textLike[k] && !c.textContent[k] && !text::trim(fields[k]).empty()) {
                 c.textContent[k] = true;
@@ -188,20 +202,11 @@ double withFeeTakenOff(double amount, double fee) {
     return std::fabs(net) < 1e9 ? std::round(net * 1e6) / 1e6 : net;
 }
 
-// A row's running balance in öre. An empty field states none (Nordea's fee
-// rows); so does one that does not read as a number: the row then sets no
-// balance rather than a wrong one.
-std::optional<std::int64_t> balanceOf(std::string_view field, const NumberMarks& marks) {
-    if (field.empty()) return std::nullopt;
-    const auto value = parseSwedishNumber(field, marks);
-    return value ? kronorToOre(*value) : std::nullopt;
-}
-
 // A row that is not booked, with its date and amount where they read.
 LedgerRow notBooked(const RawRow& row, const NumberMarks& marks) {
     LedgerRow out;
     out.booked = false;
-    out.date = plainRowDate(row.date).value_or("");
+    if (const auto date = plainRowDate(row.date)) out.day = ledgerDay(*date);
     const auto amount = parseSwedishNumber(row.amount, marks);
     out.amountOre = amount ? kronorToOre(*amount).value_or(0) : 0;
     return out;
@@ -345,12 +350,18 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
     reading.slashedDates = bankRules && datesSlashedThroughout(collected.rows);
 
     // A lone "1.234" is read as the rest of the column writes its amounts.
-    NumberMarks marks, feeMarks, balanceMarks;
+    NumberMarks marks, feeMarks;
     for (const auto& row : collected.rows) {
         if (!readsAsBooked(row)) continue;
         learnMarks(marks, row.amount);
         if (!row.fee.empty()) learnMarks(feeMarks, row.fee);
-        if (!row.balance.empty()) learnMarks(balanceMarks, row.balance);
+    }
+    // The balances are as many as the amounts, so their column is learnt only
+    // when a cell could read two ways.
+    if (collected.balanceLoneMark) {
+        for (const auto& row : collected.rows) {
+            if (readsAsBooked(row)) learnMarks(reading.balanceMarks, row.balance);
+        }
     }
     LeftOutCounts leftOut{};
     result.transactions.reserve(collected.rows.size());
@@ -396,7 +407,7 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             // is left out of the ledger, and the chain around it breaks.
             if (const auto ore = kronorToOre(*amount)) {
                 reading.ledger.push_back(
-                    LedgerRow{*date, *ore, balanceOf(row.balance, balanceMarks), true});
+                    LedgerRow{ledgerDay(*date), *ore, std::move(row.balance), true});
             }
         }
         result.transactions.push_back(
@@ -468,6 +479,35 @@ std::optional<std::string> plainRowDate(std::string_view text) {
     const std::string_view s = text::trim(text);
     if (s.size() >= 5 && s[4] == '/') return std::nullopt;
     return parseBankDate(s);
+}
+
+std::optional<std::int64_t> ledgerBalance(const StatementReading& reading, const LedgerRow& row) {
+    if (row.balance.empty()) return std::nullopt;
+    const auto value = parseSwedishNumber(row.balance, reading.balanceMarks);
+    return value ? kronorToOre(*value) : std::nullopt;
+}
+
+std::uint32_t ledgerDay(std::string_view isoDate) {
+    const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(isoDate[i] - '0'); };
+    if (isoDate.size() == 10) {  // every date a reading holds
+        return digit(0) * 10000000 + digit(1) * 1000000 + digit(2) * 100000 + digit(3) * 10000 +
+               digit(5) * 1000 + digit(6) * 100 + digit(8) * 10 + digit(9);
+    }
+    std::uint32_t day = 0;
+    for (char c : isoDate) {
+        if (isAsciiDigit(c)) day = day * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return day;
+}
+
+std::string ledgerDayText(std::uint32_t day) {
+    std::string text = "0000-00-00";
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == '-') continue;
+        text[i] = static_cast<char>('0' + day % 10);
+        day /= 10;
+    }
+    return text;
 }
 
 std::optional<std::string> skippedLinesText(const StatementReading& reading) {

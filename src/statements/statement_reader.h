@@ -8,6 +8,7 @@
 
 #include "statements/header_names.h"
 #include "statements/statement_rows.h"
+#include "text/swedish_number.h"
 
 namespace saldovyn {
 
@@ -49,9 +50,15 @@ struct StatementOptions {
 // (statement_balances): the transactions are sorted newest first, which loses
 // the order in which the bank booked a day's rows.
 struct LedgerRow {
-    std::string date;            // YYYY-MM-DD; "" for a row not booked whose date does not read
+    // The day as the number YYYYMMDD (20250930): a long statement's ledger
+    // stays small and its days compare as numbers. 0 for a row not booked
+    // whose date does not read.
+    std::uint32_t day = 0;
     std::int64_t amountOre = 0;  // after the fee; 0 for a row not booked whose amount does not read
-    std::optional<std::int64_t> balanceOre;  // the row's running balance, when it states one
+    // The row's running balance as the file writes it, trimmed ("": none).
+    // It is read where it is needed (ledgerBalance): a long statement's
+    // days need only their last balances while the chain holds.
+    std::string balance;
     bool booked = true;  // false: reserved, pending, reverted, declined or failed
 
     bool operator==(const LedgerRow&) const = default;
@@ -74,8 +81,10 @@ struct StatementReading {
     // Every data row read, in the file's order (rows refused with a warning
     // are not here), when the options asked for them.
     std::vector<LedgerRow> ledger;
-    // The running balance's column, or -1 when the rows carry none.
+    // The running balance's column, or -1 when the rows carry none, and what
+    // it says of its marks.
     int balanceColumn = -1;
+    NumberMarks balanceMarks;
     // The balance an account block above the header states (its `Saldo`, the
     // balance when the file was made), in öre; none without such a block, or
     // when it lists more than one account.
@@ -96,6 +105,15 @@ StatementReading readStatementTable(const CellTable& table, const StatementOptio
 // a date and time, on the calendar; YYYY/MM/DD only in a file that writes every
 // date so.
 std::optional<std::string> plainRowDate(std::string_view text);
+
+// A ledger row's running balance in öre, read by its column's marks; none
+// when the row states none. A field that does not read as a number states
+// none either: the row then sets no balance rather than a wrong one.
+std::optional<std::int64_t> ledgerBalance(const StatementReading& reading, const LedgerRow& row);
+
+// YYYY-MM-DD and the number YYYYMMDD of a ledger row's day, both ways.
+std::uint32_t ledgerDay(std::string_view isoDate);
+std::string ledgerDayText(std::uint32_t day);
 
 // "{k} rader före rubrikraden hoppades över" ("1 rad …"), or none when nothing was skipped.
 std::optional<std::string> skippedLinesText(const StatementReading& reading);

@@ -81,10 +81,4 @@ std::string formatMoneyShort(double amount) {
     return jsNumberText(amount) + " kr";
 }
 
-std::optional<long long> kronorToOre(double kronor) {
-    // 9e16 kr is 9e18 öre, inside the range of long long; NaN fails the test too.
-    if (!(std::fabs(kronor) < 9e16)) return std::nullopt;
-    return std::llround(kronor * 100);
-}
-
 }  // namespace saldovyn

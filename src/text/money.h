@@ -23,6 +23,14 @@ std::string formatMoneyOre(long long ore);
 // An amount in kronor as read from a bank's text, in whole öre (halves away
 // from zero): 450.98 → 45098, however the double misses it. None for an
 // amount beyond what öre in 64 bits hold.
-std::optional<long long> kronorToOre(double kronor);
+inline std::optional<long long> kronorToOre(double kronor) {
+    // 9e16 kr is 9e18 öre, inside the range of long long; NaN fails the test
+    // too. Inline with its own rounding: a long statement calls it twice a row.
+    const double ore = kronor * 100;
+    if (!(ore < 9e18 && ore > -9e18)) return std::nullopt;
+    const long long whole = static_cast<long long>(ore);  // towards zero
+    const double rest = ore - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0);
+}
 
 }  // namespace saldovyn

@@ -72,6 +72,16 @@ std::vector<LayoutCase> layoutCases() {
                      {},
                      "2025-09-12",
                      "2025-09-15"});
+    // "1.250" is a thousand and more, as the rest of the column writes.
+    cases.push_back({"point thousands, whole kronor",
+                     readFile("Datum;Text;Belopp;Saldo\n"
+                              "2025-09-02;Lön;1.000.000;1.001.250\n"
+                              "2025-09-01;Hyra;-250;1.250\n"),
+                     BalanceSource::Running,
+                     {{"2025-09-01", 125000}, {"2025-09-02", 100125000}},
+                     {},
+                     "2025-09-01",
+                     "2025-09-02"});
     cases.push_back({"ICA Banken, amounts in kr",
                      readFile("\xEF\xBB\xBF"
                               "Datum;Text;Typ;Budgetgrupp;Belopp;Saldo\n"
