@@ -196,6 +196,9 @@ std::optional<ReplacedFile> NewFileVersion::linked_before_rename() const {
 }
 
 Result<std::optional<ReplacedFile>> NewFileVersion::install(bool may_exchange) {
+    // A swap would put a folder in the file's place where a rename refuses.
+    if (struct stat st {}; ::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fail(errno_text(EISDIR));
     // A few rounds at most: a target that appears or goes between two calls.
     for (int round = 0; may_exchange && round < 3; ++round) {
         if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
