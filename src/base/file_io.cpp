@@ -165,7 +165,8 @@ Status replace_file(const std::filesystem::path& path, std::string_view text,
 
 }  // namespace
 
-Result<NewFileVersion> NewFileVersion::write(const std::filesystem::path& target, std::string_view text) {
+Result<NewFileVersion> NewFileVersion::write(const std::filesystem::path& target,
+                                             std::string_view text) {
     auto tmp = write_beside(target, text, 0600, true);
     if (!tmp) return tmp.take_error();
     return NewFileVersion(target, std::move(*tmp));
@@ -186,7 +187,8 @@ std::optional<ReplacedFile> NewFileVersion::linked_before_rename() const {
     std::filesystem::path side = target_;
     side += temp_suffix();
     if (::link(target_.c_str(), side.c_str()) == 0) {
-        if (auto stamp = file_stamp(side); stamp && stamp->exists) return ReplacedFile{*stamp, side};
+        if (auto stamp = file_stamp(side); stamp && stamp->exists)
+            return ReplacedFile{*stamp, side};
         ::unlink(side.c_str());
     }
     // No second name to be had (a file system without hard links): the stamp
@@ -201,8 +203,8 @@ Result<std::optional<ReplacedFile>> NewFileVersion::install(bool may_exchange) {
         return fail(errno_text(EISDIR));
     // A few rounds at most: a target that appears or goes between two calls.
     for (int round = 0; may_exchange && round < 3; ++round) {
-        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
-                        RENAME_EXCHANGE) == 0) {
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) ==
+            0) {
             installed_ = true;
             // The replaced file now stands under the temporary name.
             auto stamp = file_stamp(temporary_);

@@ -31,8 +31,8 @@ std::string FileStamp::text() const {
 }
 
 bool same_placed_file(const FileStamp& a, const FileStamp& b) {
-    return a.exists == b.exists && a.device == b.device && a.inode == b.inode &&
-           a.size == b.size && a.modified_ns == b.modified_ns;
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified_ns == b.modified_ns;
 }
 
 Result<FileStamp> file_stamp(const std::filesystem::path& path) {

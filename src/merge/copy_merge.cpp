@@ -127,7 +127,8 @@ public:
         if (encrypted_) {
             if (!request_.password) return fail("Password required for encrypted user");
             if (user_config->password_hash) {
-                auto matches = verify_password_hash(*request_.password, *user_config->password_hash);
+                auto matches =
+                    verify_password_hash(*request_.password, *user_config->password_hash);
                 if (!matches) return matches.take_error();
                 if (!*matches) return wrong_password();
             }
@@ -314,10 +315,9 @@ private:
             if (auto s = kept_->keep(copy_version, copy_stored, false, now); !s)
                 log::warn("Cannot keep the version of a conflict copy: " + s.error());
         }
-        if (auto moved =
-                move_merged_copy(config_, user_, dir / outcome_.copy.name, now,
-                                 rekeyed_ ? std::optional<std::string_view>(copy_stored)
-                                          : std::nullopt)) {
+        if (auto moved = move_merged_copy(
+                config_, user_, dir / outcome_.copy.name, now,
+                rekeyed_ ? std::optional<std::string_view>(copy_stored) : std::nullopt)) {
             outcome_.removed = true;
         } else {
             // Merged all the same; the next look finds it contained and moves it then.

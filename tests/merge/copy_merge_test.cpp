@@ -9,8 +9,8 @@
 
 #include "app/commands.h"
 #include "crypto/encryption.h"
-#include "storage/kept_versions.h"
 #include "finance/finance_data.h"
+#include "storage/kept_versions.h"
 #include "support/ancestry.h"
 #include "support/documents.h"
 #include "support/sync_simulator.h"
@@ -283,16 +283,20 @@ TEST_P(TwoComputers, ACopyThatCannotBeReadIsReportedAndLeftInPlace) {
     // open a copy finds it damaged or not yet fully synced; only a copy tried
     // with another password is one of another password.
     const std::vector<Case> cases = {
-        {"another password", encrypt_data(plain, "annat").value(), {{"copyPassword", "fel"}},
+        {"another password",
+         encrypt_data(plain, "annat").value(),
+         {{"copyPassword", "fel"}},
          ErrorCode::CopyOtherPassword},
         // Cut short, as an interrupted transfer leaves it: anywhere, and at a
         // four-character boundary, where what is left is still Base64.
         {"damaged", original.substr(0, original.size() / 2 + 1), json::object(),
          ErrorCode::CopyDamaged},
-        {"cut at four characters", original.substr(0, original.size() / 2 / 4 * 4),
-         json::object(), ErrorCode::CopyDamaged},
-        {"cut and tried with the profile's password", original.substr(0, original.size() - 8),
-         {{"copyPassword", "hemligt"}}, ErrorCode::CopyDamaged},
+        {"cut at four characters", original.substr(0, original.size() / 2 / 4 * 4), json::object(),
+         ErrorCode::CopyDamaged},
+        {"cut and tried with the profile's password",
+         original.substr(0, original.size() - 8),
+         {{"copyPassword", "hemligt"}},
+         ErrorCode::CopyDamaged},
         {"not a document", encrypt_data("[1, 2]", "hemligt").value(), json::object(),
          ErrorCode::CopyNotADocument},
     };
@@ -351,8 +355,7 @@ TEST_P(TwoComputers, ACopyOpenedWithAnotherPasswordIsKeptUnderThisProfilesOwn) {
     EXPECT_EQ(amount(finance(with), "spar"), 1200);
     EXPECT_EQ(keptUnder(at(with).config, "annat"), std::vector<fs::path>{});
     // The merged copy stays readable with the profile's password.
-    const fs::path copies_folder =
-        computer_folder(at(with).config).value() / "anna" / "copies";
+    const fs::path copies_folder = computer_folder(at(with).config).value() / "anna" / "copies";
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(copies_folder)) {
         auto opened = decrypt_data(test::slurp(entry.path()), "hemligt");
@@ -371,8 +374,8 @@ TEST_P(TwoComputers, APasswordSetOrChangedElsewhereLeavesNothingUnderTheOldOneHe
         std::optional<std::string> before;
         std::string after;
     };
-    for (const Step& step : {Step{"set", std::nullopt, "hemligt"},
-                             Step{"changed", "hemligt", "nytt"}}) {
+    for (const Step& step :
+         {Step{"set", std::nullopt, "hemligt"}, Step{"changed", "hemligt", "nytt"}}) {
         SCOPED_TRACE(step.name);
         // A merged copy in this computer's `copies`, versions kept on both.
         const double more = step.before ? 100 : 0;
@@ -388,9 +391,9 @@ TEST_P(TwoComputers, APasswordSetOrChangedElsewhereLeavesNothingUnderTheOldOneHe
         const json args = step.before ? json{{"userName", "anna"},
                                              {"currentPassword", *step.before},
                                              {"newPassword", step.after}}
-                                       : json{{"userName", "anna"}, {"password", step.after}};
-        ASSERT_TRUE(dispatch(b.ctx, step.before ? "change_user_password" : "set_user_password",
-                             args));
+                                      : json{{"userName", "anna"}, {"password", step.after}};
+        ASSERT_TRUE(
+            dispatch(b.ctx, step.before ? "change_user_password" : "set_user_password", args));
         password = step.after;
         ASSERT_TRUE(sim.sync().empty());
         auto asked = dispatch(a.ctx, "has_password", {{"userName", "anna"}});

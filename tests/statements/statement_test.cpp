@@ -187,10 +187,10 @@ TEST(ParseBankCsv, RowWarningsCountHeaderAndEmptyLines) {
 TEST(ParseBankCsv, AQuotedLineBreakStaysInsideItsRow) {
     const auto r = parseBankCsv(
         "Datum,Beskrivning,Belopp\r\n"
-        "2024-03-15,\"ICA\r\nMaxi\",-5\r\n"          // rows 2-3
+        "2024-03-15,\"ICA\r\nMaxi\",-5\r\n"                    // rows 2-3
         "2024-03-16,\"Swish \"\"Anna\"\"\nhyra\",\"-6,50\"\n"  // rows 4-5
-        "2024-13-01,Fel,1\n"                           // row 6
-        "2024-03-17,\"Sista\",-7");                    // row 7
+        "2024-13-01,Fel,1\n"                                   // row 6
+        "2024-03-17,\"Sista\",-7");                            // row 7
     EXPECT_EQ(r.errors, (std::vector<std::string>{"Rad 6: Ogiltigt datumformat \"2024-13-01\""}));
     EXPECT_EQ(r.transactions, (std::vector<ParsedRow>{{"2024-03-17", -7, "Sista"},
                                                       {"2024-03-16", -6.5, "Swish \"Anna\"\nhyra"},

@@ -141,7 +141,9 @@ TEST_F(TwoWritersTest, EveryWholeDocumentWriteKeepsWhatAnotherWroteSinceItsRead)
              return Status(saveFinanceData(ctx, changed));
          }},
         {"saveSnapshotByDate",
-         [&] { return Status(saveSnapshotByDate(ctx, Snapshot{"n", "2025-02-05", {}, {}})); }},
+         [&] {
+             return Status(saveSnapshotByDate(ctx, Snapshot{"n", "2025-02-05", {}, {}}));
+         }},
         {"updateSnapshot", [&] {
              Snapshot changed = shown.snapshots.back();
              changed.balances[0].amount = 3;
@@ -180,17 +182,17 @@ TEST_F(TwoWritersTest, EveryWholeDocumentWriteKeepsWhatAnotherWroteSinceItsRead)
             EXPECT_EQ(written.error_code(), ErrorCode::DocumentChanged) << written.error();
         }
         const auto stored = loadTransactionDocument(other.ctx).value().transactions;
-        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(),
-                                [&](const Transaction& t) { return t.id == added; }))
-            << "the other program's transaction is gone";
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Transaction& t) {
+            return t.id == added;
+        })) << "the other program's transaction is gone";
     }
 
     // A new profile's first document is never written over one already there.
     const std::string before = financeText();
-    EXPECT_FALSE(createInitialFinanceData(client, "default",
-                                          std::chrono::year_month_day{std::chrono::year{2025},
-                                                                      std::chrono::month{3},
-                                                                      std::chrono::day{20}})
+    EXPECT_FALSE(createInitialFinanceData(
+                     client, "default",
+                     std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::month{3},
+                                                 std::chrono::day{20}})
                      .ok());
     EXPECT_EQ(financeText(), before);
 }

@@ -2,11 +2,6 @@
 // filters, sorting, the statement import dialog and the summary tab.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +20,10 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
