@@ -34,6 +34,21 @@ Status forgetting_kept_versions(const CommandContext& ctx, const std::string& us
     return done;
 }
 
+// A password set, changed or removed on another computer arrives as the
+// profile's config.json, and the window's first questions are whether the
+// profile is protected and whether its password still opens it: what this
+// computer kept under the old password goes then, not only at the next read.
+void follow_password_set_elsewhere(const CommandContext& ctx, const std::string& user) {
+    if (kept_under_profile_password(ctx.config, user)) return;
+    auto dir = get_user_dir(ctx.config, user);
+    if (!dir) return;
+    auto lock = ProfileLock::acquire(*dir, LockMode::Exclusive);
+    Status followed = lock ? follow_profile_password(ctx.config, user) : Status(lock.take_error());
+    if (!followed)
+        log::warn("Failed to drop what was kept of user " + user +
+                  " under another password: " + followed.error());
+}
+
 }  // namespace
 
 Result<json> cmd_delete_user(const CommandContext& ctx, const CommandArgs& args) {
@@ -54,6 +69,7 @@ Result<json> cmd_rename_user(const CommandContext& ctx, const CommandArgs& args)
 }
 
 Result<json> cmd_has_password(const CommandContext& ctx, const CommandArgs& args) {
+    follow_password_set_elsewhere(ctx, args.text("userName"));
     return value(has_password(ctx.config, args.text("userName")));
 }
 
@@ -68,6 +84,7 @@ Result<json> cmd_get_user_data_files(const CommandContext& ctx, const CommandArg
 }
 
 Result<json> cmd_verify_user_password(const CommandContext& ctx, const CommandArgs& args) {
+    follow_password_set_elsewhere(ctx, args.text("userName"));
     return value(verify_user_password(ctx.config, args.text("userName"), args.text("password")));
 }
 

@@ -1,6 +1,7 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,8 +115,9 @@ Status sync_directory(const std::filesystem::path& dir) {
 
 namespace {
 
-Status replace_file(const std::filesystem::path& path, std::string_view text,
-                    std::optional<unsigned> mode, bool durable) {
+// Writes the text to a new temporary file beside `path` and returns its name.
+Result<std::filesystem::path> write_beside(const std::filesystem::path& path, std::string_view text,
+                                           std::optional<unsigned> mode, bool durable) {
     std::filesystem::path tmp = path;
     tmp += temp_suffix();
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -141,12 +143,95 @@ Status replace_file(const std::filesystem::path& path, std::string_view text,
         return abandon(err);
     }
     if (::close(fd) != 0) return abandon(errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon(errno);
+    return tmp;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+Status replace_file(const std::filesystem::path& path, std::string_view text,
+                    std::optional<unsigned> mode, bool durable) {
+    auto tmp = write_beside(path, text, mode, durable);
+    if (!tmp) return tmp.take_error();
+    if (::rename(tmp->c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp->c_str());
+        return fail(errno_text(err));
+    }
     if (!durable) return {};
-    return sync_directory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    return sync_directory(folder_of(path));
 }
 
 }  // namespace
+
+Result<NewFileVersion> NewFileVersion::write(const std::filesystem::path& target,
+                                             std::string_view text) {
+    auto tmp = write_beside(target, text, 0600, true);
+    if (!tmp) return tmp.take_error();
+    return NewFileVersion(target, std::move(*tmp));
+}
+
+NewFileVersion::NewFileVersion(NewFileVersion&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      installed_(other.installed_) {
+    other.installed_ = true;  // nothing left for the moved-from one to remove
+}
+
+NewFileVersion::~NewFileVersion() {
+    if (!installed_) ::unlink(temporary_.c_str());
+}
+
+std::optional<ReplacedFile> NewFileVersion::linked_before_rename() const {
+    std::filesystem::path side = target_;
+    side += temp_suffix();
+    if (::link(target_.c_str(), side.c_str()) == 0) {
+        if (auto stamp = file_stamp(side); stamp && stamp->exists)
+            return ReplacedFile{*stamp, side};
+        ::unlink(side.c_str());
+    }
+    // No second name to be had (a file system without hard links): the stamp
+    // alone tells what is being replaced.
+    if (auto stamp = file_stamp(target_); stamp && stamp->exists) return ReplacedFile{*stamp, {}};
+    return std::nullopt;
+}
+
+Result<std::optional<ReplacedFile>> NewFileVersion::install(bool may_exchange) {
+    // A swap would put a folder in the file's place where a rename refuses.
+    if (struct stat st {}; ::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fail(errno_text(EISDIR));
+    // A few rounds at most: a target that appears or goes between two calls.
+    for (int round = 0; may_exchange && round < 3; ++round) {
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) ==
+            0) {
+            installed_ = true;
+            // The replaced file now stands under the temporary name.
+            auto stamp = file_stamp(temporary_);
+            if (!stamp) return std::optional<ReplacedFile>(ReplacedFile{{}, temporary_});
+            if (!stamp->exists) return std::optional<ReplacedFile>();
+            return std::optional<ReplacedFile>(ReplacedFile{*stamp, temporary_});
+        }
+        if (errno == EINVAL || errno == ENOSYS) break;  // not on this file system
+        if (errno != ENOENT) return fail(errno_text(errno));
+        // Nothing to swap with: in place unless something appeared meanwhile.
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            installed_ = true;
+            return std::optional<ReplacedFile>();
+        }
+        if (errno == EINVAL || errno == ENOSYS) break;
+        if (errno != EEXIST) return fail(errno_text(errno));
+    }
+    std::optional<ReplacedFile> replaced = linked_before_rename();
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        if (replaced && !replaced->kept_at.empty()) ::unlink(replaced->kept_at.c_str());
+        return fail(errno_text(err));
+    }
+    installed_ = true;
+    return replaced;
+}
 
 Status write_file_atomic(const std::filesystem::path& path, std::string_view text,
                          std::optional<unsigned> mode) {

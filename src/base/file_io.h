@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_stamp.h"
 #include "base/result.h"
 
 namespace saldovyn {
@@ -50,5 +51,48 @@ Status create_private_dirs(const std::filesystem::path& dir);
 
 // Makes renames and creations inside the folder durable.
 Status sync_directory(const std::filesystem::path& dir);
+
+// What stood at a file's place when a staged file took it.
+struct ReplacedFile {
+    // Its stamp as it stood there (a move sets the change time anew, so
+    // compare it with same_placed_file).
+    FileStamp stamp;
+    // Where it is now: beside the target under a temporary name, for the
+    // caller to remove or keep. Empty when the file system could not keep it.
+    std::filesystem::path kept_at;
+};
+
+// A file's new content, written beside it first (owner only, flushed to
+// disk) and then put in its place in one step, handing back what it
+// replaced: a writer that read one version of the file learns whether it
+// replaced that version or one another program put there meanwhile.
+class NewFileVersion {
+public:
+    static Result<NewFileVersion> write(const std::filesystem::path& target, std::string_view text);
+    NewFileVersion(NewFileVersion&& other) noexcept;
+    NewFileVersion& operator=(NewFileVersion&&) = delete;
+    NewFileVersion(const NewFileVersion&) = delete;
+    NewFileVersion& operator=(const NewFileVersion&) = delete;
+    // A staged file that was never put in place is removed.
+    ~NewFileVersion();
+
+    // Puts the file in place. Where the file system swaps two names in one
+    // step (renameat2 with RENAME_EXCHANGE; not on every file system, and not
+    // with `may_exchange` false) the replaced file comes back whole.
+    // Elsewhere a second name for the file in place is made just before the
+    // rename and serves as well, short of a replacement in between. None when
+    // nothing stood at the target. The caller syncs the folder
+    // (sync_directory) once it has dealt with what was replaced.
+    Result<std::optional<ReplacedFile>> install(bool may_exchange = true);
+
+private:
+    NewFileVersion(std::filesystem::path target, std::filesystem::path temporary)
+        : target_(std::move(target)), temporary_(std::move(temporary)) {}
+    std::optional<ReplacedFile> linked_before_rename() const;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    bool installed_ = false;
+};
 
 }  // namespace saldovyn

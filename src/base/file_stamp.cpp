@@ -30,6 +30,11 @@ std::string FileStamp::text() const {
            std::to_string(modified_ns) + ":" + std::to_string(changed_ns);
 }
 
+bool same_placed_file(const FileStamp& a, const FileStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified_ns == b.modified_ns;
+}
+
 Result<FileStamp> file_stamp(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

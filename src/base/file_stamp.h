@@ -28,6 +28,10 @@ struct FileStamp {
     std::string text() const;
 };
 
+// True when both stamps are of one file, unchanged, wherever it stands now:
+// the change time is left out, since moving a file sets it anew.
+bool same_placed_file(const FileStamp& a, const FileStamp& b);
+
 // The stamp of the file at `path` (following links); a missing file gives a
 // stamp with `exists` false. Other failures carry the system's text.
 Result<FileStamp> file_stamp(const std::filesystem::path& path);

@@ -48,22 +48,20 @@ std::string_view withoutTrailingSpace(std::string_view line, char separator) {
 // cells are views that last until the next call.
 template <class Visit>
 void forEachRecord(const std::vector<std::string_view>& lines, char separator, Visit visit) {
+    std::vector<CsvRecord> records;
+    if (separator == ',') {
+        records = csvRecords(lines);
+    } else {
+        records.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) records.push_back({lines[i], i + 1});
+    }
     std::vector<std::string_view> cells;
-    std::deque<std::string> storage;  // records over several lines, unquoted fields
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t lineNumber = i + 1;
+    std::deque<std::string> storage;  // unquoted fields
+    for (const CsvRecord& r : records) {
+        const std::size_t lineNumber = r.line;
         cells.clear();
         storage.clear();
-        std::string_view record = lines[i];
-        if (separator == ',' && endsInsideQuotes(record) && i + 1 < lines.size()) {
-            std::string& joined = storage.emplace_back(record);
-            while (endsInsideQuotes(joined) && i + 1 < lines.size()) {
-                joined += '\n';
-                joined += lines[++i];
-            }
-            record = joined;
-        }
-        record = withoutTrailingSpace(record, separator);
+        const std::string_view record = withoutTrailingSpace(r.text, separator);
         if (separator == ',') {
             splitCsvRecord(record, separator, cells, storage);
         } else {

@@ -10,6 +10,7 @@
 #include "base/file_stamp.h"
 #include "crypto/digest.h"
 #include "crypto/encryption.h"
+#include "crypto/password_hash.h"
 #include "crypto/secure_wipe.h"
 #include "logging/logging.h"
 #include "merge/finance_merge.h"
@@ -105,6 +106,18 @@ public:
         auto user_config = read_user_config(config_, user_);
         if (!user_config) return user_config.take_error();
         encrypted_ = user_config->encrypted;
+        // The password first, against config.json's hash: nothing is merged
+        // with one that is no longer the profile's, and a copy that the
+        // profile's own password does not open is then known to be damaged.
+        if (encrypted_) {
+            if (!request_.password) return fail("Password required for encrypted user");
+            if (user_config->password_hash) {
+                auto matches =
+                    verify_password_hash(*request_.password, *user_config->password_hash);
+                if (!matches) return matches.take_error();
+                if (!*matches) return wrong_password();
+            }
+        }
         if (auto k = KeptVersions::open(config_, user_, ops_.file)) {
             kept_.emplace(std::move(*k));
         } else {
@@ -147,14 +160,17 @@ public:
         std::string plain;
         WipeOnExit wipe_plain(plain);
         if (encrypted_) {
-            const auto& password =
-                request_.copy_password ? request_.copy_password : request_.password;
-            if (!password) return fail("Password required for encrypted user");
-            auto decrypted = decrypt_data(*copy_stored, *password);
+            const std::string& password =
+                request_.copy_password ? *request_.copy_password : *request_.password;
+            auto decrypted = decrypt_data(*copy_stored, password);
             if (!decrypted) {
-                // An authentic blob that does not open was written under
-                // another password; anything else is damaged.
-                const bool other = decrypted.error_code() == ErrorCode::NotDecrypted;
+                // The profile's password does not open a copy that is cut
+                // short (not fully synced) or otherwise damaged: Base64 cut at
+                // a four-character boundary still decodes, and fails only as a
+                // wrong password would. Only another password tried is told
+                // as such.
+                const bool other = password != *request_.password &&
+                                   decrypted.error_code() == ErrorCode::NotDecrypted;
                 return unreadable(other ? ErrorCode::CopyOtherPassword : ErrorCode::CopyDamaged,
                                   outcome_.copy, decrypted.error());
             }
@@ -173,6 +189,15 @@ public:
         if (!copy_doc)
             return unreadable(ErrorCode::CopyNotADocument, outcome_.copy, copy_doc.error());
         const Ancestry copy_version = version_of_text(plain, *copy_stored);
+        // A copy opened with another password is kept (as version and as
+        // merged copy) under this profile's own: nothing stays here under a
+        // password the profile does not have.
+        if (encrypted_ && request_.copy_password && *request_.copy_password != *request_.password) {
+            auto rekeyed = encrypt_data(plain, *request_.password);
+            if (!rekeyed) return rekeyed.take_error();
+            *copy_stored = std::move(*rekeyed);
+            rekeyed_ = true;
+        }
 
         std::unordered_set<std::string> local_line(local_version.ancestors.begin(),
                                                    local_version.ancestors.end());
@@ -281,11 +306,13 @@ private:
     Result<CopyMergeOutcome> finish(const Ancestry& copy_version, std::string_view copy_stored,
                                     const fs::path& dir) {
         const std::int64_t now = unix_now();
-        if (kept_ && !request_.copy_password) {
+        if (kept_) {
             if (auto s = kept_->keep(copy_version, copy_stored, false, now); !s)
                 log::warn("Cannot keep the version of a conflict copy: " + s.error());
         }
-        if (auto moved = move_merged_copy(config_, user_, dir / outcome_.copy.name, now)) {
+        if (auto moved = move_merged_copy(
+                config_, user_, dir / outcome_.copy.name, now,
+                rekeyed_ ? std::optional<std::string_view>(copy_stored) : std::nullopt)) {
             outcome_.removed = true;
         } else {
             // Merged all the same; the next look finds it contained and moves it then.
@@ -300,6 +327,7 @@ private:
     std::string_view user_;
     const CopyMergeRequest& request_;
     bool encrypted_ = false;
+    bool rekeyed_ = false;  // the copy's bytes were encrypted anew under the profile's password
     std::optional<KeptVersions> kept_;
     CopyMergeOutcome outcome_;
 };

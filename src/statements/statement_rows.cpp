@@ -52,7 +52,15 @@ bool blankCells(const std::vector<std::string>& cells) {
 
 }  // namespace
 
-TextRows::TextRows(std::string_view text) : lines_(splitLines(text)) {}
+TextRows::TextRows(std::string_view text) {
+    const std::vector<CsvRecord> records = csvRecords(splitLines(text));
+    lines_.reserve(records.size());
+    lineNumbers_.reserve(records.size());
+    for (const CsvRecord& r : records) {
+        lines_.push_back(r.text);
+        lineNumbers_.push_back(static_cast<int>(r.line));
+    }
+}
 
 std::size_t TextRows::headerCandidates() const {
     return std::min(size(), kHeaderSearchLines + 1);

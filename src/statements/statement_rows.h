@@ -75,14 +75,16 @@ public:
     virtual char separator() const = 0;
 };
 
-// The lines of a pasted text or decoded file: CR LF, a lone CR and LF each end
-// one. The fields follow the CSV rules of text/csv_fields.
+// The records of a pasted text or decoded file: CR LF, a lone CR and LF each end
+// a line, and a line ends a record unless a quoted field holds the line break
+// (text/csv_fields' record rule; the record counts by its first line). The
+// fields follow the CSV rules of text/csv_fields.
 class TextRows final : public RowSource {
 public:
     explicit TextRows(std::string_view text);
 
     std::size_t size() const override { return lines_.size(); }
-    int line(std::size_t i) const override { return static_cast<int>(i) + 1; }
+    int line(std::size_t i) const override { return lineNumbers_[i]; }
     std::size_t headerCandidates() const override;
     std::vector<std::string> candidateFields(std::size_t i) const override;
     void useSeparatorOf(std::size_t i) override;
@@ -95,7 +97,8 @@ public:
     char separator() const override { return separator_; }
 
 private:
-    std::vector<std::string_view> lines_;
+    std::vector<std::string_view> lines_;  // one record each
+    std::vector<int> lineNumbers_;
     char separator_ = ',';
 };
 

@@ -71,6 +71,17 @@ bool is_temporary_name(std::string_view name) {
     return name.starts_with('.') || name.ends_with(".tmp") || name.ends_with(".part");
 }
 
+std::string own_conflict_copy_name(std::string_view file, std::time_t when, std::string_view tag) {
+    std::tm local{};
+    char time_text[32] = "00000000-000000";
+    if (::localtime_r(&when, &local))
+        std::strftime(time_text, sizeof time_text, "%Y%m%d-%H%M%S", &local);
+    const std::string_view stem =
+        file.ends_with(kJson) ? file.substr(0, file.size() - kJson.size()) : file;
+    return std::string(stem) + ".conflict-" + time_text + "-" + std::string(tag) +
+           std::string(kJson);
+}
+
 std::optional<ConflictCopy> conflict_copy_of(std::string_view name) {
     // A name, never a path.
     if (!name.ends_with(kJson) || name.find('/') != std::string_view::npos ||

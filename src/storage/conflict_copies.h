@@ -5,6 +5,7 @@
 // the general form: a sibling whose name starts with the file's stem, holds
 // "conflict" in any case and ends in ".json".
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,11 @@ std::string_view engine_name(SyncEngine engine);
 // Syncthing's `.syncthing.<name>.tmp`, Dropbox's and Nextcloud's hidden and
 // `.part` files. Only what they turn into counts.
 bool is_temporary_name(std::string_view name);
+
+// The name this program gives a version of a data file (`file`) that its own
+// write replaced after another program had put it there: the general form,
+// "<stem>.conflict-<YYYYMMDD>-<HHMMSS>-<tag>.json" in local time, so that it
+// is merged as any engine's copy is. `tag` tells two such copies apart.
+std::string own_conflict_copy_name(std::string_view file, std::time_t when, std::string_view tag);
 
 }  // namespace saldovyn

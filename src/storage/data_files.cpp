@@ -1,5 +1,7 @@
 #include "storage/data_files.h"
 
+#include <ctime>
+
 #include "base/file_io.h"
 #include "base/file_stamp.h"
 #include "crypto/digest.h"
@@ -11,7 +13,9 @@
 #include "migrations/migrate.h"
 #include "profiles/profile_lock.h"
 #include "profiles/profiles.h"
+#include "storage/conflict_copies.h"
 #include "storage/kept_versions.h"
+#include "storage/write_testing.h"
 
 namespace saldovyn {
 
@@ -107,8 +111,42 @@ std::optional<Ancestry> replaced_version(const DocumentKind& kind,
     return found;
 }
 
+// What a write replaced: the version it was made over goes (it is kept
+// among the versions when it was read), but one that another program put
+// there after the write looked stays beside the file as a conflict copy, for
+// the merge to take in as it takes in an engine's copies.
+void keep_replaced_version(const DocumentKind& kind, const std::filesystem::path& path,
+                           const FileStamp& before, const std::optional<ReplacedFile>& replaced) {
+    if (!replaced) return;
+    std::error_code ec;
+    if (same_placed_file(replaced->stamp, before)) {
+        if (!replaced->kept_at.empty()) std::filesystem::remove(replaced->kept_at, ec);
+        return;
+    }
+    if (replaced->kept_at.empty()) {
+        log::error("Another program's version of " + std::string(kind.file) +
+                   " was replaced while it was being written, and could not be kept");
+        return;
+    }
+    const std::filesystem::path copy =
+        path.parent_path() / own_conflict_copy_name(kind.file, std::time(nullptr), random_hex(8));
+    std::filesystem::rename(replaced->kept_at, copy, ec);
+    if (ec) {
+        log::error("Cannot keep another program's version of " + std::string(kind.file) +
+                   ", found replaced by a write: it is left as " +
+                   replaced->kept_at.filename().string() + ": " + ec.message());
+        return;
+    }
+    log::warn("Another program put a version of " + std::string(kind.file) +
+              " in place while it was being written; that version is kept as " +
+              copy.filename().string());
+}
+
 // Writes the document and returns the stamp of the new file. With `expected`,
-// refuses (DocumentChanged) when the file's stamp differs from it under the lock.
+// refuses (DocumentChanged) when the file's stamp differs from it under the
+// lock, before any key is derived and again just before the new version goes
+// in place; another writer's version that comes in even later is kept as a
+// conflict copy (keep_replaced_version).
 // A current document gets its ancestry: a new revision whose parent is the
 // version it replaces, or `given` (a merge's).
 Result<std::string> write_document(const DocumentKind& kind, const AppConfig& config,
@@ -169,7 +207,21 @@ Result<std::string> write_document(const DocumentKind& kind, const AppConfig& co
         blob = std::move(*encrypted);
         stored = blob;
     }
-    if (auto s = write_private_file(path, stored); !s.ok()) return s.take_error();
+    // Deriving the key takes long enough for a sync engine to put another
+    // version in place meanwhile. So the new version is on disk beside the
+    // file before the stamp is looked at again, and goes in place right after.
+    auto staged = NewFileVersion::write(path, stored);
+    if (!staged.ok()) return staged.take_error();
+    auto now = file_stamp(path);
+    if (!now.ok()) return now.take_error();
+    if (expected && !(*now == *before))
+        return fail(ErrorCode::DocumentChanged,
+                    std::string(kind.file) + " has changed since it was read");
+    write_testing::interlope(path);
+    auto replaced = staged->install(write_testing::exchange_allowed());
+    if (!replaced.ok()) return replaced.take_error();
+    keep_replaced_version(kind, path, *before, *replaced);
+    if (auto s = sync_directory(path.parent_path()); !s.ok()) return s.take_error();
     auto stamp = stamp_after_replacing(path, *before);
     if (!stamp.ok()) return stamp.take_error();
     record_version(kept, kind, ancestry ? *ancestry : Ancestry{revision_of_stored(stored), {}, {}},
@@ -240,6 +292,41 @@ Result<StampedText> read_document(const DocumentKind& kind, const AppConfig& con
 }
 
 }  // namespace
+
+namespace write_testing {
+
+namespace {
+
+Interloper& installed_interloper() {
+    static Interloper interloper;
+    return interloper;
+}
+
+bool& exchange_off() {
+    static bool off = false;
+    return off;
+}
+
+}  // namespace
+
+ScopedInterloper::ScopedInterloper(Interloper interloper)
+    : previous_(std::move(installed_interloper())) {
+    installed_interloper() = std::move(interloper);
+}
+
+ScopedInterloper::~ScopedInterloper() { installed_interloper() = std::move(previous_); }
+
+ScopedNoExchange::ScopedNoExchange() : previous_(exchange_off()) { exchange_off() = true; }
+
+ScopedNoExchange::~ScopedNoExchange() { exchange_off() = previous_; }
+
+void interlope(const std::filesystem::path& file) {
+    if (const Interloper& interloper = installed_interloper()) interloper(file);
+}
+
+bool exchange_allowed() { return !exchange_off(); }
+
+}  // namespace write_testing
 
 Result<std::string> read_finance_data(const AppConfig& config, std::string_view user,
                                       const std::optional<std::string>& password) {

@@ -47,7 +47,10 @@ Result<StampedText> read_finance_data_stamped(const AppConfig& config, std::stri
                                               const std::optional<std::string>& known_stamp);
 // Returns the stamp of the file written. With `expected_stamp`, writes only
 // while the file still has that stamp, and refuses with
-// ErrorCode::DocumentChanged (nothing written, no key derived) otherwise.
+// ErrorCode::DocumentChanged otherwise (nothing written; no key derived when
+// the change is there before the write begins). A version that another
+// program puts in place while the write is under way is not written over
+// unseen: it stays beside the file as a conflict copy (conflict_copies.h).
 Result<std::string> write_finance_data_stamped(const AppConfig& config, std::string_view user,
                                                std::string_view data,
                                                const std::optional<std::string>& password,

@@ -12,6 +12,7 @@
 #include "base/json_read.h"
 #include "config/app_config.h"
 #include "crypto/digest.h"
+#include "logging/logging.h"
 #include "profiles/profiles.h"
 #include "storage/computer_folder.h"
 
@@ -25,6 +26,8 @@ constexpr std::string_view kStoredSuffix = ".stored";
 constexpr std::string_view kAncestrySuffix = ".ancestry";
 constexpr std::string_view kHeadName = "head";
 constexpr std::string_view kCopiesFolder = "copies";
+// Beside the kept files of a profile: which password they are kept under.
+constexpr std::string_view kPasswordMarkName = "password";
 
 // What pruning leaves. A merge needs the version both computers had last:
 // for computers that sync within minutes it is among the newest versions; for
@@ -90,6 +93,15 @@ Status remove_quietly(const fs::path& path) {
     return fail(errno_text(errno));
 }
 
+// Names the password a profile's files are stored under (a digest of the
+// hash in config.json; it changes with every password set), or none.
+Result<std::string> password_mark(const AppConfig& config, std::string_view user) {
+    auto user_config = read_user_config(config, user);
+    if (!user_config) return user_config.take_error();
+    if (!user_config->password_hash) return std::string("none");
+    return digest_hex({"kept under", *user_config->password_hash}, kRevisionDigits);
+}
+
 }  // namespace
 
 std::string revision_of_stored(std::string_view stored) {
@@ -104,6 +116,7 @@ std::int64_t unix_now() {
 
 Result<KeptVersions> KeptVersions::open(const AppConfig& config, std::string_view user,
                                         std::string_view file_name) {
+    if (auto s = follow_profile_password(config, user); !s) return s.take_error();
     auto profile = profile_state_folder(config, user);
     if (!profile) return profile.take_error();
     const fs::path dir = *profile / fs::path(file_name).stem();
@@ -222,7 +235,9 @@ void KeptVersions::prune(std::int64_t now) const {
 }
 
 Result<fs::path> move_merged_copy(const AppConfig& config, std::string_view user,
-                                  const fs::path& copy, std::int64_t now) {
+                                  const fs::path& copy, std::int64_t now,
+                                  const std::optional<std::string_view>& stored_as) {
+    if (auto s = follow_profile_password(config, user); !s) return s.take_error();
     auto profile = profile_state_folder(config, user);
     if (!profile) return profile.take_error();
     const fs::path dir = *profile / kCopiesFolder;
@@ -237,14 +252,51 @@ Result<fs::path> move_merged_copy(const AppConfig& config, std::string_view user
             (void)remove_quietly(entry.path());
     }
     const fs::path target = dir / (std::to_string(now) + "-" + copy.filename().string());
-    if (::rename(copy.c_str(), target.c_str()) == 0) return target;
-    if (errno != EXDEV) return fail(errno_text(errno));
-    // Another file system: copied first, so the copy is never only half kept.
-    auto bytes = read_text_file(copy);
-    if (!bytes) return bytes.take_error();
-    if (auto s = write_file_atomic(target, *bytes, 0600); !s) return s.take_error();
+    if (!stored_as) {
+        if (::rename(copy.c_str(), target.c_str()) == 0) return target;
+        if (errno != EXDEV) return fail(errno_text(errno));
+    }
+    // Other bytes, or another file system: written first, so the copy is
+    // never only half kept.
+    std::optional<std::string> bytes;
+    if (!stored_as) {
+        auto read = read_text_file(copy);
+        if (!read) return read.take_error();
+        bytes = std::move(*read);
+    }
+    if (auto s = write_file_atomic(target, stored_as ? *stored_as : *bytes, 0600); !s)
+        return s.take_error();
     if (auto s = remove_quietly(copy); !s) return s.take_error();
     return target;
+}
+
+bool kept_under_profile_password(const AppConfig& config, std::string_view user) {
+    auto profile = profile_state_folder(config, user);
+    std::error_code ec;
+    if (!profile || !fs::exists(*profile, ec)) return true;
+    auto mark = password_mark(config, user);
+    auto noted = read_text_file(*profile / kPasswordMarkName);
+    // A config.json that cannot be read tells nothing: the next look decides.
+    return !mark || (noted && *noted == *mark);
+}
+
+Status follow_profile_password(const AppConfig& config, std::string_view user) {
+    auto profile = profile_state_folder(config, user);
+    if (!profile) return profile.take_error();
+    auto mark = password_mark(config, user);
+    if (!mark) return mark.take_error();
+    const fs::path noted_at = *profile / kPasswordMarkName;
+    if (auto noted = read_text_file(noted_at); noted && *noted == *mark) return {};
+    // Kept under another password, in the clear, or under one not noted
+    // (kept before the note was): none of it may stay.
+    std::error_code ec;
+    if (fs::exists(*profile, ec)) {
+        log::info("The password of user " + std::string(user) +
+                  " is not the one this computer kept its versions under; they are dropped");
+        if (auto s = forget_kept_versions(config, user); !s) return s;
+    }
+    if (auto s = create_private_dirs(*profile); !s) return s;
+    return write_file_unsynced(noted_at, *mark);
 }
 
 Status forget_kept_versions(const AppConfig& config, std::string_view user) {

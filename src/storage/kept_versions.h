@@ -69,10 +69,24 @@ private:
 };
 
 // A conflict copy that has been merged leaves the data folder for the state
-// folder's `copies`, where it stays kCopyDays days. Returns where it went.
+// folder's `copies`, where it stays kCopyDays days. With `stored_as` it is kept
+// as those bytes (the copy under this profile's password, when it came under
+// another one). Returns where it went.
 inline constexpr std::int64_t kCopyDays = 30;
-Result<std::filesystem::path> move_merged_copy(const AppConfig& config, std::string_view user,
-                                               const std::filesystem::path& copy, std::int64_t now);
+Result<std::filesystem::path> move_merged_copy(
+    const AppConfig& config, std::string_view user, const std::filesystem::path& copy,
+    std::int64_t now, const std::optional<std::string_view>& stored_as = std::nullopt);
+
+// What this computer keeps of a profile (kept versions, merged copies) is
+// stored as the data folder stores the files: under the profile's password,
+// or in the clear for an open profile. A password set, changed or removed on
+// another computer arrives as its config.json; from then on what was kept
+// under the old one must go. `follow_profile_password` drops it when the
+// profile's password is not the one it was kept under (or that is not known),
+// and notes the password now in force; the caller holds the profile lock.
+// `kept_under_profile_password` only asks (true when nothing is kept).
+Status follow_profile_password(const AppConfig& config, std::string_view user);
+bool kept_under_profile_password(const AppConfig& config, std::string_view user);
 
 // Drops everything kept for the profile: after its password was set, changed
 // or removed (versions stored under another password, or in the clear for a

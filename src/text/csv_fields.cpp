@@ -53,6 +53,27 @@ bool endsInsideQuotes(std::string_view record) {
     return std::count(record.begin(), record.end(), '"') % 2 == 1;
 }
 
+std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines) {
+    std::vector<CsvRecord> records;
+    records.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t first = i;
+        // Quotes are counted line by line: an odd count flips whether the
+        // record is still open.
+        bool open = endsInsideQuotes(lines[i]);
+        while (open && i + 1 < lines.size()) open ^= endsInsideQuotes(lines[++i]);
+        if (i == first) {
+            records.push_back({lines[i], first + 1});
+            continue;
+        }
+        const char* begin = lines[first].data();
+        const char* end = lines[i].data() + lines[i].size();
+        records.push_back(
+            {std::string_view(begin, static_cast<std::size_t>(end - begin)), first + 1});
+    }
+    return records;
+}
+
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";

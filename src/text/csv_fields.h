@@ -23,6 +23,19 @@ void splitCsvRecord(std::string_view record, char separator, std::vector<std::st
 // next line.
 bool endsInsideQuotes(std::string_view record);
 
+// One record of a text: a line, or several when a quoted field holds a line
+// break. `line` is the number of the line it starts on, from 1.
+struct CsvRecord {
+    std::string_view text;
+    std::size_t line = 0;
+};
+
+// The records that the lines of a text make (views into that one text, in its
+// order, each without its line end): a line that ends inside quotes goes on
+// over the next ones, line ends included; a record still open at the end of
+// the text ends there.
+std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines);
+
 // The field as a CSV file holds it: in double quotes, its quotes doubled, when
 // it holds a comma, a quote or a line break; as it is otherwise.
 std::string csvField(std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,28 +294,139 @@ TEST_P(TwoComputers, ACopyThatCannotBeReadIsReportedAndLeftInPlace) {
     struct Case {
         const char* name;
         std::string bytes;
+        json extra;  // the password the copy is opened with, when not the profile's
         ErrorCode code;
     };
+    // The profile's own password (as config.json's hash says) that does not
+    // open a copy finds it damaged or not yet fully synced; only a copy tried
+    // with another password is one of another password.
     const std::vector<Case> cases = {
-        {"another password", encrypt_data(plain, "annat").value(), ErrorCode::CopyOtherPassword},
+        {"another password",
+         encrypt_data(plain, "annat").value(),
+         {{"copyPassword", "fel"}},
+         ErrorCode::CopyOtherPassword},
+        // Cut short, as an interrupted transfer leaves it: anywhere, and at a
+        // four-character boundary, where what is left is still Base64.
+        {"damaged", original.substr(0, original.size() / 2 + 1), json::object(),
+         ErrorCode::CopyDamaged},
+        {"cut at four characters", original.substr(0, original.size() / 2 / 4 * 4), json::object(),
+         ErrorCode::CopyDamaged},
+        {"cut and tried with the profile's password",
+         original.substr(0, original.size() - 8),
+         {{"copyPassword", "hemligt"}},
+         ErrorCode::CopyDamaged},
         // A byte changed in the middle: the file opens with the password and
         // reads as no document.
-        {"damaged", encrypt_data(flipped(plain), "hemligt").value(), ErrorCode::CopyDamaged},
-        {"not a document", encrypt_data("[1, 2]", "hemligt").value(), ErrorCode::CopyNotADocument},
+        {"a byte changed", encrypt_data(flipped(plain), "hemligt").value(), json::object(),
+         ErrorCode::CopyDamaged},
+        {"not a document", encrypt_data("[1, 2]", "hemligt").value(), json::object(),
+         ErrorCode::CopyNotADocument},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::spit(copy, c.bytes);
-        auto refused = merge(with);
+        auto refused = merge(with, nullptr, c.extra);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error_code(), c.code) << refused.error();
         EXPECT_EQ(test::slurp(copy), c.bytes);
     }
+    // A password that is not the profile's (changed elsewhere) reads nothing.
+    const std::string file = test::slurp(sim.profile(with, "anna") / "balances.json");
+    auto stale = merge(with, nullptr, {{"password", "gammalt"}});
+    ASSERT_FALSE(stale.ok());
+    EXPECT_EQ(stale.error_code(), ErrorCode::WrongPassword) << stale.error();
+    EXPECT_EQ(test::slurp(sim.profile(with, "anna") / "balances.json"), file);
     // With the other computer's password the copy merges after all.
     test::spit(copy, cases[0].bytes);
     auto merged = merge(with, nullptr, {{"copyPassword", "annat"}});
     ASSERT_TRUE(merged.ok()) << merged.error();
     EXPECT_TRUE((*merged)["removed"]);
+}
+
+// What a computer keeps of a protected profile (kept versions, merged copies)
+// that opens with `password`, or that holds the document in the clear.
+std::vector<fs::path> keptUnder(const AppConfig& computer, const std::string& password) {
+    std::vector<fs::path> found;
+    const fs::path folder = computer_folder(computer).value();
+    if (!fs::exists(folder)) return found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = test::slurp(entry.path());
+        const bool document = entry.path().extension() == ".stored" ||
+                              entry.path().parent_path().filename() == "copies";
+        if (bytes.find("Lönekonto") != std::string::npos ||
+            (document && decrypt_data(bytes, password).ok()))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+// The copy opened with the other computer's password is kept, as version and
+// as merged copy, under this profile's password only.
+TEST_P(TwoComputers, ACopyOpenedWithAnotherPasswordIsKeptUnderThisProfilesOwn) {
+    protect("hemligt");
+    apart(cell("lon", 38397), cell("spar", 1200));
+    const char with = holder();
+    const fs::path copy = sim.profile(with, "anna") / copies(with).at(0);
+    const std::string plain = decrypt_data(test::slurp(copy), "hemligt").value();
+    test::spit(copy, encrypt_data(plain, "annat").value());
+    auto merged = merge(with, nullptr, {{"copyPassword", "annat"}});
+    ASSERT_TRUE(merged.ok()) << merged.error();
+    EXPECT_TRUE((*merged)["removed"]);
+    EXPECT_EQ(amount(finance(with), "lon"), 38397);
+    EXPECT_EQ(amount(finance(with), "spar"), 1200);
+    EXPECT_EQ(keptUnder(at(with).config, "annat"), std::vector<fs::path>{});
+    // The merged copy stays readable with the profile's password.
+    const fs::path copies_folder = computer_folder(at(with).config).value() / "anna" / "copies";
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(copies_folder)) {
+        auto opened = decrypt_data(test::slurp(entry.path()), "hemligt");
+        kept.push_back(opened.ok() ? *opened : "not under the profile's password");
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{plain});
+}
+
+// A password set or changed on the other computer: once its config.json is
+// here, this computer keeps nothing of the profile in the clear or under the
+// old password, from the first thing the window asks (whether the profile
+// is protected).
+TEST_P(TwoComputers, APasswordSetOrChangedElsewhereLeavesNothingUnderTheOldOneHere) {
+    struct Step {
+        const char* name;
+        std::optional<std::string> before;
+        std::string after;
+    };
+    for (const Step& step :
+         {Step{"set", std::nullopt, "hemligt"}, Step{"changed", "hemligt", "nytt"}}) {
+        SCOPED_TRACE(step.name);
+        // A merged copy in this computer's `copies`, versions kept on both.
+        const double more = step.before ? 100 : 0;
+        apart(cell("lon", 38397 + more), cell("spar", 1200 + more));
+        ASSERT_TRUE(merge(holder()).ok());
+        sim.sync();
+        finance('A');
+        finance('B');
+        const std::string old = step.before.value_or("");
+        if (!step.before) {
+            EXPECT_FALSE(keptUnder(a.config, old).empty());
+        }
+        const json args = step.before ? json{{"userName", "anna"},
+                                             {"currentPassword", *step.before},
+                                             {"newPassword", step.after}}
+                                      : json{{"userName", "anna"}, {"password", step.after}};
+        ASSERT_TRUE(
+            dispatch(b.ctx, step.before ? "change_user_password" : "set_user_password", args));
+        password = step.after;
+        ASSERT_TRUE(sim.sync().empty());
+        auto asked = dispatch(a.ctx, "has_password", {{"userName", "anna"}});
+        ASSERT_TRUE(asked.ok()) << asked.error();
+        EXPECT_EQ(keptUnder(a.config, old), std::vector<fs::path>{});
+        // And the profile goes on under the new password on both.
+        edit('A', cell("lon", 1));
+        sim.sync();
+        EXPECT_EQ(amount(finance('B'), "lon"), 1);
+        EXPECT_EQ(keptUnder(b.config, old), std::vector<fs::path>{});
+    }
 }
 
 TEST_P(TwoComputers, EveryComputerWithTheCopyMergesItToTheSameBytes) {

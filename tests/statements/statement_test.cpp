@@ -182,6 +182,21 @@ TEST(ParseBankCsv, RowWarningsCountHeaderAndEmptyLines) {
     EXPECT_EQ(r.transactions[2].description, "D");
 }
 
+// A quoted field may hold a line break (RFC 4180, and the balance import reads
+// it so): the row goes on over the next line and counts by its first.
+TEST(ParseBankCsv, AQuotedLineBreakStaysInsideItsRow) {
+    const auto r = parseBankCsv(
+        "Datum,Beskrivning,Belopp\r\n"
+        "2024-03-15,\"ICA\r\nMaxi\",-5\r\n"                    // rows 2-3
+        "2024-03-16,\"Swish \"\"Anna\"\"\nhyra\",\"-6,50\"\n"  // rows 4-5
+        "2024-13-01,Fel,1\n"                                   // row 6
+        "2024-03-17,\"Sista\",-7");                            // row 7
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"Rad 6: Ogiltigt datumformat \"2024-13-01\""}));
+    EXPECT_EQ(r.transactions, (std::vector<ParsedRow>{{"2024-03-17", -7, "Sista"},
+                                                      {"2024-03-16", -6.5, "Swish \"Anna\"\nhyra"},
+                                                      {"2024-03-15", -5, "ICA\r\nMaxi"}}));
+}
+
 Transaction tx(std::string date, double amount, std::string description, std::string account) {
     Transaction t;
     t.id = description + date;

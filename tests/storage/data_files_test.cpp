@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "profiles/passwords.h"
+#include "storage/write_testing.h"
 #include "support/ancestry.h"
 #include "support/temp_home.h"
 
@@ -257,6 +259,53 @@ TEST_P(StampedCommands, KnowWhenTheFileChangedAndRefuseToWriteOverAnother) {
     ASSERT_TRUE(over.ok()) << over.error();
     EXPECT_EQ(read_since(*over, pw()).value()["data"], nullptr);
     EXPECT_EQ(test::without_revisions(read_since(now, pw()).value()["data"]), first);
+}
+
+// A sync engine that puts the other computer's version in place while a write
+// is under way (its key being derived, its text encrypted) never has it
+// written over unseen: that version stays beside the file as a conflict copy,
+// for the merge to take in. Over a given version and over whatever is there,
+// on a file system that swaps two files in one step and on one that cannot.
+TEST_P(StampedCommands, AVersionPutInPlaceDuringTheWriteBecomesAConflictCopy) {
+    if (c.password) {
+        ASSERT_TRUE(set_user_password(config, "anna", c.password).ok());
+    }
+    auto first = write_over(R"({"version":1,"data":{"n":1}})", "absent");
+    ASSERT_TRUE(first.ok()) << first.error();
+    std::string stamp = first->get<std::string>();
+    std::string theirs = R"({"version":1,"data":{"n":2}})";
+    if (c.password) theirs = encrypt_data(theirs, c.password).value();
+    const std::string ours = R"({"version":1,"data":{"n":3}})";
+
+    for (const bool exchange : {true, false}) {
+        for (const bool over_read : {true, false}) {
+            SCOPED_TRACE(std::string(exchange ? "exchange" : "no exchange") +
+                         (over_read ? ", over the version read" : ", over whatever is there"));
+            std::optional<write_testing::ScopedNoExchange> no_exchange;
+            if (!exchange) no_exchange.emplace();
+            int delivered = 0;
+            const write_testing::ScopedInterloper engine([&](const fs::path& file) {
+                ++delivered;
+                const fs::path temporary = file.parent_path() / ".syncthing.delivery.tmp";
+                test::spit(temporary, theirs);
+                fs::rename(temporary, file);
+            });
+            auto written = write_over(ours, over_read ? json(stamp) : json(nullptr));
+            ASSERT_TRUE(written.ok()) << written.error();
+            EXPECT_EQ(delivered, 1);
+            stamp = written->get<std::string>();
+            EXPECT_EQ(test::without_revisions(read_since(nullptr, pw()).value()["data"]), ours);
+
+            auto copies = call("list_conflict_copies", {{"userName", "anna"}});
+            ASSERT_TRUE(copies.ok()) << copies.error();
+            ASSERT_EQ(copies->size(), 1u) << copies->dump();
+            EXPECT_EQ((*copies)[0]["file"], c.file);
+            const fs::path copy = users / "anna" / (*copies)[0]["name"].get<std::string>();
+            EXPECT_EQ(test::slurp(copy), theirs);
+            for (const auto& name : files_of("anna")) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+            fs::remove(copy);
+        }
+    }
 }
 
 TEST_P(StampedCommands, AnUpgradeOnReadingAnswersWithTheStampOfTheRewrittenFile) {

@@ -55,7 +55,7 @@ FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure) {
 }
 
 Result<Stamped<FinanceData>> saveFinanceData(const StoreContext& ctx, const FinanceData& data) {
-    return saveStamped(ctx, kFinance, data, std::nullopt);
+    return saveOverRead(ctx, kFinance, data, &loadFinanceDataStamped);
 }
 
 Result<Stamped<FinanceData>> saveFinanceDataIfUnchanged(const StoreContext& ctx,
@@ -66,10 +66,13 @@ Result<Stamped<FinanceData>> saveFinanceDataIfUnchanged(const StoreContext& ctx,
 
 Status createInitialFinanceData(BackendClient& client, const std::string& userName,
                                 std::chrono::year_month_day today) {
-    auto reply = client.callCommand("write_finance_data",
+    // Only where no document is yet: a profile of the same name made on the
+    // other computer meanwhile keeps its own.
+    auto reply = client.callCommand("write_finance_data_stamped",
                                     json{{"userName", userName},
                                          {"data", financeDataBareText(initialFinanceData(today))},
-                                         {"password", nullptr}});
+                                         {"password", nullptr},
+                                         {"expectedStamp", kNoFileStamp}});
     if (!reply) return reply.take_error();
     return {};
 }

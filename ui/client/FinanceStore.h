@@ -30,7 +30,10 @@ FinanceData loadFinanceData(const StoreContext& ctx, std::string* failure = null
 Result<FinanceData> loadFinanceDataStrict(const StoreContext& ctx);
 // The same with the stamp of the version read. Every changing operation starts here.
 Result<Stamped<FinanceData>> loadFinanceDataStamped(const StoreContext& ctx);
-// Writes the document in its version envelope over whatever is stored.
+// Writes the document whole in its version envelope, only over the version
+// the session read last, which the caller's document came from (read first
+// when the session holds none); ErrorCode::DocumentChanged, nothing written,
+// when another program wrote the file since (see saveOverRead in StoreOps.h).
 Result<Stamped<FinanceData>> saveFinanceData(const StoreContext& ctx, const FinanceData& data);
 // Writes it only over the version with `expectedStamp` (the stamp a load or
 // an earlier write handed back), to put back an earlier document: fails with
@@ -40,7 +43,8 @@ Result<Stamped<FinanceData>> saveFinanceDataIfUnchanged(const StoreContext& ctx,
                                                         const std::string& expectedStamp);
 
 // Writes the starting document of a new profile (bare, no password); the
-// backend creates the profile with it.
+// backend creates the profile with it. Refused (ErrorCode::DocumentChanged)
+// where the profile has a document already.
 Status createInitialFinanceData(BackendClient& client, const std::string& userName,
                                 std::chrono::year_month_day today);
 

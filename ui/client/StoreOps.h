@@ -92,6 +92,29 @@ Result<Stamped<Doc>> saveStamped(const StoreContext& ctx, const DocumentKind<Doc
     return *kept;
 }
 
+// The stamp a stamped write expects for a file that must not exist yet.
+inline constexpr char kNoFileStamp[] = "absent";
+
+// Writes a whole document that the caller holds, only over the version of the
+// file that the session read (or wrote) last, which is where the caller's
+// document came from; a session that holds none reads the file first. When
+// another program wrote the file since, nothing is written
+// (ErrorCode::DocumentChanged): a whole document cannot be applied again to
+// the newer version as a change can, so the caller reads again.
+template <class Doc>
+Result<Stamped<Doc>> saveOverRead(const StoreContext& ctx, const DocumentKind<Doc>& kind, Doc doc,
+                                  Result<Stamped<Doc>> (*load)(const StoreContext&)) {
+    std::string read;
+    if (const auto& kept = documentsOf(ctx).*kind.slot) {
+        read = kept->stamp;
+    } else {
+        auto stored = load(ctx);
+        if (!stored) return stored.take_error();
+        read = std::move(stored->stamp);
+    }
+    return saveStamped(ctx, kind, std::move(doc), read);
+}
+
 // Every change of a document: read it strictly, apply the change in memory,
 // write it back whole over the version that was read, and hand back what was
 // written. A document that cannot be read is never replaced by one built from

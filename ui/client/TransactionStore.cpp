@@ -61,7 +61,7 @@ TransactionData loadTransactionData(const StoreContext& ctx, std::string* failur
 
 Result<Stamped<TransactionDocument>> saveTransactionDocument(const StoreContext& ctx,
                                                              const TransactionDocument& doc) {
-    return saveStamped(ctx, kTransactions, doc, std::nullopt);
+    return saveOverRead(ctx, kTransactions, doc, &loadTransactionDocumentStamped);
 }
 
 Result<Stamped<TransactionDocument>> saveTransactionDocumentIfUnchanged(

@@ -32,8 +32,8 @@ Result<TransactionDocument> loadTransactionDocument(const StoreContext& ctx);
 // The same with the stamp of the version read.
 Result<Stamped<TransactionDocument>> loadTransactionDocumentStamped(const StoreContext& ctx);
 
-// Writes the document in its version envelope over whatever is stored; the
-// accounts are not written.
+// Writes the document whole in its version envelope, only over the version
+// the session read last (see saveFinanceData); the accounts are not written.
 Result<Stamped<TransactionDocument>> saveTransactionData(const StoreContext& ctx,
                                                          const TransactionData& data);
 Result<Stamped<TransactionDocument>> saveTransactionDocument(const StoreContext& ctx,

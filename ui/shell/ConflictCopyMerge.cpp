@@ -25,7 +25,7 @@ QString unreadableCopyLine(const QString& copyName, const Error& error) {
             reason = QStringLiteral("den är sparad med ett annat lösenord");
             break;
         case ErrorCode::CopyDamaged:
-            reason = QStringLiteral("filen är skadad");
+            reason = QStringLiteral("den är skadad eller inte färdigsynkad");
             break;
         case ErrorCode::CopyNotADocument:
             reason = QStringLiteral("den innehåller inga uppgifter från Saldovyn");

@@ -311,7 +311,10 @@ void SettingsView::confirmRemovePassword() {
             "remove_user_password", {{"userName", ss(userName_)}, {"currentPassword", *password}});
         if (!status) {
             logFailure("Failed to remove password:", status.error());
-            dialog->setError(passwordFailureText(status.error_code(), qs(status.error())));
+            dialog->setError(passwordFailureText(
+                status.error_code(), status.error_code() == ErrorCode::WrongPassword
+                                         ? QStringLiteral("Fel lösenord")
+                                         : QStringLiteral("Kunde inte ta bort lösenordsskyddet")));
             return;
         }
         dialog->closeDialog();

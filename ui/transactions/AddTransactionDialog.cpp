@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "text/calendar.h"
 #include "transactions/manual_transaction.h"
 #include "widgets/Console.h"
 #include "widgets/Dialogs.h"
@@ -20,7 +21,8 @@
 namespace saldovyn {
 
 void NewTransactionFields::reset() {
-    date = QDateTime::currentDateTimeUtc().date();
+    const std::chrono::year_month_day today = localToday();
+    date = QDate(int(today.year()), int(unsigned(today.month())), int(unsigned(today.day())));
     description.clear();
     amount.clear();
     categoryId.reset();

@@ -30,7 +30,7 @@ struct NewTransactionFields {
     std::optional<std::string> categoryId;
     bool income = false;
 
-    // The fields after a save: today (UTC), empty texts, "Utgift".
+    // The fields after a save: today (the user's calendar), empty texts, "Utgift".
     void reset();
 };
 

@@ -5,6 +5,9 @@
 // is refused without a write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "client/FinanceStore.h"
 #include "client/TransactionStore.h"
 #include "support/documents.h"
@@ -109,6 +112,89 @@ TEST_F(TwoWritersTest, ATransactionKeepsTheMarkSetElsewhereBesideTheCategorySetH
     EXPECT_TRUE(stored->transactions[0].isTransfer);
     EXPECT_EQ(stored->transactions[0].categoryId, "cat-mat");
     EXPECT_EQ(stored->transactions[1].categoryId, "cat-noje");
+}
+
+// No write hands back a whole document that it did not just read: each one
+// writes only over the version it read, so whatever another program wrote
+// since this session read the document stays. The whole-document writes are
+// refused then (nothing to apply again); the changes are applied to the
+// newer version.
+TEST_F(TwoWritersTest, EveryWholeDocumentWriteKeepsWhatAnotherWroteSinceItsRead) {
+    FinanceData start;
+    start.accounts = {test::cashAccount("x", "Lön")};
+    start.snapshots = {Snapshot{"s", "2025-01-05", {{"x", 1, {}}}, {}}};
+    ASSERT_TRUE(saveFinanceData(ctx, start).ok());
+    ASSERT_TRUE(saveTransactions(ctx, {tx("t")}).ok());
+
+    // What the window shows: read before the other program writes.
+    FinanceData shown;
+    TransactionDocument shownTransactions;
+    struct Case {
+        const char* name;
+        std::function<Status()> write;
+    };
+    const Case financeWrites[] = {
+        {"saveFinanceData",
+         [&] {
+             FinanceData changed = shown;
+             changed.accounts[0].name = "Lönekonto";
+             return Status(saveFinanceData(ctx, changed));
+         }},
+        {"saveSnapshotByDate",
+         [&] {
+             return Status(saveSnapshotByDate(ctx, Snapshot{"n", "2025-02-05", {}, {}}));
+         }},
+        {"updateSnapshot", [&] {
+             Snapshot changed = shown.snapshots.back();
+             changed.balances[0].amount = 3;
+             return Status(updateSnapshot(ctx, changed));
+         }}};
+    const Case transactionWrites[] = {
+        {"saveTransactionData",
+         [&] {
+             return Status(saveTransactionData(
+                 ctx, {{}, shownTransactions.transactions, shownTransactions.categories}));
+         }},
+        {"saveTransactionDocument",
+         [&] { return Status(saveTransactionDocument(ctx, shownTransactions)); }},
+        {"updateTransaction",
+         [&] { return Status(updateTransaction(ctx, tx("t", std::string("cat-mat")))); }}};
+
+    int n = 0;
+    for (const Case& c : financeWrites) {
+        SCOPED_TRACE(c.name);
+        shown = loadFinanceDataStrict(ctx).value();
+        const std::string added = "z" + std::to_string(++n);
+        ASSERT_TRUE(addAccount(other.ctx, test::cashAccount(added, "Annan")).ok());
+        const Status written = c.write();
+        if (!written) {
+            EXPECT_EQ(written.error_code(), ErrorCode::DocumentChanged) << written.error();
+        }
+        EXPECT_TRUE(finance().accountById(added)) << "the other program's account is gone";
+    }
+    for (const Case& c : transactionWrites) {
+        SCOPED_TRACE(c.name);
+        shownTransactions = loadTransactionDocument(ctx).value();
+        const std::string added = "v" + std::to_string(++n);
+        ASSERT_TRUE(saveTransactions(other.ctx, {tx(added)}).ok());
+        const Status written = c.write();
+        if (!written) {
+            EXPECT_EQ(written.error_code(), ErrorCode::DocumentChanged) << written.error();
+        }
+        const auto stored = loadTransactionDocument(other.ctx).value().transactions;
+        EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const Transaction& t) {
+            return t.id == added;
+        })) << "the other program's transaction is gone";
+    }
+
+    // A new profile's first document is never written over one already there.
+    const std::string before = financeText();
+    EXPECT_FALSE(createInitialFinanceData(
+                     client, "default",
+                     std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::month{3},
+                                                 std::chrono::day{20}})
+                     .ok());
+    EXPECT_EQ(financeText(), before);
 }
 
 // A month added here after one was added elsewhere comes after it, rather

@@ -170,8 +170,8 @@ TEST_F(ConflictCopyTest, UnreadableCopiesAndSettingsCopiesAreToldOnceAndLeftInPl
     const QStringList lines = dialogs.notices.front().split('\n');
     EXPECT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.contains(QStringLiteral(
-        "Konfliktkopian balances (conflicted copy 2026-12-15 142233).json kunde inte läsas: filen "
-        "är skadad")))
+        "Konfliktkopian balances (conflicted copy 2026-12-15 142233).json kunde inte läsas: den "
+        "är skadad eller inte färdigsynkad")))
         << lines.join("\n").toStdString();
     EXPECT_TRUE(lines.contains(
         QStringLiteral("Konfliktkopian transactions (Anna's conflicted copy 2026-12-15).json "

@@ -118,6 +118,22 @@ TEST_F(SettingsTest, RemovingPasswordStaysInTheProfile) {
     EXPECT_EQ(find<QPushButton>("removePasswordButton"), nullptr);
 }
 
+// The backend's failure goes to the console in English; the user reads Swedish.
+TEST_F(SettingsTest, RemovingPasswordThatFailsSaysSoInSwedish) {
+    createProfile("Anna");
+    protect("Anna", "hemligt");
+    openSettings("Anna", "hemligt");
+    // A file that the password cannot open (damaged): the backend refuses.
+    spit(home.data_dir() / "users" / "Anna" / "transactions.json", "inte krypterat");
+    click("removePasswordButton");
+    ASSERT_NE(dialog("removePasswordDialog"), nullptr);
+    click("confirmButton");
+
+    ASSERT_NE(dialog("removePasswordDialog"), nullptr);
+    EXPECT_EQ(text("confirmError"), QStringLiteral("Kunde inte ta bort lösenordsskyddet"));
+    EXPECT_TRUE(hasPassword("Anna"));
+}
+
 TEST_F(SettingsTest, RenameRefusesSlashWithoutBackendAndThenRenames) {
     createProfile("Anna");
     createProfile("Bo");

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -19,6 +20,10 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include "client/BackendClient.h"
 #include "client/FinanceStore.h"
@@ -345,6 +350,53 @@ TEST_F(TransactionsViewTest, AddingWithADecimalCommaAndTheFieldsAfterwards) {
     waitForViews();
     EXPECT_EQ(dialogs_.notices, QStringList{"Ogiltigt belopp"});
     EXPECT_EQ(stored().size(), 1u);
+}
+
+// A time zone whose calendar is on another day than UTC's right now (14 hours
+// ahead late in the UTC day, 12 behind early in it), for the test's lifetime.
+class ZoneOnAnotherDay {
+public:
+    ZoneOnAnotherDay() {
+        using namespace std::chrono;
+        const auto now = system_clock::now();
+        const bool late = now - floor<days>(now) >= hours(11);
+        ahead_ = late ? hours(14) : hours(-12);
+        if (const char* tz = std::getenv("TZ")) previous_ = tz;
+        ::setenv("TZ", late ? "ZZZ-14" : "ZZZ+12", 1);
+        ::tzset();
+    }
+    ~ZoneOnAnotherDay() {
+        if (previous_) {
+            ::setenv("TZ", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    ZoneOnAnotherDay(const ZoneOnAnotherDay&) = delete;
+    ZoneOnAnotherDay& operator=(const ZoneOnAnotherDay&) = delete;
+
+    // Today by this zone's calendar.
+    QDate today() const {
+        using namespace std::chrono;
+        const year_month_day day{floor<days>(system_clock::now() + ahead_)};
+        return QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
+    }
+
+private:
+    std::chrono::hours ahead_{0};
+    std::optional<std::string> previous_;
+};
+
+TEST_F(TransactionsViewTest, ANewTransactionIsDatedTodayInTheUsersTimeZone) {
+    account("a1", "Lön");
+    seed({});
+    const ZoneOnAnotherDay zone;
+    ASSERT_NE(zone.today(), QDateTime::currentDateTimeUtc().date());
+    open();
+    click("addTransactionButton");
+    ASSERT_NE(find("addTransactionDialog"), nullptr);
+    EXPECT_EQ(find<QDateEdit>("addDate")->date(), zone.today());
 }
 
 TEST_F(TransactionsViewTest, TransactionsAndSummaryAreTabsOfATabList) {
