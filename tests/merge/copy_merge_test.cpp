@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "crypto/encryption.h"
 #include "finance/finance_data.h"
+#include "storage/computer_folder.h"
 #include "storage/kept_versions.h"
 #include "support/ancestry.h"
 #include "support/documents.h"
