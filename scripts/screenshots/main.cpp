@@ -139,17 +139,17 @@ void must(const Status& status) {
 // A bank export of `rows` purchases, two bad lines and one row that the demo
 // document already holds.
 QString statement(int rows, const std::string& month, const Transaction& known) {
-    QString text = QStringLiteral("Bokföringsdatum;Valutadatum;Text;Belopp;Saldo\n");
+    QString text = QStringLiteral("Bokföringsdatum;Valutadatum;Text;Belopp\n");
     for (int i = 0; i < rows; ++i) {
-        text += QStringLiteral("%1-%2;%1-%2;KORTKÖP BUTIK %3;-%4,50;1000\n")
+        text += QStringLiteral("%1-%2;%1-%2;KORTKÖP BUTIK %3;-%4,50\n")
                     .arg(QString::fromStdString(month))
                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                     .arg(i)
                     .arg(20 + 7 * i);
     }
-    text += QStringLiteral("2024-3-15;x;FEL DATUM;-5;0\n");
-    text += QStringLiteral("%1;x;FEL BELOPP;abc;0\n").arg(QString::fromStdString(month + "-02"));
-    text += QStringLiteral("%1;x;%2;%3;0\n")
+    text += QStringLiteral("2024-3-15;x;FEL DATUM;-5\n");
+    text += QStringLiteral("%1;x;FEL BELOPP;abc\n").arg(QString::fromStdString(month + "-02"));
+    text += QStringLiteral("%1;x;%2;%3\n")
                 .arg(QString::fromStdString(known.date), QString::fromStdString(known.description))
                 .arg(known.amount, 0, 'f', 2)
                 .replace(QLatin1Char('.'), QLatin1Char(','));
