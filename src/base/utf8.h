@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace saldovyn {
@@ -21,5 +22,14 @@ std::size_t first_invalid_utf8(std::string_view s);
 // The code point at s[i], advancing i past it. An ill-formed sequence gives
 // U+FFFD and advances one byte, so a loop over any bytes always ends.
 char32_t decode_utf8(std::string_view s, std::size_t& i);
+
+// Where the code point that ends just before s[end] starts: back over at most
+// three continuation bytes; end - 1 when there is no lead byte there (the
+// byte then decodes as U+FFFD on its own). `end` must be above 0.
+std::size_t utf8_start_before(std::string_view s, std::size_t end);
+
+// Appends the UTF-8 form of a code point (U+FFFD for a surrogate or one
+// above U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
 
 }  // namespace saldovyn

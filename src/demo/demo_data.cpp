@@ -21,7 +21,7 @@ constexpr std::string_view kSalaryAccount = "acc-lonekonto";
 std::uint64_t mix(std::uint64_t x) { return (x * 1103515245u + 12345u) ^ (x >> 16); }
 
 chr::year_month month_back(chr::year_month_day today, int months_back) {
-    return today.year() / today.month() - chr::months{months_back};
+    return monthAfter(today.year() / today.month(), -months_back);
 }
 
 std::string_view month_name(chr::month m) {
@@ -157,7 +157,7 @@ json generate_transactions(chr::year_month_day today) {
                     description += month_name(ym.month());
                     break;
                 case Text::Rent:
-                    description += month_name((ym + chr::months{1}).month());
+                    description += month_name(monthAfter(ym, 1).month());
                     break;
                 case Text::Groceries:
                     description = kGroceries[k % 3];

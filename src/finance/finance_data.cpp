@@ -185,7 +185,7 @@ std::string nextSnapshotDate(const std::vector<std::string>& dates,
                              std::chrono::year_month_day today) {
     const std::unordered_set<std::string_view> taken(dates.begin(), dates.end());
     for (std::chrono::year_month month = today.year() / today.month();;
-         month += std::chrono::months{1}) {
+         month = monthAfter(month, 1)) {
         std::string candidate = fifthOf(month);
         if (!taken.contains(candidate)) return candidate;
     }
@@ -212,7 +212,7 @@ FinanceData initialFinanceData(std::chrono::year_month_day today) {
     for (int back = 0; back < 3; ++back) {
         Snapshot s;
         s.id = new_uuid();
-        s.date = fifthOf(current - months{back});
+        s.date = fifthOf(monthAfter(current, -back));
         data.snapshots.push_back(std::move(s));
     }
     return data;

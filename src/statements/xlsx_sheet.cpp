@@ -216,18 +216,6 @@ std::string relationTarget(std::string_view rels, const std::string& id) {
     return {};
 }
 
-// A date cell's serial number as YYYY-MM-DD; none outside the years a
-// spreadsheet can show.
-std::optional<std::string> serialDate(double serial, bool date1904) {
-    if (!(serial >= 0 && serial < 2958466)) return std::nullopt;
-    const auto days = static_cast<long long>(std::floor(serial));
-    if (date1904) return dateTextOfDayNumber(*calendarDayNumber("1904-01-01") + days);
-    if (days < 1) return std::nullopt;
-    // The 1900 system counts a 29 February 1900 that never was.
-    if (days == 60) return "1900-02-29";
-    return dateTextOfDayNumber(*calendarDayNumber("1899-12-31") + days - (days > 60 ? 1 : 0));
-}
-
 // A number cell in plain decimal notation, rounded to the 15 digits a
 // spreadsheet shows, so the amount reader sees what the user sees.
 std::string numberText(const std::string& raw, bool isDate, bool date1904) {
@@ -235,7 +223,7 @@ std::string numberText(const std::string& raw, bool isDate, bool date1904) {
     const auto [ptr, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
     if (ec != std::errc() || ptr != raw.data() + raw.size() || !std::isfinite(value)) return raw;
     if (isDate) {
-        if (auto date = serialDate(value, date1904)) return *date;
+        if (auto date = spreadsheetSerialDate(value, date1904)) return *date;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);

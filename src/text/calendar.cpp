@@ -1,5 +1,6 @@
 #include "text/calendar.h"
 
+#include <cmath>
 #include <ctime>
 
 namespace saldovyn {
@@ -80,7 +81,11 @@ std::string addMonths(std::string_view month, int delta) {
 std::optional<chr::year_month> monthAfter(std::string_view text, long long months) {
     const auto month = monthOfText(text);
     if (!month) return std::nullopt;
-    return *month + chr::months{months};
+    return monthAfter(*month, months);
+}
+
+chr::year_month monthAfter(chr::year_month month, long long months) {
+    return month + chr::months{months};
 }
 
 std::optional<long long> dayNumberYearsBefore(std::string_view date, int years) {
@@ -90,6 +95,16 @@ std::optional<long long> dayNumberYearsBefore(std::string_view date, int years) 
     if (!earlier.ok())
         earlier = chr::year_month_day_last{earlier.year(), chr::month_day_last{earlier.month()}};
     return chr::sys_days{earlier}.time_since_epoch().count();
+}
+
+std::optional<std::string> spreadsheetSerialDate(double serial, bool date1904) {
+    if (!(serial >= 0 && serial < 2958466)) return std::nullopt;
+    const auto days = static_cast<long long>(std::floor(serial));
+    if (date1904) return dateTextOfDayNumber(*calendarDayNumber("1904-01-01") + days);
+    if (days < 1) return std::nullopt;
+    // The 1900 system counts a 29 February 1900 that never was.
+    if (days == 60) return "1900-02-29";
+    return dateTextOfDayNumber(*calendarDayNumber("1899-12-31") + days - (days > 60 ? 1 : 0));
 }
 
 long long daysBetween(chr::year_month_day from, chr::year_month_day to) {

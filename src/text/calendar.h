@@ -36,10 +36,16 @@ std::string addMonths(std::string_view month, int delta);
 // The month `months` months after the month of a YYYY-MM or YYYY-MM-DD text;
 // none when it names no month.
 std::optional<std::chrono::year_month> monthAfter(std::string_view text, long long months);
+std::chrono::year_month monthAfter(std::chrono::year_month month, long long months);
 // The same day `years` years before, or that month's last day where the day
 // does not exist (29 February → 28 February); none for a text that names no
 // day. As a day number, to compare with calendarDayNumber.
 std::optional<long long> dayNumberYearsBefore(std::string_view date, int years);
+
+// The YYYY-MM-DD text of a spreadsheet's date serial number (days, the
+// fraction being the time of day) in the 1900 or the 1904 date system; none
+// outside the years a spreadsheet can show (up to 9999-12-31).
+std::optional<std::string> spreadsheetSerialDate(double serial, bool date1904);
 
 // Days from the first date to the second (negative when it comes before).
 long long daysBetween(std::chrono::year_month_day from, std::chrono::year_month_day to);

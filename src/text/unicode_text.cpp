@@ -33,14 +33,10 @@ namespace {
 
 // Length in bytes of a white-space character ending at s[end-1], or 0.
 size_t spaceBefore(std::string_view s, size_t end) {
-    for (size_t len = 1; len <= 3 && len <= end; ++len) {
-        size_t start = end - len;
-        if ((static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) continue;
-        size_t i = start;
-        char32_t c = decode_utf8(s, i);
-        if (i == end) return isUnicodeSpace(c) ? len : 0;
-    }
-    return 0;
+    const size_t start = utf8_start_before(s, end);
+    size_t i = start;
+    const char32_t c = decode_utf8(s, i);
+    return i == end && isUnicodeSpace(c) ? end - start : 0;
 }
 
 }  // namespace
@@ -87,9 +83,12 @@ std::string toLower(std::string_view s) {
         const size_t at = i;
         const char32_t c = decode_utf8(out, i);
         if (c >= 0xC0 && c <= 0xFF) {
-            // Two bytes, C3 and 80 + the low six bits: lowering adds 0x20 to
-            // the second.
-            if (c <= 0xDE && c != 0xD7) out[at + 1] = static_cast<char>(out[at + 1] + 0x20);
+            // Lowering keeps the length here (two bytes), so it is done in place.
+            if (c <= 0xDE && c != 0xD7) {
+                std::string lower;
+                append_utf8(lower, c + 0x20);
+                out.replace(at, i - at, lower);
+            }
             continue;
         }
         std::string lowered;

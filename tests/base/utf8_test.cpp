@@ -45,6 +45,32 @@ TEST(Utf8, DecodingPassesOverBadBytesOneAtATime) {
                                               U'\U0001F600'}));
 }
 
+// Encoding and stepping back are the inverse of decoding: every code point
+// written comes back whole, read forwards or backwards.
+TEST(Utf8, WrittenCodePointsReadBackForwardsAndBackwards) {
+    const std::vector<char32_t> points{U'a', U'\u00E5', U'\u00DE', U'\u20AC', U'\u3000',
+                                       U'\U0001F600', U'\U0010FFFF'};
+    std::string text;
+    for (char32_t c : points) append_utf8(text, c);
+    EXPECT_EQ(text, "a\xC3\xA5\xC3\x9E\xE2\x82\xAC\xE3\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+    std::vector<char32_t> backwards;
+    for (std::size_t end = text.size(); end > 0;) {
+        std::size_t i = utf8_start_before(text, end);
+        const std::size_t start = i;
+        backwards.insert(backwards.begin(), decode_utf8(text, i));
+        EXPECT_EQ(i, end);
+        end = start;
+    }
+    EXPECT_EQ(backwards, points);
+
+    std::string replaced;
+    append_utf8(replaced, 0xD800);
+    append_utf8(replaced, 0x110000);
+    EXPECT_EQ(replaced, "\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Five continuation bytes: the last stands alone.
+    EXPECT_EQ(utf8_start_before("\x80\x80\x80\x80\x80", 5), 4u);
+}
+
 }  // namespace
 }  // namespace SALDOVYN_TEST_FILE_ID
 }  // namespace

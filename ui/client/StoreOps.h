@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/json_input.h"
-#include "base/lists.h"
 #include "base/result.h"
 #include "client/DocumentCache.h"
 #include "client/StoreContext.h"
