@@ -15,6 +15,13 @@ namespace {
 Error snapshotGone() { return fail(ErrorCode::NotFound, "Snapshot not found"); }
 Error accountGone() { return fail(ErrorCode::NotFound, "Account not found"); }
 
+// A field of the change: set only where the edit changed it.
+template <class T>
+std::optional<T> changed(const T& shown, const T& edited) {
+    if (shown == edited) return std::nullopt;
+    return edited;
+}
+
 }  // namespace
 
 void putAccount(FinanceData& data, const Account& account) {
@@ -165,6 +172,21 @@ void putGoal(FinanceData& data, const Goal& goal) { upsertKeepingExtra(data.goal
 
 void removeGoal(FinanceData& data, const std::string& goalId) {
     std::erase_if(data.goals, [&](const Goal& g) { return g.id == goalId; });
+}
+
+GoalChange goalChange(const Goal& shown, const Goal& edited) {
+    return {shown.id, changed(shown.name, edited.name), changed(shown.accountId, edited.accountId),
+            changed(shown.target, edited.target), changed(shown.date, edited.date)};
+}
+
+Status changeGoal(FinanceData& data, const GoalChange& change) {
+    Goal* stored = findById(data.goals, change.id);
+    if (!stored) return fail(ErrorCode::NotFound, "Goal not found");
+    if (change.name) stored->name = *change.name;
+    if (change.accountId) stored->accountId = *change.accountId;
+    if (change.target) stored->target = *change.target;
+    if (change.date) stored->date = *change.date;
+    return {};
 }
 
 }  // namespace saldovyn

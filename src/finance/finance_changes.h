@@ -28,6 +28,18 @@ void removeSnapshot(FinanceData& data, const std::string& snapshotId);
 // stay as they are.
 void putGoal(FinanceData& data, const Goal& goal);
 void removeGoal(FinanceData& data, const std::string& goalId);
+// The fields of one goal that an edit changes; the others stay as they are in
+// the document, so that what another computer changed in the same goal stays.
+struct GoalChange {
+    std::string id;
+    std::optional<std::string> name;
+    std::optional<std::optional<std::string>> accountId;  // none inside: net worth
+    std::optional<double> target;
+    std::optional<std::optional<std::string>> date;  // none inside: no day
+};
+// The fields in which `edited` differs from `shown`, the goal as the edit began.
+GoalChange goalChange(const Goal& shown, const Goal& edited);
+Status changeGoal(FinanceData& data, const GoalChange& change);
 
 // One account's amount in one record: replaces the first entry for the
 // account in place, or appends one; none removes the account's entries.

@@ -157,6 +157,10 @@ Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal)
     return modify(ctx, [&](FinanceData& d) { putGoal(d, goal); });
 }
 
+Result<Stamped<FinanceData>> changeGoal(const StoreContext& ctx, const GoalChange& change) {
+    return modify(ctx, [&](FinanceData& d) { return changeGoal(d, change); });
+}
+
 Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId) {
     return modify(ctx, [&](FinanceData& d) { removeGoal(d, goalId); });
 }

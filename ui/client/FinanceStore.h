@@ -60,6 +60,9 @@ Result<Stamped<FinanceData>> deleteSnapshot(const StoreContext& ctx, const std::
 // Adds the goal, or changes the stored goal with its id (its name, what it
 // counts, target and date) in the document as it is read now.
 Result<Stamped<FinanceData>> saveGoal(const StoreContext& ctx, const Goal& goal);
+// The fields an edit changed in one goal; ErrorCode::NotFound when the goal
+// is no longer stored.
+Result<Stamped<FinanceData>> changeGoal(const StoreContext& ctx, const GoalChange& change);
 Result<Stamped<FinanceData>> deleteGoal(const StoreContext& ctx, const std::string& goalId);
 
 // The changes the views make: each changes one thing (a cell, an account's

@@ -10,6 +10,7 @@
 #include "finance/goals.h"
 #include "text/number_text.h"
 #include "widgets/Console.h"
+#include "widgets/GoneElsewhere.h"
 #include "widgets/NumberValidator.h"
 #include "widgets/Widgets.h"
 
@@ -100,7 +101,9 @@ void GoalDialog::submit() {
     goal->id = id_;
     if (Status s = save_(*goal); !s) {
         logFailure("Failed to save goal:", s.error());
-        error_->setText(QStringLiteral("Kunde inte spara målet: ") + qs(s.error()));
+        error_->setText(s.error_code() == ErrorCode::NotFound
+                            ? goneElsewhereText(Gone::Goal)
+                            : QStringLiteral("Kunde inte spara målet: ") + qs(s.error()));
         return;
     }
     closeDialog();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "client/FinanceStore.h"
 #include "crypto/uuid.h"
@@ -104,11 +105,15 @@ void GoalsPanel::openGoalDialog(const std::string& goalId) {
     // The dialog covers the window, not this panel, and may outlive it: the
     // save holds what it needs itself.
     auto written = std::make_shared<FinanceData>();
-    auto* dialog =
-        new GoalDialog(this, accounts_, goal, [ctx = ctx_, written](const Goal& typed) -> Status {
-            Goal stored = typed;
-            if (stored.id.empty()) stored.id = new_uuid();
-            auto result = saveGoal(ctx.store(), stored);
+    // An edit writes only the fields it changed, into the goal as it is stored
+    // now: what the other computer changed in it meanwhile stays.
+    const std::optional<Goal> shown = goal ? std::optional<Goal>(*goal) : std::nullopt;
+    auto* dialog = new GoalDialog(
+        this, accounts_, goal, [ctx = ctx_, written, shown](const Goal& typed) -> Status {
+            Goal added = typed;
+            if (!shown) added.id = new_uuid();
+            auto result = shown ? changeGoal(ctx.store(), goalChange(*shown, typed))
+                                : saveGoal(ctx.store(), added);
             if (!result) return result.take_error();
             *written = std::move(result->doc);
             return {};

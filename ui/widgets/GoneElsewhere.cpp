@@ -15,6 +15,8 @@ QString goneElsewhereText(Gone what) {
             return QStringLiteral("Kontot") + tail;
         case Gone::Transaction:
             return QStringLiteral("Transaktionen") + tail;
+        case Gone::Goal:
+            return QStringLiteral("Målet") + tail;
     }
     return {};
 }

@@ -12,7 +12,7 @@ namespace saldovyn {
 
 // What a change can find removed: deleted on the other computer (through a
 // synced folder) or by a script while the view still showed it.
-enum class Gone { Record, Account, Transaction };
+enum class Gone { Record, Account, Transaction, Goal };
 
 // The notice that says what is gone and that the change was not saved.
 QString goneElsewhereText(Gone what);

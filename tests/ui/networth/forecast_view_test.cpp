@@ -15,6 +15,7 @@
 #include "view_fixture.h"
 #include "widgets/Charts.h"
 #include "widgets/Console.h"
+#include "widgets/GoneElsewhere.h"
 
 namespace saldovyn::test {
 namespace {
@@ -212,6 +213,7 @@ TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     elsewhere.snapshots.insert(elsewhere.snapshots.begin(),
                                Snapshot{"r9", "2025-05-05", {{"a1", 50000, {}}}, {}});
     elsewhere.goals[0].extra = nlohmann::json{{"colour", "grön"}};
+    elsewhere.goals[0].name = "Sparbuffert";
     store(financeDataToText(elsewhere));
     click("editGoal:" + id);
     EXPECT_EQ(find<QLineEdit>("goalTarget")->text(), QStringLiteral("100000"));
@@ -223,13 +225,31 @@ TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     EXPECT_EQ(after.snapshots.size(), 5u);
     ASSERT_EQ(after.goals.size(), 1u);
     EXPECT_EQ(after.goals[0].id, added.id);
+    // The dialog still showed the old name; the edit did not change it, so
+    // the other computer's name stays.
+    EXPECT_EQ(after.goals[0].name, "Sparbuffert");
     EXPECT_EQ(after.goals[0].accountId, "a1");
     EXPECT_FALSE(after.goals[0].date);
     EXPECT_EQ(after.goals[0].extra, elsewhere.goals[0].extra);
     // An account's goal is no line on the net-worth chart.
-    EXPECT_FALSE(view->chart()->lineNames().contains(QStringLiteral("Mål: Buffert")));
+    EXPECT_FALSE(view->chart()->lineNames().contains(QStringLiteral("Mål: Sparbuffert")));
     EXPECT_EQ(find<QLabel>("goalLine:" + id)->text(),
               qs(goalFigures(after.goals[0], after, computeForecast(after)).line));
+
+    // A goal deleted on the other computer while its dialog is open: the
+    // save says so and writes nothing.
+    click("editGoal:" + id);
+    FinanceData without = document();
+    without.goals.clear();
+    store(financeDataToText(without));
+    find<QLineEdit>("goalTarget")->setText(QStringLiteral("5 000"));
+    click("goalSubmit");
+    ASSERT_NE(find<QWidget>("goalDialog"), nullptr);
+    EXPECT_EQ(find<QLabel>("goalError")->text(), goneElsewhereText(Gone::Goal));
+    EXPECT_TRUE(document().goals.empty());
+    click("cancelButton");
+    store(financeDataToText(after));
+    waitForViews();
 
     // Deleting asks first; Cancel keeps the goal.
     dialogs.answers = {false, true};
@@ -238,7 +258,7 @@ TEST_F(ForecastViewTest, GoalsAreAddedEditedAndDeletedOnTheStoredDocument) {
     click("deleteGoal:" + id);
     EXPECT_TRUE(document().goals.empty());
     EXPECT_EQ(dialogs.questions,
-              QStringList(2, QStringLiteral("Vill du ta bort målet \"Buffert\"?")));
+              QStringList(2, QStringLiteral("Vill du ta bort målet \"Sparbuffert\"?")));
     EXPECT_NE(find<QLabel>("noGoals"), nullptr);
 }
 
