@@ -77,17 +77,18 @@ struct RowColumns {
     size_t width = 0;
 };
 
-// The fields of one data row that the reading needs.
+// The fields of one data row that the reading needs, trimmed: views into
+// the row source, which outlives them.
 struct RawRow {
     int line = 0;
     bool tooShort = false;
     size_t tooLong = 0;  // the row's field count when it has content beyond the header
     RowState state = RowState::Booked;
-    std::string date;
-    std::string amount;
-    std::string fee;
-    std::string balance;
-    std::string description;
+    std::string_view date;
+    std::string_view amount;
+    std::string_view fee;
+    std::string_view balance;
+    std::string_view description;
 };
 
 struct Collected {
@@ -106,7 +107,11 @@ std::string_view fieldAt(const RowFields& fields, int column) {
 RowState stateOf(const RowColumns& rc, const RowFields& fields, std::string_view date,
                  std::string_view description) {
     if (!rc.bankRules) return RowState::Booked;
-    if (const RowState s = stateNamed(fieldAt(fields, rc.status)); s != RowState::Booked) return s;
+    if (rc.status >= 0) {
+        if (const RowState s = stateNamed(fieldAt(fields, rc.status)); s != RowState::Booked) {
+            return s;
+        }
+    }
     const bool noBalance = rc.balance >= 0 && fieldAt(fields, rc.balance) == "-";
     if (date == "-" || noBalance || isReservationText(description)) return RowState::Reserved;
     return RowState::Booked;
@@ -157,13 +162,12 @@ Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
         row.date = fieldAt(fields, cols.date);
         row.amount = fieldAt(fields, cols.amount);
         row.fee = fieldAt(fields, rc.fee);
-        std::string_view description = fieldAt(fields, cols.description);
-        if (!description.empty()) {
+        row.description = fieldAt(fields, cols.description);
+        if (!row.description.empty()) {
             c.descriptionSeen = true;
         } else {
-            description = fieldAt(fields, rc.emptyFallback);
+            row.description = fieldAt(fields, rc.emptyFallback);
         }
-        row.description = description;
         row.state = stateOf(rc, fields, row.date, row.description);
         if (rc.ledger && row.state == RowState::Booked) {
             row.balance = fieldAt(fields, rc.balance);
@@ -407,11 +411,11 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             // is left out of the ledger, and the chain around it breaks.
             if (const auto ore = kronorToOre(*amount)) {
                 reading.ledger.push_back(
-                    LedgerRow{ledgerDay(*date), *ore, std::move(row.balance), true});
+                    LedgerRow{ledgerDay(*date), *ore, std::string(row.balance), true});
             }
         }
         result.transactions.push_back(
-            ParsedRow{std::move(*date), *amount, std::move(row.description)});
+            ParsedRow{std::move(*date), *amount, std::string(row.description)});
     }
     for (auto& warning : leftOutWarnings(leftOut)) result.errors.push_back(std::move(warning));
     sortNewestFirst(result.transactions);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/csv_fields.h"
 
 namespace saldovyn {
 
@@ -40,7 +43,7 @@ struct SampleRow {
     std::vector<std::string> fields;
 };
 
-// The fields of one row as views that last until the next row is read.
+// The fields of one row as views that last as long as their source.
 using RowFields = std::vector<std::string_view>;
 
 class RowSource {
@@ -83,8 +86,8 @@ class TextRows final : public RowSource {
 public:
     explicit TextRows(std::string_view text);
 
-    std::size_t size() const override { return lines_.size(); }
-    int line(std::size_t i) const override { return lineNumbers_[i]; }
+    std::size_t size() const override { return records_.size(); }
+    int line(std::size_t i) const override { return static_cast<int>(records_[i].line); }
     std::size_t headerCandidates() const override;
     std::vector<std::string> candidateFields(std::size_t i) const override;
     void useSeparatorOf(std::size_t i) override;
@@ -97,9 +100,11 @@ public:
     char separator() const override { return separator_; }
 
 private:
-    std::vector<std::string_view> lines_;  // one record each
-    std::vector<int> lineNumbers_;
+    std::vector<CsvRecord> records_;
     char separator_ = ',';
+    // The fields that had to be unquoted into a copy of their own: the rows'
+    // fields are views, into the text or into these, while the rows last.
+    mutable std::deque<std::string> unquoted_;
 };
 
 // The rows of a worksheet or an HTML table.
