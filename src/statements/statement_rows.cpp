@@ -73,11 +73,13 @@ void TextRows::forEachRow(std::size_t from, std::size_t width,
                           const std::function<void(int, const RowFields&)>& fn) const {
     RowFields fields;
     fields.reserve(width);
+    std::deque<std::string> unquoted;
     for (std::size_t i = from; i < size(); ++i) {
         const std::string_view text = text::trim(records_[i].text);
         if (text.empty()) continue;
         fields.clear();
-        splitCsvRecord(text, separator_, fields, unquoted_);
+        unquoted.clear();
+        splitCsvRecord(text, separator_, fields, unquoted);
         fn(line(i), fields);
     }
 }

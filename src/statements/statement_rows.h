@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,7 +42,7 @@ struct SampleRow {
     std::vector<std::string> fields;
 };
 
-// The fields of one row as views that last as long as their source.
+// The fields of one row as views that last until the next row is read.
 using RowFields = std::vector<std::string_view>;
 
 class RowSource {
@@ -102,9 +101,6 @@ public:
 private:
     std::vector<CsvRecord> records_;
     char separator_ = ',';
-    // The fields that had to be unquoted into a copy of their own: the rows'
-    // fields are views, into the text or into these, while the rows last.
-    mutable std::deque<std::string> unquoted_;
 };
 
 // The rows of a worksheet or an HTML table.
