@@ -169,7 +169,7 @@ RawRow rawRow(const RowColumns& rc, bool checkWidth, int line, const RowFields& 
     return row;
 }
 
-// fn(row) for each data row from `from` on.
+// fn(row, its fields) for each data row from `from` on.
 template <class Fn>
 void forEachRawRow(const RowSource& rows, size_t from, const RowColumns& rc, Fn fn) {
     const bool checkWidth = rows.splitFromText() && rc.width > 0;
@@ -178,6 +178,7 @@ void forEachRawRow(const RowSource& rows, size_t from, const RowColumns& rc, Fn 
     });
 }
 
+// The first pass; `textLike` marks the columns whose content counts.
 Survey survey(const RowSource& rows, size_t from, const RowColumns& rc,
               const std::vector<bool>& textLike) {
     Survey s;
