@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "statements/bank_statement.h"
 #include "statements/statement_balances.h"
 #include "statements/statement_file.h"
 #include "support/xlsx_writer.h"
+#include "text/csv_fields.h"
 
 using namespace saldovyn;
 
@@ -146,6 +150,42 @@ void openAndPreview(benchmark::State& state, const std::string& bytes, bool bala
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
 }
+
+// The floor under opening a text statement: its bytes decoded as the reader
+// must decode them (a Windows-1252 file converted to UTF-8, a UTF-8 one
+// checked and copied: no reading can skip it), split into records and fields
+// by the one CSV record rule, and nothing kept.
+void splitFields(benchmark::State& state, const std::string& bytes, char separator) {
+    size_t fields = 0;
+    for (auto _ : state) {
+        const auto text = decodeStatementText(bytes);
+        std::vector<std::string_view> row;
+        std::deque<std::string> unquoted;
+        fields = 0;
+        for (const CsvRecord& record : csvRecords(*text)) {
+            row.clear();
+            unquoted.clear();
+            splitCsvRecord(record.text, separator, row, unquoted);
+            fields += row.size();
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    state.counters["fields"] = static_cast<double>(fields);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+
+#define TEXT_FLOOR_BENCHMARK(Name, file, separator, rows)                              \
+    void BM_SplitFields##Name(benchmark::State& state) {                              \
+        splitFields(state, file(static_cast<int>(state.range(0))), separator);        \
+    }                                                                                 \
+    BENCHMARK(BM_SplitFields##Name)->Arg(rows)->Unit(benchmark::kMillisecond)
+
+TEXT_FLOOR_BENCHMARK(SwedbankCsv, swedbankFile, ',', 100000);
+TEXT_FLOOR_BENCHMARK(NordeaCsv, nordeaFile, ';', 100000);
+TEXT_FLOOR_BENCHMARK(HeaderlessCsv, headerlessFile, ';', 100000);
+
+#undef TEXT_FLOOR_BENCHMARK
 
 #define STATEMENT_BENCHMARKS(Name, file, rows)                                        \
     void BM_OpenAndPreview##Name(benchmark::State& state) {                           \

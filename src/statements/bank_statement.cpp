@@ -120,12 +120,15 @@ StatementPreview buildImportPreview(const StatementReading& reading, const std::
         }
         if (row.amount > 0) ++preview.incomeCount;
         if (row.amount < 0) ++preview.expenseCount;
-        Transaction& t = preview.rows.emplace_back();
+        // Made before it moves in: a default one in the list first would
+        // write a long preview's memory twice.
+        Transaction t;
         t.id = std::move(ids[k]);
         t.date = row.date;
         t.amount = row.amount;
         t.description = row.description;
         t.accountId = accountId;
+        preview.rows.push_back(std::move(t));
     }
     preview.duplicateCount = duplicates;
     preview.messages = parsed.errors;

@@ -34,7 +34,8 @@ RowState stateNamed(std::string_view status) {
 
 bool isReservationText(std::string_view description) {
     const std::string_view word = "reservation";
-    if (description.size() < word.size()) return false;
+    // Most descriptions fail at their first byte: no character but 'R' lowers to 'r'.
+    if (description.size() < word.size() || (description.front() | 0x20) != 'r') return false;
     const std::string head = text::toLower(description.substr(0, word.size()));
     return head == word && (description.size() == word.size() || description[word.size()] == ' ');
 }

@@ -77,24 +77,32 @@ struct RowColumns {
     size_t width = 0;
 };
 
-// The fields of one data row that the reading needs.
+// The fields of one data row that the reading needs, trimmed: views that
+// last while the row source reads that row.
 struct RawRow {
     int line = 0;
     bool tooShort = false;
     size_t tooLong = 0;  // the row's field count when it has content beyond the header
     RowState state = RowState::Booked;
-    std::string date;
-    std::string amount;
-    std::string fee;
-    std::string balance;
-    std::string description;
+    std::string_view date;
+    std::string_view amount;
+    std::string_view fee;
+    std::string_view balance;
+    std::string_view description;
+    bool ownDescription = false;  // from the description column, not its fallback
 };
 
-struct Collected {
-    std::vector<RawRow> rows;
+// What the data rows say as a whole, learnt in a first pass before any row is
+// read, so that a long file is never held as a table of its cells.
+struct Survey {
+    std::size_t rows = 0;
     bool balanceLoneMark = false;   // some booked row's balance may be a lone mark
     bool descriptionSeen = false;   // the description column has content in some row
     std::vector<bool> textContent;  // per column: text-like and with content in some row
+    bool anyDate = false;           // some booked row writes a date
+    bool allDatesSlashed = true;    // and every booked row's date is YYYY/MM/DD
+    NumberMarks marks;              // of the booked rows' amounts
+    NumberMarks feeMarks;           // and fees
 };
 
 std::string_view fieldAt(const RowFields& fields, int column) {
@@ -106,7 +114,11 @@ std::string_view fieldAt(const RowFields& fields, int column) {
 RowState stateOf(const RowColumns& rc, const RowFields& fields, std::string_view date,
                  std::string_view description) {
     if (!rc.bankRules) return RowState::Booked;
-    if (const RowState s = stateNamed(fieldAt(fields, rc.status)); s != RowState::Booked) return s;
+    if (rc.status >= 0) {
+        if (const RowState s = stateNamed(fieldAt(fields, rc.status)); s != RowState::Booked) {
+            return s;
+        }
+    }
     const bool noBalance = rc.balance >= 0 && fieldAt(fields, rc.balance) == "-";
     if (date == "-" || noBalance || isReservationText(description)) return RowState::Reserved;
     return RowState::Booked;
@@ -133,64 +145,64 @@ bool contentBeyond(const RowFields& fields, size_t width) {
                        fields.end(), [](std::string_view f) { return !text::trim(f).empty(); });
 }
 
-// One pass over the data rows, keeping only what is read from them, so a
-// long file is never held as a table of every cell.
-Collected collect(const RowSource& rows, size_t from, const RowColumns& rc,
-                  const std::vector<bool>& textLike) {
+// Takes the fields a reading needs from one row.
+RawRow rawRow(const RowColumns& rc, bool checkWidth, int line, const RowFields& fields) {
     const StatementColumns& cols = rc.cols;
-    Collected c;
-    c.rows.reserve(rows.size() - from);
-    c.textContent.assign(textLike.size(), false);
-    const size_t maxCol = static_cast<size_t>(std::max({cols.date, cols.amount, cols.description}));
+    RawRow row;
+    row.line = line;
+    if (fields.size() <= static_cast<size_t>(std::max({cols.date, cols.amount, cols.description}))) {
+        row.tooShort = true;
+        return row;
+    }
+    if (checkWidth && fields.size() > rc.width && contentBeyond(fields, rc.width)) {
+        row.tooLong = fields.size();
+        return row;
+    }
+    row.date = fieldAt(fields, cols.date);
+    row.amount = fieldAt(fields, cols.amount);
+    row.fee = fieldAt(fields, rc.fee);
+    row.description = fieldAt(fields, cols.description);
+    row.ownDescription = !row.description.empty();
+    if (!row.ownDescription) row.description = fieldAt(fields, rc.emptyFallback);
+    row.state = stateOf(rc, fields, row.date, row.description);
+    if (rc.ledger && row.state == RowState::Booked) row.balance = fieldAt(fields, rc.balance);
+    return row;
+}
+
+// fn(row, its fields) for each data row from `from` on.
+template <class Fn>
+void forEachRawRow(const RowSource& rows, size_t from, const RowColumns& rc, Fn fn) {
     const bool checkWidth = rows.splitFromText() && rc.width > 0;
     rows.forEachRow(from, rc.width, [&](int line, const RowFields& fields) {
-        RawRow& row = c.rows.emplace_back();
-        row.line = line;
-        if (fields.size() <= maxCol) {
-            row.tooShort = true;
-            return;
-        }
-        if (checkWidth && fields.size() > rc.width && contentBeyond(fields, rc.width)) {
-            row.tooLong = fields.size();
-            return;
-        }
-        row.date = fieldAt(fields, cols.date);
-        row.amount = fieldAt(fields, cols.amount);
-        row.fee = fieldAt(fields, rc.fee);
-        std::string_view description = fieldAt(fields, cols.description);
-        if (!description.empty()) {
-            c.descriptionSeen = true;
-        } else {
-            description = fieldAt(fields, rc.emptyFallback);
-        }
-        row.description = description;
-        row.state = stateOf(rc, fields, row.date, row.description);
-        if (rc.ledger && row.state == RowState::Booked) {
-            row.balance = fieldAt(fields, rc.balance);
-            c.balanceLoneMark = c.balanceLoneMark || mayBeLoneMark(row.balance);
-        }
+        fn(rawRow(rc, checkWidth, line, fields), fields);
+    });
+}
+
+// The first pass; `textLike` marks the columns whose content counts.
+Survey survey(const RowSource& rows, size_t from, const RowColumns& rc,
+              const std::vector<bool>& textLike) {
+    Survey s;
+    s.textContent.assign(textLike.size(), false);
+    forEachRawRow(rows, from, rc, [&](const RawRow& row, const RowFields& fields) {
+        ++s.rows;
+        if (row.tooShort || row.tooLong > 0) return;
+        s.descriptionSeen = s.descriptionSeen || row.ownDescription;
         for (size_t k = 0; k < textLike.size() && k < fields.size(); ++k) {
-            if (textLike[k] && !c.textContent[k] && !text::trim(fields[k]).empty()) {
-                c.textContent[k] = true;
+            if (textLike[k] && !s.textContent[k] && !text::trim(fields[k]).empty()) {
+                s.textContent[k] = true;
             }
         }
+        if (row.state != RowState::Booked) return;
+        s.balanceLoneMark = s.balanceLoneMark || mayBeLoneMark(row.balance);
+        if (!row.date.empty()) {
+            s.anyDate = true;
+            s.allDatesSlashed = s.allDatesSlashed && isSlashedIsoDate(row.date);
+        }
+        // A lone "1.234" is read as the rest of the column writes its amounts.
+        learnMarks(s.marks, row.amount);
+        if (!row.fee.empty()) learnMarks(s.feeMarks, row.fee);
     });
-    return c;
-}
-
-bool readsAsBooked(const RawRow& row) {
-    return !row.tooShort && row.tooLong == 0 && row.state == RowState::Booked;
-}
-
-// True when every date written in the booked rows is YYYY/MM/DD.
-bool datesSlashedThroughout(const std::vector<RawRow>& rows) {
-    bool any = false;
-    for (const auto& row : rows) {
-        if (!readsAsBooked(row) || row.date.empty()) continue;
-        if (!isSlashedIsoDate(row.date)) return false;
-        any = true;
-    }
-    return any;
+    return s;
 }
 
 // The amount with the fee taken off: a fee leaves the account whatever sign
@@ -332,73 +344,64 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
     if (bankRules && !found.guess && !reading.columnsChosen) {
         for (const auto& h : header) textLike.push_back(isTextLikeHeader(h));
     }
-    Collected collected = collect(rows, found.firstData, rc, textLike);
+    Survey rowsSay = survey(rows, found.firstData, rc, textLike);
     // A description column that is empty in every row yields to the next
     // text-like column that has content.
     const int width = static_cast<int>(header.size());
-    if (!textLike.empty() && !collected.descriptionSeen) {
+    if (!textLike.empty() && !rowsSay.descriptionSeen) {
         for (int k = 1; k < width; ++k) {
             const int c = (rc.cols.description + k) % width;
-            if (collected.textContent[static_cast<size_t>(c)]) {
+            if (rowsSay.textContent[static_cast<size_t>(c)]) {
                 rc.cols.description = c;
-                collected = collect(rows, found.firstData, rc, {});
+                rowsSay = survey(rows, found.firstData, rc, {});
                 break;
             }
         }
     }
     reading.columns = rc.cols;
-    reading.slashedDates = bankRules && datesSlashedThroughout(collected.rows);
+    reading.slashedDates = bankRules && rowsSay.anyDate && rowsSay.allDatesSlashed;
+    const NumberMarks& marks = rowsSay.marks;
+    const NumberMarks& feeMarks = rowsSay.feeMarks;
 
-    // A lone "1.234" is read as the rest of the column writes its amounts.
-    NumberMarks marks, feeMarks;
-    for (const auto& row : collected.rows) {
-        if (!readsAsBooked(row)) continue;
-        learnMarks(marks, row.amount);
-        if (!row.fee.empty()) learnMarks(feeMarks, row.fee);
-    }
-    // The balances are as many as the amounts, so their column is learnt only
-    // when a cell could read two ways.
-    if (collected.balanceLoneMark) {
-        for (const auto& row : collected.rows) {
-            if (readsAsBooked(row)) learnMarks(reading.balanceMarks, row.balance);
-        }
-    }
     LeftOutCounts leftOut{};
-    result.transactions.reserve(collected.rows.size());
-    if (options.ledger) reading.ledger.reserve(collected.rows.size());
-    for (auto& row : collected.rows) {
+    result.transactions.reserve(rowsSay.rows);
+    if (options.ledger) reading.ledger.reserve(rowsSay.rows);
+    forEachRawRow(rows, found.firstData, rc, [&](const RawRow& row, const RowFields&) {
         auto rowLabel = [&row] { return "Rad " + std::to_string(row.line) + ": "; };
         if (row.tooShort) {
             result.errors.push_back(rowLabel() + "För få kolumner");
-            continue;
+            return;
         }
         if (row.tooLong > 0) {
             result.errors.push_back(rowLabel() + tooManyFieldsText(row, rc, found.header.has_value(),
                                                                    rows.separator()));
-            continue;
+            return;
         }
         countLeftOut(leftOut, row.state);
         if (row.state != RowState::Booked) {
             if (options.ledger) reading.ledger.push_back(notBooked(row, marks));
-            continue;
+            return;
         }
+        // The balances are as many as the amounts, so their column is learnt
+        // only when a cell could read two ways.
+        if (rowsSay.balanceLoneMark) learnMarks(reading.balanceMarks, row.balance);
         std::optional<std::string> date = reading.slashedDates && isSlashedIsoDate(row.date)
                                               ? parseBankDate(row.date)
                                               : plainRowDate(row.date);
         if (!date) {
             result.errors.push_back(rowLabel() + "Ogiltigt datumformat " + inQuotes(row.date));
-            continue;
+            return;
         }
         auto amount = parseSwedishNumber(row.amount, marks);
         if (!amount) {
             result.errors.push_back(rowLabel() + "Ogiltigt belopp " + inQuotes(row.amount));
-            continue;
+            return;
         }
         if (!row.fee.empty()) {
             const auto fee = parseSwedishNumber(row.fee, feeMarks);
             if (!fee) {
                 result.errors.push_back(rowLabel() + "Ogiltig avgift " + inQuotes(row.fee));
-                continue;
+                return;
             }
             if (*fee != 0) *amount = withFeeTakenOff(*amount, *fee);
         }
@@ -407,12 +410,12 @@ void readRows(StatementReading& reading, const RowSource& rows, const Found& fou
             // is left out of the ledger, and the chain around it breaks.
             if (const auto ore = kronorToOre(*amount)) {
                 reading.ledger.push_back(
-                    LedgerRow{ledgerDay(*date), *ore, std::move(row.balance), true});
+                    LedgerRow{ledgerDay(*date), *ore, std::string(row.balance), true});
             }
         }
         result.transactions.push_back(
-            ParsedRow{std::move(*date), *amount, std::move(row.description)});
-    }
+            ParsedRow{std::move(*date), *amount, std::string(row.description)});
+    });
     for (auto& warning : leftOutWarnings(leftOut)) result.errors.push_back(std::move(warning));
     sortNewestFirst(result.transactions);
 }

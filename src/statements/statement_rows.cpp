@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 
-#include "text/csv_fields.h"
 #include "text/unicode_text.h"
 
 namespace saldovyn {
@@ -11,20 +10,6 @@ namespace saldovyn {
 namespace {
 
 constexpr std::size_t kHeaderSearchLines = 30;
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        lines.push_back(text.substr(pos, end - pos));
-        if (end == text.size()) break;
-        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
 
 char separatorOf(std::string_view line) { return line.find(';') != line.npos ? ';' : ','; }
 
@@ -52,41 +37,33 @@ bool blankCells(const std::vector<std::string>& cells) {
 
 }  // namespace
 
-TextRows::TextRows(std::string_view text) {
-    const std::vector<CsvRecord> records = csvRecords(splitLines(text));
-    lines_.reserve(records.size());
-    lineNumbers_.reserve(records.size());
-    for (const CsvRecord& r : records) {
-        lines_.push_back(r.text);
-        lineNumbers_.push_back(static_cast<int>(r.line));
-    }
-}
+TextRows::TextRows(std::string_view text) : records_(csvRecords(text)) {}
 
 std::size_t TextRows::headerCandidates() const {
     return std::min(size(), kHeaderSearchLines + 1);
 }
 
 std::vector<std::string> TextRows::candidateFields(std::size_t i) const {
-    return fieldsOf(lines_[i], separatorOf(lines_[i]), false);
+    return fieldsOf(records_[i].text, separatorOf(records_[i].text), false);
 }
 
-void TextRows::useSeparatorOf(std::size_t i) { separator_ = separatorOf(lines_[i]); }
+void TextRows::useSeparatorOf(std::size_t i) { separator_ = separatorOf(records_[i].text); }
 
 void TextRows::guessSeparator() {
     separator_ = ',';
     for (std::size_t i = 0; i < headerCandidates(); ++i) {
-        if (lines_[i].find(';') != std::string_view::npos) separator_ = ';';
+        if (records_[i].text.find(';') != std::string_view::npos) separator_ = ';';
     }
 }
 
 std::vector<std::string> TextRows::headerFields(std::size_t i) const {
-    return fieldsOf(lines_[i], separator_, true);
+    return fieldsOf(records_[i].text, separator_, true);
 }
 
 std::vector<SampleRow> TextRows::sample(std::size_t from, std::size_t count) const {
     std::vector<SampleRow> rows;
     for (std::size_t i = from; i < size() && rows.size() < count; ++i) {
-        const std::string_view line = text::trim(lines_[i]);
+        const std::string_view line = text::trim(records_[i].text);
         if (!line.empty()) rows.push_back({i, fieldsOf(line, separator_, true)});
     }
     return rows;
@@ -98,7 +75,7 @@ void TextRows::forEachRow(std::size_t from, std::size_t width,
     fields.reserve(width);
     std::deque<std::string> unquoted;
     for (std::size_t i = from; i < size(); ++i) {
-        const std::string_view text = text::trim(lines_[i]);
+        const std::string_view text = text::trim(records_[i].text);
         if (text.empty()) continue;
         fields.clear();
         unquoted.clear();

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/csv_fields.h"
+
 namespace saldovyn {
 
 // Where the rows of a statement come from: the lines of a text, or the rows
@@ -83,8 +85,8 @@ class TextRows final : public RowSource {
 public:
     explicit TextRows(std::string_view text);
 
-    std::size_t size() const override { return lines_.size(); }
-    int line(std::size_t i) const override { return lineNumbers_[i]; }
+    std::size_t size() const override { return records_.size(); }
+    int line(std::size_t i) const override { return static_cast<int>(records_[i].line); }
     std::size_t headerCandidates() const override;
     std::vector<std::string> candidateFields(std::size_t i) const override;
     void useSeparatorOf(std::size_t i) override;
@@ -97,8 +99,7 @@ public:
     char separator() const override { return separator_; }
 
 private:
-    std::vector<std::string_view> lines_;  // one record each
-    std::vector<int> lineNumbers_;
+    std::vector<CsvRecord> records_;
     char separator_ = ',';
 };
 

@@ -23,28 +23,45 @@ std::string unquote(std::string_view field) {
     return out;
 }
 
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        lines.push_back(text.substr(pos, end - pos));
+        if (end == text.size()) break;
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 }  // namespace
 
 void splitCsvRecord(std::string_view record, char separator, std::vector<std::string_view>& fields,
                     std::deque<std::string>& unquoted) {
     std::size_t start = 0;
     bool inside = false;
-    bool hasQuote = false;
+    std::size_t quotes = 0;
     for (std::size_t i = 0;; ++i) {
         if (i == record.size() || (record[i] == separator && !inside)) {
             const std::string_view field = record.substr(start, i - start);
-            if (hasQuote) {
-                fields.emplace_back(unquoted.emplace_back(unquote(field)));
-            } else {
+            if (quotes == 0) {
                 fields.push_back(field);
+            } else if (quotes == 2 && field.front() == '"' && field.back() == '"') {
+                // Quoted whole, with no quote inside: the text between them.
+                fields.push_back(field.substr(1, field.size() - 2));
+            } else {
+                fields.emplace_back(unquoted.emplace_back(unquote(field)));
             }
             if (i == record.size()) return;
             start = i + 1;
-            hasQuote = false;
+            quotes = 0;
         } else if (record[i] == '"') {
             // A doubled quote inside quotes flips twice and stays inside.
             inside = !inside;
-            hasQuote = true;
+            ++quotes;
         }
     }
 }
@@ -73,6 +90,8 @@ std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines) {
     }
     return records;
 }
+
+std::vector<CsvRecord> csvRecords(std::string_view text) { return csvRecords(textLines(text)); }
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);

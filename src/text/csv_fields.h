@@ -13,9 +13,10 @@ namespace saldovyn {
 
 // Appends the fields of one record to `fields`. A quote outside a quoted
 // stretch starts one and is not kept, so that sloppy quoting still reads. A
-// field without quotes is a view of `record`; a quoted one is unquoted into
-// `unquoted`, whose elements stay where they are. A record gives at least one
-// field; a trailing separator gives an empty last field.
+// field without quotes, or quoted whole with no quote inside, is a view of
+// `record`; any other is unquoted into `unquoted`, whose elements stay where
+// they are. A record gives at least one field; a trailing separator gives an
+// empty last field.
 void splitCsvRecord(std::string_view record, char separator, std::vector<std::string_view>& fields,
                     std::deque<std::string>& unquoted);
 
@@ -35,6 +36,8 @@ struct CsvRecord {
 // over the next ones, line ends included; a record still open at the end of
 // the text ends there.
 std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines);
+// The same for a whole text, whose lines end at CR LF, a lone CR or LF.
+std::vector<CsvRecord> csvRecords(std::string_view text);
 
 // The field as a CSV file holds it: in double quotes, its quotes doubled, when
 // it holds a comma, a quote or a line break; as it is otherwise.
