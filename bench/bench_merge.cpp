@@ -144,12 +144,32 @@ void BM_MergeTransactions(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeTransactions)->Unit(benchmark::kMillisecond);
 
-void BM_MergeTransactionTexts(benchmark::State& state) {
-    const TransactionCase c;
-    auto text = [](const TransactionDocument& d) {
+// The stored texts of the three versions. The documents stay in memory
+// beside them, as other data does in the application, so that the reads
+// cannot simply take over the memory they leave.
+struct TransactionTexts {
+    const TransactionCase docs;
+    const std::string base = text(docs.base), local = text(docs.local), copy = text(docs.copy);
+
+    static std::string text(const TransactionDocument& d) {
         return serialiseTransactionDocument(d.transactions, d.categories).value();
-    };
-    const std::string base = text(c.base), local = text(c.local), copy = text(c.copy);
+    }
+};
+
+// The parts of BM_MergeTransactionTexts: the three reads here, the merge in
+// BM_MergeTransactions, and a write in BM_TextOfAWrite.
+void BM_ParseTransactionTexts(benchmark::State& state) {
+    const TransactionTexts t;
+    for (auto _ : state) {
+        for (const std::string* text : {&t.base, &t.local, &t.copy})
+            benchmark::DoNotOptimize(parseTransactionDocument(*text));
+    }
+}
+BENCHMARK(BM_ParseTransactionTexts)->Unit(benchmark::kMillisecond);
+
+void BM_MergeTransactionTexts(benchmark::State& state) {
+    const TransactionTexts t;
+    const std::string &base = t.base, &local = t.local, &copy = t.copy;
     for (auto _ : state) {
         const auto b = parseTransactionDocument(base), l = parseTransactionDocument(local),
                    o = parseTransactionDocument(copy);

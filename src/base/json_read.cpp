@@ -129,8 +129,11 @@ std::string_view JsonValue::text() {
         if (!scalar_->is_string()) json_detail::fail_value("expected a text");
         return scalar_->get_ref<const std::string&>();
     }
+    return string_text(value_.raw_json_token());
+}
+
+std::string_view JsonValue::string_text(std::string_view token) {
     // Most texts have no escapes: they are taken from the text as they stand.
-    const std::string_view token = value_.raw_json_token();
     if (token.starts_with('"')) {
         // The token runs to the next structural character, so it holds the
         // closing quote; without a backslash the first quote after the
@@ -156,8 +159,17 @@ std::optional<std::size_t> JsonValue::key_offset() const {
 }
 
 bool JsonValue::read_text(std::string& out) {
-    if (kind() != JsonKind::String) return false;
-    out = text();
+    if (scalar_) {
+        if (!scalar_->is_string()) return false;
+        out = text();
+        return true;
+    }
+    // The token's first character tells a string, as kind() would; anything
+    // else is left for the reader to pass over (and check).
+    const std::string_view token = value_.raw_json_token();
+    if (!token.starts_with('"')) return false;
+    done();
+    out = string_text(token);
     return true;
 }
 

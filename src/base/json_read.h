@@ -92,6 +92,8 @@ private:
     template <class Element>
     void each(simdjson::ondemand::array& items, Element& element);
     void done() { taken_ = true; }
+    // A string's characters, from its token in the text.
+    std::string_view string_text(std::string_view token);
 
     simdjson::ondemand::value value_;
     // A text made of one scalar, read up front (simdjson hands those out only

@@ -1,5 +1,6 @@
 #include "text/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/utf8.h"
@@ -7,16 +8,27 @@
 
 namespace saldovyn {
 
+namespace {
+
+// Whether a byte stands in the written text as it is: printable ASCII other
+// than the two that are escaped.
+constexpr bool plainByte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     while (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text[0]);
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-            text.remove_prefix(1);
+        // Most texts are plain throughout: appended a run at a time.
+        std::size_t run = 0;
+        while (run < text.size() && plainByte(static_cast<unsigned char>(text[run]))) ++run;
+        if (run > 0) {
+            out.append(text.data(), run);
+            text.remove_prefix(run);
             continue;
         }
+        const auto c = static_cast<unsigned char>(text[0]);
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -58,8 +70,12 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 void JsonTextWriter::newline() {
-    out_ += '\n';
-    out_.append(stack_.size() * 2, ' ');
+    // A line break and the indentation of the deepest documents in one
+    // append; deeper ones add the rest.
+    static constexpr std::string_view kLine = "\n                                ";
+    const std::size_t indent = stack_.size() * 2;
+    out_.append(kLine.data(), std::min(kLine.size(), indent + 1));
+    if (indent + 1 > kLine.size()) out_.append(indent + 1 - kLine.size(), ' ');
 }
 
 void JsonTextWriter::beforeValue() {

@@ -191,9 +191,41 @@ Result<TransactionDocument> parseTransactionDocument(JsonInput text) {
                                std::move(payload.categories.items)};
 }
 
+namespace {
+
+// At least the length of the stored form of a document without unknown
+// members or escaped characters, and little more: its texts, and around them
+// each record's keys, quotes, commas and indentation, with room for the
+// longest number. Reserved at once, the text is not copied as it grows, and
+// a large one does not end up holding up to twice its size.
+std::size_t storedSize(const std::vector<Transaction>& transactions,
+                       const std::vector<Category>& categories) {
+    // A member `"key": "text",` on a line of its own at the records' depth.
+    constexpr std::size_t kLine = 1 + 8 + 4 + 2 + 1;
+    constexpr std::size_t kRecord = 1 + 2 * (1 + 6 + 1);  // the comma, `{` and `}` lines
+    constexpr std::size_t kLongestNumber = 24;            // -1.2345678901234567e-123
+    std::size_t size = 128;                               // the envelope
+    for (const auto& t : transactions) {
+        size += kRecord + 5 * kLine + std::string_view("iddateamountdescriptionaccountId").size() +
+                kLongestNumber + t.id.size() + t.date.size() + t.description.size() +
+                t.accountId.size();
+        if (t.categoryId)
+            size += kLine + std::string_view("categoryId").size() + t.categoryId->size();
+        if (t.isTransfer) size += kLine + std::string_view("isTransfertrue").size();
+    }
+    for (const auto& c : categories) {
+        size += kRecord + 3 * kLine + std::string_view("idnametype").size() + c.id.size() +
+                c.name.size() + c.type.size();
+    }
+    return size;
+}
+
+}  // namespace
+
 Result<std::string> serialiseTransactionDocument(const std::vector<Transaction>& transactions,
                                                  const std::vector<Category>& categories) {
     std::string out;
+    out.reserve(storedSize(transactions, categories));
     JsonTextWriter w(out);
     w.beginObject();
     w.member("version", 1.0);
