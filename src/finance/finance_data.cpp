@@ -1,6 +1,7 @@
 #include "finance/finance_data.h"
 
 #include <algorithm>
+#include <ostream>
 #include <unordered_set>
 
 #include "crypto/uuid.h"
@@ -10,6 +11,13 @@
 namespace saldovyn {
 
 using nlohmann::json;
+
+const std::string& AccountId::noText() {
+    static const std::string none;
+    return none;
+}
+
+std::ostream& operator<<(std::ostream& out, const AccountId& id) { return out << id.str(); }
 
 const BalanceEntry* Snapshot::entryFor(std::string_view accountId) const {
     for (const auto& entry : balances)
@@ -62,7 +70,7 @@ void writeSnapshot(JsonTextWriter& w, const Snapshot& s) {
     w.beginArray();
     for (const auto& entry : s.balances) {
         w.beginObject();
-        w.member("accountId", entry.accountId);
+        w.member("accountId", entry.accountId.str());
         w.member("amount", entry.amount);
         w.members(entry.extra);
         w.endObject();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
+#include <iosfwd>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/json_input.h"
@@ -33,8 +37,39 @@ struct Account {
     bool operator==(const Account&) const = default;
 };
 
+// The account an entry names, compared by its text. Copies share one text,
+// so a read document holds each distinct id once however many entries name
+// it, and copying a record allocates nothing for its ids.
+class AccountId {
+public:
+    AccountId() = default;
+    AccountId(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    AccountId(std::string_view text) : AccountId(std::string(text)) {}
+    AccountId(const char* text) : AccountId(std::string(text)) {}
+
+    const std::string& str() const { return text_ ? *text_ : noText(); }
+    operator std::string_view() const { return str(); }
+
+    friend bool operator==(const AccountId& a, const AccountId& b) {
+        return a.text_ == b.text_ || a.str() == b.str();
+    }
+    template <class Text>
+    requires std::is_convertible_v<const Text&, std::string_view>
+    friend bool operator==(const AccountId& a, const Text& b) {
+        return a.str() == std::string_view(b);
+    }
+    friend std::strong_ordering operator<=>(const AccountId& a, const AccountId& b) {
+        return a.str() <=> b.str();
+    }
+    friend std::ostream& operator<<(std::ostream& out, const AccountId& id);
+
+private:
+    static const std::string& noText();
+    std::shared_ptr<const std::string> text_;
+};
+
 struct BalanceEntry {
-    std::string accountId;
+    AccountId accountId;
     double amount = 0.0;
     nlohmann::json extra;
 

@@ -1,5 +1,7 @@
 // Reads the finance document straight into its types in one pass over the
 // text; only members the types do not know become JSON values.
+#include <unordered_map>
+
 #include "base/json_read.h"
 #include "finance/finance_data.h"
 
@@ -128,16 +130,47 @@ Account readAccount(JsonValue& v, const Where& where, Shape& shape) {
     return a;
 }
 
-BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
-    BalanceEntry e;
+// The account ids of one document read: each distinct text is made once and
+// shared by every entry that names it.
+class AccountIds {
+public:
+    // The id of the entry at `place` in its record's list.
+    AccountId get(std::string_view text, std::size_t place) {
+        // Records usually name the accounts in the same order: the record
+        // before most likely had this id at the same place.
+        if (place < byPlace_.size() && byPlace_[place] == text) return byPlace_[place];
+        auto it = ids_.find(text);
+        if (it == ids_.end()) {
+            AccountId id(text);
+            it = ids_.emplace(id.str(), std::move(id)).first;
+        }
+        if (place >= byPlace_.size()) byPlace_.resize(place + 1);
+        byPlace_[place] = it->second;
+        return it->second;
+    }
+
+private:
+    // Keys view the text of their own value.
+    std::unordered_map<std::string_view, AccountId> ids_;
+    std::vector<AccountId> byPlace_;
+};
+
+// Fills an entry in place: its list is long, and a moved entry costs a
+// second construction and destruction.
+void readEntry(JsonValue& v, const Where& where, Shape& shape, AccountIds& ids, BalanceEntry& e) {
     if (v.kind() != JsonKind::Object) {
         shape.note(where + " is not an object");
-        return e;
+        return;
     }
     Seen id = Seen::Absent, amount = Seen::Absent;
     v.members([&](std::string_view key, JsonValue& m) {
         if (key == "accountId") {
-            readText(m, e.accountId, id);
+            if (m.kind() == JsonKind::String) {
+                e.accountId = ids.get(m.text(), where.index);
+                id = Seen::Good;
+            } else {
+                id = Seen::Bad;
+            }
         } else if (key == "amount") {
             readNumber(m, e.amount, amount);
         } else {
@@ -148,7 +181,6 @@ BalanceEntry readEntry(JsonValue& v, const Where& where, Shape& shape) {
     if (id == Seen::Bad) shape.note(where + ".accountId is not a text");
     if (amount == Seen::Absent) shape.note(where + " has no amount");
     if (amount == Seen::Bad) shape.note(where + ".amount is not a number");
-    return e;
 }
 
 Goal readGoal(JsonValue& v, const Where& where, Shape& shape) {
@@ -188,7 +220,8 @@ Goal readGoal(JsonValue& v, const Where& where, Shape& shape) {
 }
 
 // `entries`: how many entries the record before had, a good guess for this one.
-Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape, std::size_t& entries) {
+Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape, std::size_t& entries,
+                      AccountIds& ids) {
     Snapshot s;
     if (v.kind() != JsonKind::Object) {
         shape.note(where + " is not an object");
@@ -206,7 +239,8 @@ Snapshot readSnapshot(JsonValue& v, const Where& where, Shape& shape, std::size_
             Shape listShape;
             const std::string list = where + ".balances";
             readList(m, list, listShape, [&](JsonValue& e) {
-                s.balances.push_back(readEntry(e, Where{list, s.balances.size()}, listShape));
+                const Where place{list, s.balances.size()};
+                readEntry(e, place, listShape, ids, s.balances.emplace_back());
             });
             entries = s.balances.size();
             if (!listShape.error.empty()) shape.note(listShape.error);
@@ -226,6 +260,7 @@ struct Partial {
     FinanceData data;
     Shape lists[4];
     std::size_t entries = 0;
+    AccountIds ids;
 
     std::string firstProblem() const {
         for (const auto& s : lists)
@@ -253,8 +288,8 @@ bool readDocumentMember(std::string_view key, JsonValue& v, Partial& d) {
         d.data.snapshots.clear();
         d.lists[2] = {};
         readList(v, list, d.lists[2], [&](JsonValue& e) {
-            d.data.snapshots.push_back(
-                readSnapshot(e, Where{list, d.data.snapshots.size()}, d.lists[2], d.entries));
+            d.data.snapshots.push_back(readSnapshot(e, Where{list, d.data.snapshots.size()},
+                                                    d.lists[2], d.entries, d.ids));
         });
     } else if (key == "goals") {
         d.data.goals.clear();

@@ -15,7 +15,7 @@ using nlohmann::json;
 const std::string& idOfAccount(const Account& a) { return a.id; }
 const std::string& idOfSnapshot(const Snapshot& s) { return s.id; }
 const std::string& idOfGoal(const Goal& g) { return g.id; }
-const std::string& accountOfEntry(const BalanceEntry& e) { return e.accountId; }
+const std::string& accountOfEntry(const BalanceEntry& e) { return e.accountId.str(); }
 
 std::string typeText(const std::string& type) {
     if (type == "asset") return "tillgång";
@@ -56,11 +56,11 @@ std::unordered_set<std::string> accountsWithChangedAmounts(const FinanceData* ba
         const Snapshot* was = it == before.end() ? nullptr : it->second;
         for (const auto& entry : s.balances) {
             const BalanceEntry* old = was ? was->entryFor(entry.accountId) : nullptr;
-            if (!old || !(*old == entry)) changed.insert(entry.accountId);
+            if (!old || !(*old == entry)) changed.insert(entry.accountId.str());
         }
         if (was)
             for (const auto& entry : was->balances)
-                if (!s.entryFor(entry.accountId)) changed.insert(entry.accountId);
+                if (!s.entryFor(entry.accountId)) changed.insert(entry.accountId.str());
     }
     return changed;
 }
@@ -113,7 +113,7 @@ public:
         if (!accounts.deleted.empty()) {
             for (auto& s : out.snapshots)
                 std::erase_if(s.balances, [&](const BalanceEntry& e) {
-                    return accounts.deleted.contains(e.accountId);
+                    return accounts.deleted.contains(e.accountId.str());
                 });
         }
         sortSnapshots(out.snapshots);
@@ -226,7 +226,7 @@ private:
             auto other = value(c, key);
             // An account one side deleted and the other kept keeps the amounts
             // of the side that kept it.
-            const std::string& account = (ours ? ours : other)->accountId;
+            const std::string& account = (ours ? ours : other)->accountId.str();
             if (const auto it = revived_.find(account); it != revived_.end()) {
                 auto& deleting = it->second == Side::Local ? ours : other;
                 const auto& keeping = it->second == Side::Local ? other : ours;

@@ -223,6 +223,55 @@ TEST(FinanceDocument, KeepsMembersItDoesNotKnowAndDropsOtherTopLevelOnes) {
     EXPECT_EQ(*again, *data);
 }
 
+// A read shares one text among the entries that name the same account; the
+// entries still name what the text says, in any order and whether or not the
+// account is listed, and compare by that text with ids made elsewhere.
+TEST(FinanceDocument, EntriesNameTheirAccountsByText) {
+    const std::string text =
+        R"({"accounts":[{"id":"a","name":"A","type":"asset"},{"id":"b","name":"B","type":"asset"}],)"
+        R"("snapshots":[{"id":"s3","date":"2025-03-05","balances":[)"
+        R"({"accountId":"a","amount":1},{"accountId":"b","amount":2},{"accountId":"x","amount":3}]},)"
+        R"({"id":"s2","date":"2025-02-05","balances":[{"accountId":"b","amount":4},)"
+        R"({"accountId":"a","amount":5}]},)"
+        R"({"id":"s1","date":"2025-01-05","balances":[{"accountId":"a","amount":6},)"
+        R"({"accountId":"x","amount":7},{"accountId":"\u0062","amount":8},)"
+        R"({"accountId":"b\u00e5","amount":9},{"accountId":"","amount":10}]}]})";
+    auto read = financeDataFromText(text);
+    ASSERT_TRUE(read.ok()) << read.error();
+    std::vector<std::vector<std::string>> ids;
+    for (const Snapshot& s : read->snapshots) {
+        auto& named = ids.emplace_back();
+        for (const BalanceEntry& e : s.balances) named.push_back(e.accountId.str());
+    }
+    EXPECT_EQ(ids, (std::vector<std::vector<std::string>>{
+                       {"a", "b", "x"}, {"b", "a"}, {"a", "x", "b", "bå", ""}}));
+
+    FinanceData built;
+    built.accounts = {read->accounts.at(0), read->accounts.at(1)};
+    built.snapshots = {
+        snapshot("s3", "2025-03-05", {{"a", 1, {}}, {"b", 2, {}}, {"x", 3, {}}}),
+        snapshot("s2", "2025-02-05", {{"b", 4, {}}, {"a", 5, {}}}),
+        snapshot("s1", "2025-01-05",
+                 {{"a", 6, {}}, {"x", 7, {}}, {"b", 8, {}}, {"bå", 9, {}}, {{}, 10, {}}}),
+    };
+    EXPECT_EQ(*read, built);
+    FinanceData renamed = built;
+    renamed.snapshots.at(1).balances.at(0).accountId = "a";
+    EXPECT_NE(*read, renamed);
+    EXPECT_LT(AccountId("ab"), AccountId("b"));
+    EXPECT_EQ(read->snapshots.at(2).amountFor("b"), 8);
+    EXPECT_EQ(read->snapshots.at(0).amountFor("x"), 3);
+    EXPECT_EQ(computeTotals(read->snapshots.at(0), read->accounts).assets, 3);
+
+    // Written and read again, the unlisted and escaped ids are as they were.
+    const std::string written = financeDataToText(*read);
+    auto again = financeDataFromText(written);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(*again, built);
+    EXPECT_EQ(financeDataToText(*again), written);
+    EXPECT_NE(written.find(R"("accountId": "bå")"), std::string::npos) << written;
+}
+
 TEST(FinanceDocument, SortIsStableNewestFirst) {
     std::vector<Snapshot> s = {snapshot("x", "2025-01-05"), snapshot("a", "2025-03-05"),
                                snapshot("y", "2025-01-05"), snapshot("b", "2025-02-05"),
