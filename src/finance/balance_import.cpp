@@ -20,18 +20,6 @@ namespace {
 
 constexpr std::size_t kNpos = std::string_view::npos;
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find('\n', start);
-        lines.push_back(text.substr(start, at == kNpos ? kNpos : at - start));
-        if (at == kNpos) return lines;
-        start = at + 1;
-    }
-}
-
 // The line without the white space that ends it (a carriage return among it).
 // In TSV a tab separates cells, so only the white space after the last tab goes.
 std::string_view withoutTrailingSpace(std::string_view line, char separator) {
@@ -183,7 +171,7 @@ ImportParseResult parseImportText(std::string_view text) {
     // Blank lines around the data go; the header, its first cell empty or
     // not, is the first line that holds anything.
     auto isBlank = [](std::string_view line) { return text::trim(line).empty(); };
-    const auto all = splitLines(text);
+    const auto all = textLines(text);
     const auto first = std::find_if_not(all.begin(), all.end(), isBlank);
     const auto last = std::find_if_not(all.rbegin(), all.rend(), isBlank).base();
     const std::vector<std::string_view> lines(first, last);

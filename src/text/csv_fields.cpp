@@ -23,20 +23,6 @@ std::string unquote(std::string_view field) {
     return out;
 }
 
-std::vector<std::string_view> textLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        lines.push_back(text.substr(pos, end - pos));
-        if (end == text.size()) break;
-        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 void splitCsvRecord(std::string_view record, char separator, std::vector<std::string_view>& fields,
@@ -89,6 +75,20 @@ std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines) {
             {std::string_view(begin, static_cast<std::size_t>(end - begin)), first + 1});
     }
     return records;
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        lines.push_back(text.substr(pos, end - pos));
+        if (end == text.size()) break;
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
 }
 
 std::vector<CsvRecord> csvRecords(std::string_view text) { return csvRecords(textLines(text)); }

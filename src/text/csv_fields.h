@@ -31,12 +31,16 @@ struct CsvRecord {
     std::size_t line = 0;
 };
 
+// The lines of a text, each without its line end: CR LF, a lone CR or LF.
+// The one line rule of pasted and read tables.
+std::vector<std::string_view> textLines(std::string_view text);
+
 // The records that the lines of a text make (views into that one text, in its
 // order, each without its line end): a line that ends inside quotes goes on
 // over the next ones, line ends included; a record still open at the end of
 // the text ends there.
 std::vector<CsvRecord> csvRecords(const std::vector<std::string_view>& lines);
-// The same for a whole text, whose lines end at CR LF, a lone CR or LF.
+// The same for a whole text, in its textLines.
 std::vector<CsvRecord> csvRecords(std::string_view text);
 
 // The field as a CSV file holds it: in double quotes, its quotes doubled, when

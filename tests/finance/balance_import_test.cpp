@@ -169,6 +169,10 @@ TEST(ImportParser, LinesHeaderCellsAndColumns) {
     EXPECT_EQ(t.accountNames, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.rows[0].balances,
               (std::vector<std::pair<std::string, double>>{{"A", 1}, {"B", 2}}));
+    // Lines end as in every table the program reads: a lone CR too.
+    t = parsed("Datum\tA\r2025-01-05\t1\r\n2025-02-05\t2\r");
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[1].balances, (std::vector<std::pair<std::string, double>>{{"A", 2}}));
     // A line of a date and empty cells is a row without amounts.
     t = parsed("Datum\tA\tB\n2025-01-05\t\t\n2025-02-05\t1");
     ASSERT_EQ(t.rows.size(), 2u);
