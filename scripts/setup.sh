@@ -41,10 +41,9 @@ build_in() {
 }
 
 # The second build: AddressSanitizer + UndefinedBehaviorSanitizer, in its own
-# folder. clang at -O1 with line tables only compiles it in about a third of the
-# time GCC takes at -O2 with full debug information; reports still name file
-# and line. Warnings are the normal build's business (GCC, -Werror in CI). It
-# also builds the libFuzzer targets, each of which then runs for a short while
+# folder, by clang at -O1 with line tables only; reports still name file and
+# line. Warnings are the normal build's business (-Werror in CI). It also
+# builds the libFuzzer targets, each of which then runs for a short while
 # (SALDOVYN_FUZZ_SECONDS) as a test of this half (fuzz/CMakeLists.txt).
 sanitized_build() {
   build_in "$root/build-sanitize" -DSALDOVYN_SANITIZE=ON -DSALDOVYN_FUZZ=ON -DSALDOVYN_BENCH=OFF \
@@ -61,9 +60,18 @@ sanitized_tests() {
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)"
 }
 
+# The normal build: clang at -O2 with line tables only. A report or a
+# debugger still names file, line and function. Against GCC at -O2 -g, the
+# compiler this build had first, a file of the interface took 45 % less
+# processor time and one of the backend 31 % less (GCC at -g1: 24 and 23 %).
+normal_build() {
+  build_in "$build" -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+}
+
 case "$mode" in
   run)
-    build_in "$build"
+    normal_build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       exec xvfb-run -a "$build/saldovyn"
     fi
@@ -73,7 +81,7 @@ case "$mode" in
     # The whole suite: the normal build's tests run while the sanitized build
     # compiles (their output follows once it is done), then the same tests
     # under the sanitizers. Any failure in either half fails the command.
-    build_in "$build"
+    normal_build
     log="$build/Testing/suite.log"
     mkdir -p "$build/Testing"
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1 &
